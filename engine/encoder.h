@@ -1,0 +1,21 @@
+// What the program relies on from the encoder: the program in EncoderFolder() named
+// "ffmpeg" (our encoder front, see encoder/), the texts its log carries, and what makes an
+// output file good.
+#pragma once
+
+#include <QString>
+
+namespace EncoderContract {
+// The start-up wait ends at the first of these anywhere in the log.
+inline const QString DurationSeen = QStringLiteral("Duration:");
+// The duration is cut from between these two.
+inline const QString DurationStart = QStringLiteral("Duration: ");
+inline const QString DurationEnd = QStringLiteral(", ");
+// The duration text of a source whose length the encoder cannot tell.
+inline const QString DurationUnknown = QStringLiteral("N/A");
+// Progress lines carry the position between these two.
+inline const QString ProgressStart = QStringLiteral("time=");
+inline const QString ProgressEnd = QStringLiteral(" bitrate=");
+// An output file of this many bytes or fewer is a failed conversion.
+constexpr qint64 MinimumGoodOutputSize = 5000;
+} // namespace EncoderContract

@@ -1,0 +1,19 @@
+// The command that runs the encoder for one row. There is no command interpreter: the
+// encoder is started directly from an argument list, so a path is always exactly one
+// argument whatever characters it holds, and nothing in a file name can run a command.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct EncoderCommand {
+    QString program;         // full path of the encoder, EncoderPath()
+    QStringList arguments;   // one element per argument, paths whole and unquoted
+    QString workingFolder;   // EncoderFolder()
+    QString logPath;         // standard output and error go here, LogFilePath()
+};
+
+// The preset's template split into arguments first (blanks separate, double quotes group
+// and are removed), then "%SOURCE%" and "%DEST%" replaced inside each argument in one pass.
+EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
+                                   const QString& destPath);

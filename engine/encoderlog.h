@@ -1,0 +1,26 @@
+// Turning the encoder's log into the source duration, the position reached and a failure.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+// TextBetween(text, "time=", " bitrate=").
+QString ProgressTimeFromLog(const QString& text);
+
+// TextBetween(log, "Duration: ", ", ") cut before its first ".": "01:02:03", "N/A" or "".
+QString DurationTextFromLog(const QString& log);
+
+// Removes every ": " from the phrase and upper-cases its first letter (a-z only).
+QString NormalizeErrorPhrase(const QString& phrase);
+
+// The message of the first phrase of the error table found in `text`, or "".
+QString ErrorFromLog(const QString& text);
+
+// The position in seconds that the newest of the last three lines carrying "time=" shows;
+// nullopt when there is none.
+std::optional<int> ProgressPositionFromLog(const QString& log);
+
+// `log` with every occurrence of the row's source and output paths taken out, so a file
+// name can change neither the duration nor the error that the log seems to hold.
+QString LogWithoutPaths(const QString& log, const QString& sourcePath, const QString& destPath);

@@ -1,0 +1,15 @@
+// The program's settings, declared once: name, type and default of each stored value.
+#pragma once
+
+#include <QString>
+
+namespace Settings {
+// The output folder, stored as a string with a trailing separator. Absent: the user's videos.
+inline const QString OutputFolder = QStringLiteral("edOutputDir");
+// Play a sound when the batch is done: 32-bit integer 0 or 1. Absent: 1.
+inline const QString PlaySound = QStringLiteral("CheckBox1");
+constexpr bool PlaySoundDefault = true;
+// Power the computer off when the batch is done: 32-bit integer 0 or 1. Absent: 0.
+inline const QString PowerOff = QStringLiteral("CheckBox2");
+constexpr bool PowerOffDefault = false;
+} // namespace Settings

@@ -1,0 +1,9 @@
+#include "errors.h"
+
+#include <cstring>
+
+OSError OSError::fromErrno(int errorNumber, const QString& context)
+{
+    const QString text = QString::fromLocal8Bit(std::strerror(errorNumber));
+    return OSError(context.isEmpty() ? text : context + QStringLiteral(": ") + text);
+}

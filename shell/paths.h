@@ -1,0 +1,26 @@
+// Where the program's pieces live: the program folder, the encoder folder beside it, the
+// user's private temporary folder and the encoder log inside it. Every folder path returned
+// here ends in a separator.
+#pragma once
+
+#include <QString>
+
+// The folder of the running executable. Tests and benchmarks may point it elsewhere with
+// SetAppFolder (for example at a temporary program folder holding a scripted encoder).
+QString AppFolder();
+void SetAppFolder(const QString& folder);  // empty restores the executable's folder
+
+// AppFolder + "ffmpeg/": the folder that holds our encoder front, named "ffmpeg".
+QString EncoderFolder();
+// The full path of the encoder: EncoderFolder() + "ffmpeg".
+QString EncoderPath();
+
+// A folder only the current user can reach: $XDG_RUNTIME_DIR when it is set and usable,
+// otherwise a folder of the user's own with mode 0700 under the system's temporary folder,
+// checked to be owned by the user and not to be a link. Other accounts can neither read the
+// log nor plant a file in its place. Empty result means no such folder could be had ("/").
+QString TempFolderPath();
+
+// The encoder log of this copy of the program. The name carries the process id, so two
+// copies converting at the same time never read, delete or follow each other's log.
+QString LogFilePath();

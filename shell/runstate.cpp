@@ -1,0 +1,16 @@
+#include "runstate.h"
+
+bool Closing = false;
+bool StopRequested = false;
+QString ErrorText;
+QString DurationText;
+bool ApplicationTerminated = false;
+
+void ResetRunState()
+{
+    Closing = false;
+    StopRequested = false;
+    ErrorText.clear();
+    DurationText.clear();
+    ApplicationTerminated = false;
+}

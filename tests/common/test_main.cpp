@@ -1,0 +1,38 @@
+// The main of every test program: isolates the test from the user's files (HOME,
+// XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR point into a fresh temporary folder), selects
+// Qt's offscreen platform, creates the application object and runs the tests.
+#include <cstdlib>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+extern QString g_sandbox;
+}
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/quelmora-test-XXXXXX"));
+    if (!sandbox.isValid())
+        return 2;
+    TestSupport::g_sandbox = sandbox.path();
+    const QByteArray root = QFile::encodeName(sandbox.path());
+    for (const char* sub : {"home", "config", "runtime", "tmp"})
+        QDir().mkpath(sandbox.path() + QLatin1Char('/') + QLatin1String(sub));
+    QFile::setPermissions(sandbox.path() + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("HOME", root + "/home");
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    qputenv("TMPDIR", root + "/tmp");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No sound device in tests; keep the multimedia backend quiet.
+    qputenv("QT_LOGGING_RULES", "qt.multimedia.*=false");
+
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
