@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs what Quelmora needs on Debian 12, builds it, then starts it ("run") or runs
+# every test ("test"). Safe to run again: it installs only what is missing.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build="${QUELMORA_BUILD_DIR:-$here/build}"
+mode="${1:-run}"
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  googletest libgtest-dev
+  ffmpeg adwaita-icon-theme
+)
+
+usage() {
+  echo "usage: $0 [run|test|build]" >&2
+  echo "  run    install what is missing, build, start Quelmora" >&2
+  echo "  test   install what is missing, build, run every test" >&2
+  echo "  build  install what is missing and build" >&2
+  exit 2
+}
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build_all() {
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$build" -j"$(nproc)"
+}
+
+case "$mode" in
+  run)
+    install_missing
+    build_all
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+      echo "Quelmora is built ($build/bin/quelmora) but cannot start here: no graphical display" \
+           "was found (DISPLAY and WAYLAND_DISPLAY are not set). Run it from a desktop session." >&2
+      exit 1
+    fi
+    exec "$build/bin/quelmora"
+    ;;
+  test)
+    install_missing
+    build_all
+    cd "$build"
+    ctest --output-on-failure
+    ;;
+  build)
+    install_missing
+    build_all
+    ;;
+  *) usage ;;
+esac
