@@ -1,1 +1,111 @@
+// Turning the encoder's log into the source duration, the position reached and a failure.
 #include "encoderlog.h"
+
+#include <array>
+#include <utility>
+
+#include "encoder.h"
+#include "text.h"
+
+namespace {
+
+// Searched in this order; the first phrase found anywhere in the log wins, wherever it
+// stands. The message shown is the phrase after NormalizeErrorPhrase.
+const std::array<QString, 14> kErrorPhrases = {
+    QStringLiteral(": No such file or directory"),
+    QStringLiteral(": could not find codec parameters"),
+    QStringLiteral("Could not find codec parameters for stream"),
+    QStringLiteral(": unspecified frame size"),
+    QStringLiteral(": Invalid data found when processing input"),
+    QStringLiteral("Error while opening encoder for output stream"),
+    QStringLiteral("Could not find input stream matching output stream"),
+    QStringLiteral(": Invalid argument"),
+    QStringLiteral(": audio conversion failed"),
+    QStringLiteral("Could not write header for output file"),
+    QStringLiteral(": Operation not permitted"),
+    QStringLiteral("Invalid frame size"),
+    QStringLiteral("Unknown encoder"),
+    QStringLiteral("Stream map '0:1' matches no streams"),
+};
+
+// Everything from the first "." on is dropped: "00:01:23.45" -> "00:01:23".
+QString cutAtDot(const QString& text)
+{
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    return dot < 0 ? text : text.left(dot);
+}
+
+} // namespace
+
+QStringList ErrorPhrases()
+{
+    return QStringList(kErrorPhrases.begin(), kErrorPhrases.end());
+}
+
+QString ProgressTimeFromLog(const QString& text)
+{
+    return TextBetween(text, EncoderContract::ProgressStart, EncoderContract::ProgressEnd);
+}
+
+QString DurationTextFromLog(const QString& log)
+{
+    return cutAtDot(TextBetween(log, EncoderContract::DurationStart, EncoderContract::DurationEnd));
+}
+
+std::optional<int> DurationSecondsFromLog(const QString& log)
+{
+    const QString text = DurationTextFromLog(log);
+    if (text.isEmpty() || text == EncoderContract::DurationUnknown)
+        return std::nullopt;
+    return TimeToSeconds(text);
+}
+
+QString NormalizeErrorPhrase(const QString& phrase)
+{
+    QString message = phrase;
+    message.remove(QStringLiteral(": "));
+    if (!message.isEmpty()) {
+        const char16_t first = message.at(0).unicode();
+        if (first >= u'a' && first <= u'z')
+            message[0] = QChar(first - u'a' + u'A');
+    }
+    return message;
+}
+
+QString ErrorFromLog(const QString& text)
+{
+    for (const QString& phrase : kErrorPhrases) {
+        if (text.contains(phrase, Qt::CaseSensitive))
+            return NormalizeErrorPhrase(phrase);
+    }
+    return QString();
+}
+
+std::optional<int> ProgressPositionFromLog(const QString& log)
+{
+    // The newest line comes first in the tail, so the newest progress line decides.
+    const QString tail = LastLines(log, 3);
+    if (tail.isEmpty())
+        return std::nullopt;
+    const QString time = cutAtDot(ProgressTimeFromLog(tail));
+    if (time.isEmpty())
+        return std::nullopt;
+    return TimeToSeconds(time);
+}
+
+QString LogWithoutPaths(const QString& log, const QString& sourcePath, const QString& destPath)
+{
+    // The encoder prints paths as given ("from '<path>':", "<path>: No such file or
+    // directory"), so taking out exactly the path text leaves the encoder's own words,
+    // including an error phrase that follows a path. The longer path goes first, so one
+    // path that holds the other is taken out whole.
+    std::pair<QString, QString> paths(sourcePath, destPath);
+    if (paths.second.size() > paths.first.size())
+        std::swap(paths.first, paths.second);
+    QString result = log;
+    for (const QString& path : {paths.first, paths.second}) {
+        if (!path.isEmpty())
+            result.remove(path, Qt::CaseSensitive);
+    }
+    return result;
+}

@@ -12,7 +12,8 @@ struct Preset {
     QString audioBitRate;  // -b:a
 };
 
-// Always six entries; the index is the preset combo box's item index.
+// Always six entries; the index is the preset combo box's item index. An index outside
+// 0..5 (which the combo box never gives) means the first preset.
 constexpr int PresetCount = 6;
 const Preset& PresetAt(int presetIndex);
 QStringList PresetDisplayTexts();
@@ -24,6 +25,10 @@ QString PresetArgumentTemplate(int presetIndex);
 // single pass: a source path that itself holds "%DEST%" reaches the encoder unchanged.
 // Display and comparison only; the encoder is started from BuildEncoderCommand's list.
 QString BuildEncoderArguments(int presetIndex, const QString& sourcePath, const QString& destPath);
+
+// `text` with every "%SOURCE%" and "%DEST%" (letter case ignored) replaced in a single pass
+// over `text`: inserted paths are never searched again.
+QString ReplacePlaceholders(const QString& text, const QString& sourcePath, const QString& destPath);
 
 // outputFolder + "/" (when missing) + "Converted-" + FileNameWithoutExt(sourcePath) + ".mp4".
 QString OutputPathForRow(const QString& outputFolder, const QString& sourcePath);
