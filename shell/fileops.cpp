@@ -1,3 +1,4 @@
+// File helpers that take a path exactly as given: no pattern matching.
 #include "fileops.h"
 
 #include <sys/stat.h>
@@ -10,6 +11,11 @@ qint64 FileSize64(const QString& path)
     struct stat st;
     if (path.isEmpty() || stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
+    // A folder counts as present but holds no bytes of its own. Its entry table can be larger
+    // than any good output, so taking st_size would let a folder in the output file's place
+    // pass for a converted file.
+    if (S_ISDIR(st.st_mode))
+        return 0;
     return st.st_size;
 }
 
@@ -21,8 +27,8 @@ void ForceDeleteFile(const QString& path)
     struct stat st;
     if (lstat(native.constData(), &st) != 0)
         return;
-    if (S_ISREG(st.st_mode))
-        chmod(native.constData(), st.st_mode | S_IWUSR);
+    // Removing a name needs only the folder's write permission, so a read-only file goes
+    // without touching its mode; a link goes itself, never its target.
     if (!S_ISDIR(st.st_mode))
         unlink(native.constData());
 }

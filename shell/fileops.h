@@ -4,10 +4,11 @@
 
 #include <QString>
 
-// The size in bytes of the file or folder at `path`, or -1 when nothing is there.
+// The size in bytes of the file at `path` (a link counts as what it points to), 0 for a
+// folder, -1 when nothing is there.
 qint64 FileSize64(const QString& path);
 
-// Deletes the file at `path`, first making it writable so read-only files go too.
+// Deletes the file at `path`; a read-only file goes too.
 // Any failure is ignored. Never follows a link to delete its target.
 void ForceDeleteFile(const QString& path);
 

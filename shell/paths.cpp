@@ -1,12 +1,15 @@
+// Where the program's pieces live: program folder, encoder folder, private temporary folder, log.
 #include "paths.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -27,6 +30,14 @@ bool isPrivateFolder(const QByteArray& path)
     if (lstat(path.constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// "/run/user/1000/" -> "/run/user/1000": a trailing slash would make lstat follow a link.
+QByteArray withoutTrailingSlashes(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
 }
 
 QString executableFolder()
@@ -63,19 +74,30 @@ QString EncoderPath()
 
 QString TempFolderPath()
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+    const QByteArray runtime = withoutTrailingSlashes(qgetenv("XDG_RUNTIME_DIR"));
+    if (runtime.startsWith('/') && isPrivateFolder(runtime))
         return withSeparator(QString::fromLocal8Bit(runtime));
 
-    QByteArray base = qgetenv("TMPDIR");
-    if (base.isEmpty())
+    QByteArray base = withoutTrailingSlashes(qgetenv("TMPDIR"));
+    if (!base.startsWith('/'))
         base = "/tmp";
     const QByteArray own = base + "/quelmora-" + QByteArray::number(geteuid());
-    if (mkdir(own.constData(), 0700) != 0 && errno != EEXIST)
-        return QStringLiteral("/");
-    if (!isPrivateFolder(own))
-        return QStringLiteral("/");
-    return withSeparator(QString::fromLocal8Bit(own));
+    if ((mkdir(own.constData(), 0700) == 0 || errno == EEXIST) && isPrivateFolder(own))
+        return withSeparator(QString::fromLocal8Bit(own));
+
+    // The usual name is taken by something that is not ours alone (in a shared temporary
+    // folder another account can create it first, or plant a link there). Use a fresh folder
+    // of our own instead, the same one for the rest of this run.
+    static QHash<QByteArray, QByteArray> freshFolders;
+    const auto known = freshFolders.constFind(base);
+    if (known != freshFolders.constEnd() && isPrivateFolder(*known))
+        return withSeparator(QString::fromLocal8Bit(*known));
+    QByteArray fresh = own + "-XXXXXX";
+    if (mkdtemp(fresh.data()) != nullptr && isPrivateFolder(fresh)) {
+        freshFolders.insert(base, fresh);
+        return withSeparator(QString::fromLocal8Bit(fresh));
+    }
+    return QStringLiteral("/");
 }
 
 QString LogFilePath()

@@ -17,8 +17,9 @@ QString EncoderPath();
 
 // A folder only the current user can reach: $XDG_RUNTIME_DIR when it is set and usable,
 // otherwise a folder of the user's own with mode 0700 under the system's temporary folder,
-// checked to be owned by the user and not to be a link. Other accounts can neither read the
-// log nor plant a file in its place. Empty result means no such folder could be had ("/").
+// checked to be owned by the user and not to be a link; when that name is taken by anything
+// else, a fresh private folder beside it, kept for the rest of the run. Other accounts can
+// neither read the log nor plant a file in its place. "/" means no such folder could be had.
 QString TempFolderPath();
 
 // The encoder log of this copy of the program. The name carries the process id, so two
