@@ -1,1 +1,128 @@
+// The batch: the rows one after another, each converted by a supervised encoder run and its
+// outcome written into the row, then the end-of-batch actions.
 #include "batch.h"
+
+#include <QFileInfo>
+
+#include "encoder.h"
+#include "encodercommand.h"
+#include "encoderlog.h"
+#include "fileops.h"
+#include "paths.h"
+#include "presets.h"
+#include "runstate.h"
+#include "shutdown.h"
+#include "sound.h"
+#include "text.h"
+
+namespace {
+
+const QString NoFiles = QStringLiteral("There are no files to convert!");
+const QString NoDestination = QStringLiteral("The destination folder does not exist!");
+const QString CannotFind = QStringLiteral("Cannot find the file");
+const QString CannotConvert = QStringLiteral("Cannot convert this file");
+
+void setBatchButtons(BatchView& view, bool running)
+{
+    view.setButtonEnabled(BatchButton::AddFiles, !running);
+    view.setButtonEnabled(BatchButton::Convert, !running);
+    view.setButtonEnabled(BatchButton::ClearAll, !running);
+    view.setButtonEnabled(BatchButton::Remove, !running);
+    view.setButtonEnabled(BatchButton::Stop, running);
+}
+
+void convertRow(BatchView& view, int row, const RunTimings& timings)
+{
+    view.setRowStatus(row, RowStatus::Converting);
+    ErrorText.clear();
+    view.setProgressPosition(0);
+    view.setProgressMaximum(0);
+
+    ForceDeleteFile(LogFilePath());
+
+    const QString sourcePath = view.rowCaption(row);
+    const QFileInfo source(sourcePath);
+    if (!source.exists() || source.isDir())
+        ErrorText = CannotFind;
+
+    // Folder and preset are read afresh: a change during the batch applies from this row.
+    const QString outputPath = OutputPathForRow(view.outputFolderText(), sourcePath);
+    EncoderCommand command = BuildEncoderCommand(view.presetIndex(), sourcePath, outputPath);
+
+    const EncoderRunResult run = RunEncoder(command, view, sourcePath, outputPath, timings);
+
+    if (FileSize64(outputPath) <= EncoderContract::MinimumGoodOutputSize) {
+        ErrorText = CannotConvert;
+        ForceDeleteFile(outputPath);
+    }
+
+    // A Stop pressed at any time during the row, even during the last poll of a finished
+    // encode, makes the row stopped; so does an encode cut short by a close. Either way
+    // the output is unfinished or unwanted and goes.
+    if (StopRequested || run.interrupted) {
+        view.setRowStatus(row, RowStatus::Stopped);
+        ForceDeleteFile(outputPath);
+    } else {
+        if (ErrorText.isEmpty())
+            ErrorText = ErrorFromLog(LogWithoutPaths(ReadWholeFile(LogFilePath()), sourcePath, outputPath));
+        view.setRowStatus(row, ErrorText.isEmpty() ? RowStatus::Converted
+                                                   : RowStatus::ErrorPrefix + ErrorText);
+    }
+
+    view.setProgressPosition(0);
+}
+
+} // namespace
+
+QString SoundFilePath()
+{
+    return AppFolder() + QStringLiteral("sound/music-box-big-daddy.wav");
+}
+
+void ConvertBatch(BatchView& view, const RunTimings& timings)
+{
+    if (view.rowCount() == 0) {
+        view.showWarning(NoFiles);
+        return;
+    }
+    if (!QFileInfo(view.outputFolderText()).isDir()) {
+        view.showWarning(NoDestination);
+        return;
+    }
+
+    setBatchButtons(view, true);
+    StopRequested = false;
+    Closing = false;
+
+    // An error raised in here leaves at once: the buttons stay as during the batch, so
+    // Stop can still bring Add and Convert back.
+    const int rowCount = view.rowCount();
+    for (int row = 0; row < rowCount; ++row) {
+        if (Closing || StopRequested || ApplicationTerminated)
+            break;
+        convertRow(view, row, timings);
+    }
+
+    // However the loop ended.
+    if (view.shutdownWhenDone())
+        ShutdownComputer(EWX_POWEROFF | EWX_FORCE);
+    const QString sound = SoundFilePath();
+    if (view.soundWhenDone() && QFileInfo(sound).isFile())
+        PlaySoundFile(sound);
+
+    setBatchButtons(view, false);
+}
+
+void StopBatch(BatchView& view)
+{
+    StopRequested = true;
+    view.setButtonEnabled(BatchButton::AddFiles, true);
+    view.setButtonEnabled(BatchButton::Convert, true);
+    view.setButtonEnabled(BatchButton::Stop, false);
+}
+
+void NoteSystemCommand(unsigned command)
+{
+    if (command == SC_CLOSE)
+        Closing = true;
+}

@@ -1,1 +1,255 @@
+// One supervised encoder run: start the encoder, wait for its first output and for the
+// source duration, poll its progress once a second, and terminate it on Stop, on a close or
+// when the log shows a failure. Every wait sleeps in Qt's event loop and wakes as soon as
+// the encoder ends.
 #include "encoderrun.h"
+
+#include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include "delay.h"
+#include "encoder.h"
+#include "encoderlog.h"
+#include "fileops.h"
+#include "processes.h"
+#include "runstate.h"
+#include "text.h"
+
+namespace {
+
+const QString CannotStart = QStringLiteral("Cannot start FFMPEG");
+const QString DurationUnknownError = QStringLiteral("DURATION_UNKNOWN");
+const QString DurationEmptyError = QStringLiteral("DURATION_EMPTY");
+const QString CannotConvert = QStringLiteral("Cannot convert this file");
+
+// After SIGKILL the kernel ends a process at once; this only bounds a wait on a process
+// stuck in the kernel (a dead network mount).
+constexpr int KilledEndWaitMs = 5000;
+
+bool stopOrClose()
+{
+    return StopRequested || Closing || ApplicationTerminated;
+}
+
+class EncoderRun {
+public:
+    EncoderRun(const EncoderCommand& command, ProgressView& progress, const QString& sourcePath,
+               const QString& destPath, const RunTimings& timings)
+        : m_command(command), m_progress(progress), m_sourcePath(sourcePath),
+          m_destPath(destPath), m_timings(timings)
+    {
+    }
+
+    ~EncoderRun()
+    {
+        // Leaving early (an error raised meanwhile) must not leave the encoder behind.
+        if (!ended()) {
+            try {
+                TerminateProcessGroup(m_group);
+            } catch (...) {
+                m_process.kill();
+            }
+            m_process.waitForFinished(KilledEndWaitMs);
+        }
+        ForgetOwnProcessGroup(m_group);
+    }
+
+    bool start()
+    {
+        m_process.setProgram(m_command.program);
+        m_process.setArguments(m_command.arguments);
+        m_process.setWorkingDirectory(m_command.workingFolder);
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(m_command.logPath, QIODevice::Truncate);
+        const pid_t parent = getpid();
+        m_process.setChildProcessModifier([parent] {
+            // A group of its own, so a termination reaches whatever the encoder started;
+            // and SIGKILL should this program die without a chance to clean up.
+            setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(127);  // this program died before the death signal was armed
+        });
+        m_process.start();
+        if (!m_process.waitForStarted(-1))
+            return false;
+        m_group = m_process.processId();
+        NoteOwnProcessGroup(m_group);
+        return true;
+    }
+
+    // True once the encoder's end has been seen (the process was reaped).
+    bool ended() const { return m_process.state() == QProcess::NotRunning; }
+
+    // The log as the encoder wrote it so far, without the row's own file paths, so that a
+    // file name can change neither the duration nor the error that the log seems to hold.
+    QString log() const
+    {
+        return LogWithoutPaths(ReadWholeFile(m_command.logPath), m_sourcePath, m_destPath);
+    }
+
+    bool logHasOutput() const { return FileSize64(m_command.logPath) > 0; }
+
+    // Kills the encoder's whole process group. The group is only signalled while its leader
+    // has not been reaped, so its number cannot belong to anyone else yet.
+    void terminate()
+    {
+        if (ended())
+            return;
+        m_killRequested = true;
+        if (ErrorText.isEmpty())
+            m_killedForStop = true;
+        TerminateProcessGroup(m_group);
+    }
+
+    void waitForKilledEnd() { m_process.waitForFinished(KilledEndWaitMs); }
+
+    EncoderRunResult result() const
+    {
+        EncoderRunResult result;
+        if (m_process.exitStatus() == QProcess::NormalExit) {
+            // It ended by itself, even if a kill was asked for a moment later.
+            result.exitCode = m_process.exitCode();
+            result.end = result.exitCode == 0 ? EncoderEnd::Finished : EncoderEnd::Failed;
+        } else {
+            result.end = m_killRequested ? EncoderEnd::KilledByUs : EncoderEnd::Failed;
+        }
+        result.interrupted = result.end == EncoderEnd::KilledByUs && m_killedForStop;
+        return result;
+    }
+
+    ProgressView& progress() { return m_progress; }
+    const RunTimings& timings() const { return m_timings; }
+
+private:
+    const EncoderCommand& m_command;
+    ProgressView& m_progress;
+    const QString m_sourcePath;
+    const QString m_destPath;
+    const RunTimings m_timings;
+    QProcess m_process;
+    qint64 m_group = 0;
+    bool m_killRequested = false;
+    bool m_killedForStop = false;
+};
+
+// The start-up phase: wait for the encoder's first output, then for the source duration,
+// and decide from the log whether the run may go on.
+void WaitForEncoderStart(EncoderRun& run)
+{
+    const auto wake = [&run] { return run.ended() || stopOrClose(); };
+    const RunTimings& timings = run.timings();
+
+    // The log file exists from the moment the encoder starts (it is its standard output),
+    // so what is waited for is the encoder's first output. An encoder that has written
+    // nothing after the limit is taken as not started. Stop and a close end this wait too:
+    // the supervision below then terminates the encoder for them.
+    QElapsedTimer clock;
+    clock.start();
+    while (!run.logHasOutput() && !wake()) {
+        const qint64 elapsed = clock.elapsed();
+        if (elapsed >= timings.logWaitMs) {
+            ErrorText = CannotStart;
+            break;
+        }
+        DelayWithMessages(int(std::min<qint64>(timings.checkMs, timings.logWaitMs - elapsed)), wake);
+    }
+    if (!ErrorText.isEmpty())
+        return;
+
+    // The duration wait ends at the first "Duration:", at a known error phrase, at the
+    // encoder's end, or at Stop or a close; it never waits for ever.
+    for (;;) {
+        const QString log = run.log();
+        if (log.contains(EncoderContract::DurationSeen) || !ErrorFromLog(log).isEmpty())
+            break;
+        if (wake())
+            break;
+        DelayWithMessages(timings.checkMs, wake);
+    }
+
+    const QString log = run.log();
+    DurationText = DurationTextFromLog(log);
+    const QString error = ErrorFromLog(log);
+    if (DurationText == EncoderContract::DurationUnknown) {
+        ErrorText = DurationUnknownError;
+        run.terminate();
+    } else if (!error.isEmpty()) {
+        ErrorText = error;
+        run.terminate();
+    } else if (!DurationText.isEmpty()) {
+        run.progress().setProgressMaximum(TimeToSeconds(DurationText));
+    } else if (run.ended() || !stopOrClose()) {
+        ErrorText = DurationEmptyError;
+        run.terminate();
+    }
+    // Otherwise Stop or a close came before any duration: not a failure of the file; the
+    // supervision loop terminates the encoder for it.
+}
+
+// One progress poll: wait up to a poll interval (waking at once when the encoder ends or
+// Stop or a close comes), then move the progress bar to the newest position in the log.
+void UpdateProgress(EncoderRun& run)
+{
+    if (Closing || StopRequested)
+        return;
+    DelayWithMessages(run.timings().pollMs, [&run] { return run.ended() || stopOrClose(); });
+    if (const std::optional<int> position = ProgressPositionFromLog(run.log()))
+        run.progress().setProgressPosition(*position);
+}
+
+} // namespace
+
+EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progress,
+                            const QString& sourcePath, const QString& destPath,
+                            const RunTimings& timings)
+{
+    if (!ErrorText.isEmpty())
+        return {};
+
+    EncoderRun run(command, progress, sourcePath, destPath, timings);
+    if (!run.start()) {
+        // Recorded, so that an output file left from an earlier run is not taken for this
+        // run's work.
+        ErrorText = CannotStart;
+        return EncoderRunResult{EncoderEnd::CouldNotStart};
+    }
+
+    WaitForEncoderStart(run);
+
+    bool running = true;
+    do {
+        const bool ending = stopOrClose() || !ErrorText.isEmpty();
+        if (ending)
+            run.terminate();
+        QCoreApplication::processEvents();
+        running = !run.ended();
+        UpdateProgress(run);
+        // A killed encoder: sleep until its end has been seen instead of turning round.
+        if (ending && running && !ApplicationTerminated)
+            DelayWithMessages(timings.pollMs, [&run] { return run.ended(); });
+    } while (running && !ApplicationTerminated);
+
+    if (!run.ended()) {
+        // The application is quitting: no event loop will report the end any more.
+        run.terminate();
+        run.waitForKilledEnd();
+    }
+
+    const EncoderRunResult result = run.result();
+    if (result.end == EncoderEnd::Failed && !StopRequested && ErrorText.isEmpty()) {
+        // A failure status is never a success, whatever the output file looks like (a full
+        // disk leaves a large unplayable file and no known phrase).
+        ErrorText = ErrorFromLog(run.log());
+        if (ErrorText.isEmpty())
+            ErrorText = CannotConvert;
+    }
+    return result;
+}

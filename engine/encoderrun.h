@@ -6,8 +6,11 @@
 
 // The program's waits. Tests shorten them; the program keeps these values.
 struct RunTimings {
-    int logWaitMs = 30000;  // how long the log may take to appear
+    int logWaitMs = 30000;  // how long the encoder may take to write its first output
     int pollMs = 1000;      // progress is polled this often while the encoder runs
+    // How often the start-up waits look at the log. The end of the encoder wakes every wait
+    // at once; this only bounds how late a duration line is noticed.
+    int checkMs = 100;
 };
 
 // How a run ended, kept apart inside the engine even where the user sees one status.
@@ -22,6 +25,9 @@ enum class EncoderEnd {
 struct EncoderRunResult {
     EncoderEnd end = EncoderEnd::NotRun;
     int exitCode = 0;
+    // Killed by us because of Stop, a close or the application's end, not because of a
+    // failure: the output is unfinished whatever its size.
+    bool interrupted = false;
 };
 
 // Starts `command` (standard output and error into its log, standard input closed, in a
@@ -29,6 +35,15 @@ struct EncoderRunResult {
 // terminates the encoder on Stop, a close or a recognised failure. The row's failure, if
 // any, is left in ErrorText; `sourcePath`/`destPath` are taken out of the log before it is
 // searched. Returns at once, with NotRun, when ErrorText is already set.
+//
+// Failures recorded: "Cannot start FFMPEG" when the program cannot be started or writes
+// nothing within logWaitMs; "DURATION_UNKNOWN" for a duration of N/A; the log's error
+// message; "DURATION_EMPTY" when the encoder ended without telling a duration; for an exit
+// with a failure status (no stop, no close), the log's error message or "Cannot convert this
+// file". Everything the encoder started ends with it: on termination its whole process
+// group is killed, and it gets SIGKILL should this program die first. An OSError (the
+// system refusing a termination, a log that exists but cannot be read) is raised out of
+// this function; the encoder is killed on the way out.
 EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progress,
                             const QString& sourcePath, const QString& destPath,
                             const RunTimings& timings = {});

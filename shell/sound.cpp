@@ -1,1 +1,77 @@
+// Playing the end-of-batch sound with QSoundEffect, waiting for it with events dispatched so
+// the window stays responsive while it plays.
 #include "sound.h"
+
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include "delay.h"
+#include "runstate.h"
+
+namespace {
+
+// However the sound device behaves, the batch does not wait longer than this.
+constexpr int SafetyLimitMs = 60000;
+constexpr int CheckMs = 100;
+// A device that accepts the sound but never starts it.
+constexpr int NeverStartedMs = 3000;
+
+SoundPlayer& player()
+{
+    static SoundPlayer installed;
+    return installed;
+}
+
+void playWithQt(const QString& path)
+{
+    if (ApplicationTerminated || !QFileInfo(path).isFile())
+        return;
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return;  // no sound device: nothing to hear, nothing to report
+
+    QSoundEffect effect;
+    effect.setSource(QUrl::fromLocalFile(path));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 playAskedAt = -1;
+    bool sawPlaying = false;
+    // Loading is asynchronous: play once the file is ready, give up on an error, and return
+    // when playing has begun and ended again.
+    while (!ApplicationTerminated && clock.elapsed() < SafetyLimitMs) {
+        if (effect.status() == QSoundEffect::Error)
+            return;
+        if (effect.status() == QSoundEffect::Ready && playAskedAt < 0) {
+            effect.play();
+            playAskedAt = clock.elapsed();
+        }
+        if (effect.isPlaying())
+            sawPlaying = true;
+        else if (sawPlaying)
+            return;
+        else if (playAskedAt >= 0 && clock.elapsed() - playAskedAt > NeverStartedMs)
+            return;
+        DelayWithMessages(CheckMs, [&effect, sawPlaying] {
+            return effect.status() == QSoundEffect::Error || effect.isPlaying() != sawPlaying;
+        });
+    }
+}
+
+} // namespace
+
+void PlaySoundFile(const QString& path)
+{
+    if (player()) {
+        player()(path);
+        return;
+    }
+    playWithQt(path);
+}
+
+void SetSoundPlayer(SoundPlayer player)
+{
+    ::player() = std::move(player);
+}
