@@ -1,0 +1,37 @@
+#include "errorbox.h"
+
+#include <QMessageBox>
+
+#include "errors.h"
+
+void ShowErrorBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, ProgramTitle, text, QMessageBox::Ok);
+    box.exec();
+}
+
+QString ExceptionText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const QuelmoraError& e) {
+        return e.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Out of memory.");
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("An unexpected error occurred.");
+    }
+}
+
+bool RunShowingErrors(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (...) {
+        ShowErrorBox(ExceptionText(std::current_exception()));
+        return false;
+    }
+}

@@ -1,0 +1,39 @@
+// Quelmora: converts a batch of video files into MP4 files that play on iPads, through
+// FFmpeg. Starts the application, the main window and the hidden settings dialog, and runs
+// the event loop until the main window closes.
+#include <cstdio>
+
+#include "paths.h"
+#include "processes.h"
+#include "programwindows.h"
+#include "quelmoraapplication.h"
+
+namespace {
+
+// Without a display the toolkit would abort with a long message about platform plugins;
+// one plain line says what is wrong.
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!hasDisplay()) {
+        std::fputs("Quelmora needs a graphical desktop: no display found (DISPLAY is not set).\n", stderr);
+        return 1;
+    }
+
+    QuelmoraApplication app(argc, argv);
+    ProgramWindows windows = CreateProgramWindows();
+    windows.Form1->show();
+    const int result = app.exec();
+
+    // The batch terminates its encoder when the window closes; should one still be running
+    // (the batch ended by an error before it could), it goes with the program.
+    KillProcessByPath(EncoderPath());
+    return result;
+}

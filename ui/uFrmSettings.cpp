@@ -1,0 +1,145 @@
+#include "uFrmSettings.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include "errorbox.h"
+#include "settingstable.h"
+#include "uRegistryFunctions.h"
+#include "windowlook.h"
+
+namespace {
+
+QFrame* makeBevel(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* bevel = new QFrame(parent);
+    bevel->setObjectName(QLatin1String(name));
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setGeometry(geometry);
+    return bevel;
+}
+
+} // namespace
+
+TFrmSettings::TFrmSettings(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FrmSettings"));
+    setWindowTitle(QStringLiteral("Settings"));
+    setFixedSize(524, 240);
+    setFont(WindowFont(QStringLiteral("Tahoma"), 8));
+    setSizeGripEnabled(false);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    Bevel2 = makeBevel(this, "Bevel2", QRect(0, 0, 524, 2));
+
+    CheckBox2 = new QCheckBox(QStringLiteral("Shutdown computer when done (requires admin privileges)"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setGeometry(24, 39, 479, 17);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Play a sound when done"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(24, 62, 479, 17);
+
+    Bevel1 = makeBevel(this, "Bevel1", QRect(0, 182, 524, 2));
+
+    // The button strip has its own light grey, not the dialog's white.
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 184, 524, 56);
+    QPalette strip = Panel1->palette();
+    strip.setColor(QPalette::Window, QColor(248, 248, 248));
+    Panel1->setPalette(strip);
+    Panel1->setAutoFillBackground(true);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), Panel1);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(24, 14, 108, 28);
+    // Neither default nor cancel. A dialog makes its first auto-default button the default
+    // when it is shown, after which Enter anywhere would press OK; so OK is not auto-default,
+    // and keyPressEvent lets Enter press it only while it has the focus.
+    btnOK->setDefault(false);
+    btnOK->setAutoDefault(false);
+
+    setTabOrder(CheckBox2, btnOK);
+    setTabOrder(btnOK, CheckBox1);
+    // The first showing starts on the power-off box; later showings return to whatever had
+    // the focus when the dialog was last closed (Qt keeps a window's focus widget).
+    CheckBox2->setFocus();
+
+    // The design states are set above, before the handlers are connected, so building the
+    // dialog stores nothing.
+    CheckBox1->setChecked(Settings::PlaySoundDefault);
+    CheckBox2->setChecked(Settings::PowerOffDefault);
+    connect(CheckBox1, &QCheckBox::toggled, this, Guarded([this] { CheckBox1Click(); }));
+    connect(CheckBox2, &QCheckBox::toggled, this, Guarded([this] { CheckBox2Click(); }));
+    connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
+}
+
+void TFrmSettings::FormCreate()
+{
+    if (RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound))
+        CheckBox1->setChecked(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound));
+    if (RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff))
+        CheckBox2->setChecked(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
+}
+
+void TFrmSettings::CheckBox1Click()
+{
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, CheckBox1->isChecked());
+}
+
+void TFrmSettings::CheckBox2Click()
+{
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, CheckBox2->isChecked());
+}
+
+void TFrmSettings::btnOKClick()
+{
+    hide();
+}
+
+void TFrmSettings::centreOver(const QWidget* mainWindow)
+{
+    if (!mainWindow)
+        return;
+    const QRect owner = mainWindow->frameGeometry();
+    const QSize outer = frameGeometry().size();
+    // Integer division rounds toward zero, as the placement is defined.
+    int left = owner.left() + (owner.width() - outer.width()) / 2;
+    int top = owner.top() + (owner.height() - outer.height()) / 2;
+    if (const QScreen* screen = mainWindow->screen()) {
+        const QRect desktop = screen->virtualGeometry();
+        left = std::max(left, desktop.left());
+        top = std::max(top, desktop.top());
+    }
+    move(left, top);
+}
+
+void TFrmSettings::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->ignore();
+        return;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (focusWidget() == btnOK && btnOK->isEnabled())
+            btnOK->click();
+        else
+            event->ignore();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}

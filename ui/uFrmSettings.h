@@ -1,0 +1,44 @@
+// The settings dialog: the two end-of-batch options. Its check boxes are where the options
+// live while the program runs; every change is stored at once, so there is no cancel.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QFrame;
+class QPushButton;
+class QWidget;
+
+class TFrmSettings : public QDialog {
+    Q_OBJECT
+public:
+    // Created hidden at start, right after the main window, and kept until the program ends.
+    explicit TFrmSettings(QWidget* parent = nullptr);
+
+    // Loads both options from the settings store. A stored value that differs from the box's
+    // design state changes the box, whose click handler stores the same value back; nothing
+    // else is written. A value of the wrong type raises RegistryError at that read: the
+    // options not yet loaded keep their design states.
+    void FormCreate();
+
+    // Handlers. A box's handler runs whenever its checked state changes, also from code.
+    void CheckBox1Click();  // stores the sound option
+    void CheckBox2Click();  // stores the power-off option
+    void btnOKClick();      // hides the dialog, ending its modal showing
+
+    // Places the dialog centred over `mainWindow` (outer sizes), kept inside the desktop's
+    // left and top edges. Done anew before every showing.
+    void centreOver(const QWidget* mainWindow);
+
+    QFrame* Bevel2 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;  // power off when done; unchecked at design
+    QCheckBox* CheckBox1 = nullptr;  // play a sound when done; checked at design
+    QFrame* Bevel1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QPushButton* btnOK = nullptr;
+
+protected:
+    // Escape does not close the dialog: only OK and the close box do. Enter presses OK only
+    // while OK has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,47 @@
+#include "windowlook.h"
+
+#include <QFontDatabase>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+
+QFont WindowFont(const QString& designFamily, int pointSize)
+{
+    // Tahoma and MS Sans Serif are narrow humanist faces; of what Linux desktops carry, these
+    // come closest, in this order. The desktop's own sans font is the last resort.
+    const QStringList candidates{designFamily,
+                                 QStringLiteral("Tahoma"),
+                                 QStringLiteral("Microsoft Sans Serif"),
+                                 QStringLiteral("Liberation Sans"),
+                                 QStringLiteral("Arimo"),
+                                 QStringLiteral("Noto Sans"),
+                                 QStringLiteral("DejaVu Sans")};
+    for (const QString& family : candidates) {
+        if (QFontDatabase::hasFamily(family)) {
+            QFont font(family, pointSize);
+            font.setStyleHint(QFont::SansSerif);
+            return font;
+        }
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+QPixmap ArtworkPixmap(const QString& name, const QSize& size, qreal devicePixelRatio)
+{
+    QImageReader reader(QStringLiteral(":/artwork/%1.svg").arg(name));
+    reader.setScaledSize(size * devicePixelRatio);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon ProgramIcon()
+{
+    return QIcon(QStringLiteral(":/artwork/quelmora.svg"));
+}

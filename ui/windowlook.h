@@ -1,0 +1,20 @@
+// The look the two windows share: their fonts and their pictures.
+#pragma once
+
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// `designFamily` at `pointSize` when it is installed; otherwise the nearest sans font at the
+// same size (the Windows fonts the windows were drawn with are rarely present on Linux).
+QFont WindowFont(const QString& designFamily, int pointSize);
+
+// One of the program's pictures (":/artwork/<name>.svg") drawn at `size` logical pixels,
+// sharp at the screen's pixel ratio `devicePixelRatio`. A null pixmap when the picture or
+// the SVG image plugin is missing; the window then just shows no picture.
+QPixmap ArtworkPixmap(const QString& name, const QSize& size, qreal devicePixelRatio = 1.0);
+
+// The window icon, which is also the desktop icon.
+QIcon ProgramIcon();
