@@ -1,0 +1,143 @@
+// Tests of the six presets, their argument texts and the output file of a row.
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "presets.h"
+
+// Readable QStrings in failure messages.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+TEST(Presets, DisplayTextsAreExactlyTheComboBoxItems)
+{
+    const QStringList expected = {
+        // Two blanks after "iPad 4", as users have always seen it.
+        QStringLiteral("High Quality - Apple iPad 4  - 1920x1080, H.264, 3.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
+        QStringLiteral("High Quality - Apple New iPad - 1920x1080, H.264, 3.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
+        QStringLiteral("High Quality - Apple iPad 2 - 720p, H.264, 3 Mbit/s - AAC 320 Kbit/s, 48 kHz"),
+        QStringLiteral("High Quality - Apple iPad / iPad mini - 1024x768, H.264, 2.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
+        QStringLiteral("High Quality - Apple iPad 2 HD TV - 1080p, H.264, 2.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
+        QStringLiteral("High Quality - Apple iPad 2 HD TV - 720p, H.264, 2.5 Mbit/s - AAC 320 Kbit/s, 48 kHz"),
+    };
+    EXPECT_EQ(PresetDisplayTexts(), expected);
+    for (int i = 0; i < PresetCount; ++i)
+        EXPECT_EQ(PresetAt(i).displayText, expected.at(i)) << i;
+}
+
+TEST(Presets, ArgumentTextsAreExactForEveryPreset)
+{
+    const QString src = QStringLiteral("/home/user/Videos/holiday.avi");
+    const QString dst = QStringLiteral("/home/user/Out/Converted-holiday.mp4");
+    // The whole text, character for character; only -r, -s, -b:v and -b:a differ, and the
+    // first preset has two blanks before the output path.
+    const QString head = QStringLiteral(
+        "-y -strict experimental -i \"/home/user/Videos/holiday.avi\" -map 0:0 -map 0:1 -ss 0.00 "
+        "-vcodec libx264 -preset faster -profile:v main -level 31 -pix_fmt yuv420p -b-pyramid 1 "
+        "-wpredp 1 -mixed-refs 1 -me_method umh -partitions +parti4x4+partp8x8+partb8x8 -bf 3 "
+        "-refs 2 -trellis 2 -subq 7 -brd_scale 1 -me_range 16 -qscale 5 -keyint_min 25 "
+        "-qcomp 0.6 ");
+    const QString expected[PresetCount] = {
+        head + QStringLiteral("-r 25.000000 -s 1920x1080 -b:v 3500000 -aspect 4:3 -acodec libvo_aacenc "
+                              "-b:a 160000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0  "
+                              "\"/home/user/Out/Converted-holiday.mp4\""),
+        head + QStringLiteral("-r 25.000000 -s 1920x1080 -b:v 3500000 -aspect 4:3 -acodec libvo_aacenc "
+                              "-b:a 160000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0 "
+                              "\"/home/user/Out/Converted-holiday.mp4\""),
+        head + QStringLiteral("-r 30.000000 -s 1280x720 -b:v 3000000 -aspect 4:3 -acodec libvo_aacenc "
+                              "-b:a 320000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0 "
+                              "\"/home/user/Out/Converted-holiday.mp4\""),
+        head + QStringLiteral("-r 25.000000 -s 1024x768 -b:v 2500000 -aspect 4:3 -acodec libvo_aacenc "
+                              "-b:a 160000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0 "
+                              "\"/home/user/Out/Converted-holiday.mp4\""),
+        head + QStringLiteral("-r 25.000000 -s 1920x1080 -b:v 2500000 -aspect 4:3 -acodec libvo_aacenc "
+                              "-b:a 160000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0 "
+                              "\"/home/user/Out/Converted-holiday.mp4\""),
+        head + QStringLiteral("-r 25.000000 -s 1280x720 -b:v 2500000 -aspect 4:3 -acodec libvo_aacenc "
+                              "-b:a 320000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0 "
+                              "\"/home/user/Out/Converted-holiday.mp4\""),
+    };
+    for (int i = 0; i < PresetCount; ++i) {
+        EXPECT_EQ(BuildEncoderArguments(i, src, dst), expected[i]) << "preset " << i;
+        QString withPlaceholders = expected[i];
+        withPlaceholders.replace(src, QStringLiteral("%SOURCE%")).replace(dst, QStringLiteral("%DEST%"));
+        EXPECT_EQ(PresetArgumentTemplate(i), withPlaceholders) << "preset " << i;
+        EXPECT_FALSE(PresetArgumentTemplate(i).startsWith(QLatin1Char(' ')));
+        EXPECT_FALSE(PresetArgumentTemplate(i).endsWith(QLatin1Char(' ')));
+    }
+}
+
+TEST(Presets, PathsGoInOnceAndAreNeverSearchedAgain)
+{
+    struct Case {
+        const char* what;
+        QString source, dest;
+    };
+    const Case cases[] = {
+        {"a source holding the output placeholder",
+         QStringLiteral("/v/%DEST%.avi"), QStringLiteral("/o/Converted-%DEST%.mp4")},
+        {"in any letter case", QStringLiteral("/v/%dest% and %Source%.avi"),
+         QStringLiteral("/o/Converted-x.mp4")},
+        {"an output holding the source placeholder", QStringLiteral("/v/a.avi"),
+         QStringLiteral("/o/%SOURCE%/Converted-a.mp4")},
+        {"percent signs alone", QStringLiteral("/v/100%.avi"), QStringLiteral("/o/%%.mp4")},
+    };
+    for (const Case& c : cases) {
+        const QString text = BuildEncoderArguments(3, c.source, c.dest);
+        EXPECT_TRUE(text.contains(QStringLiteral(" -i \"") + c.source + QStringLiteral("\" -map ")))
+            << c.what << ": " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("-threads 0 \"") + c.dest + QLatin1Char('"')))
+            << c.what << ": " << text.toStdString();
+    }
+    // The placeholders themselves are found whatever their letter case.
+    EXPECT_EQ(ReplacePlaceholders(QStringLiteral("-i \"%source%\" \"%Dest%\" %DEST"),
+                                  QStringLiteral("/a"), QStringLiteral("/b")),
+              QStringLiteral("-i \"/a\" \"/b\" %DEST"));
+}
+
+TEST(Presets, OutputPathIsConvertedDashTheNameWithoutExtensionInTheOutputFolder)
+{
+    struct Case {
+        QString folder, source, expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/home/user/Out"), QStringLiteral("/home/user/Videos/holiday.avi"),
+         QStringLiteral("/home/user/Out/Converted-holiday.mp4")},
+        {QStringLiteral("/home/user/Out/"), QStringLiteral("/home/user/Videos/holiday.avi"),
+         QStringLiteral("/home/user/Out/Converted-holiday.mp4")},
+        {QStringLiteral("/home/user/Out"), QStringLiteral("/v/clip.part1.mov"),
+         QStringLiteral("/home/user/Out/Converted-clip.part1.mp4")},
+        {QStringLiteral("/home/user/Out"), QStringLiteral("/v/noext"),
+         QStringLiteral("/home/user/Out/Converted-noext.mp4")},
+        {QStringLiteral("/home/user/Out"), QStringLiteral("/home/user/my.videos/clip"),
+         QStringLiteral("/home/user/Out/Converted-clip.mp4")},
+        {QStringLiteral("/home/user/Out"), QStringLiteral("/v/.avi"),
+         QStringLiteral("/home/user/Out/Converted-.mp4")},
+        {QStringLiteral("/"), QStringLiteral("/v/a.mp4"), QStringLiteral("/Converted-a.mp4")},
+        // An MP4 source gets a new name, so it is never overwritten by its own output.
+        {QStringLiteral("/v"), QStringLiteral("/v/a.mp4"), QStringLiteral("/v/Converted-a.mp4")},
+        {QStringLiteral("/home/user/Vidéos convertis"), QStringLiteral("/v/été *?.avi"),
+         QStringLiteral("/home/user/Vidéos convertis/Converted-été *?.mp4")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OutputPathForRow(c.folder, c.source), c.expected) << c.source.toStdString();
+
+    // The example a user would check first: preset 2 on a file in a folder without a slash.
+    const QString output = OutputPathForRow(QStringLiteral("/data/Out"),
+                                            QStringLiteral("/home/user/Videos/holiday.avi"));
+    EXPECT_EQ(output, QStringLiteral("/data/Out/Converted-holiday.mp4"));
+    const QString text = BuildEncoderArguments(2, QStringLiteral("/home/user/Videos/holiday.avi"), output);
+    EXPECT_TRUE(text.contains(QStringLiteral(" -r 30.000000 -s 1280x720 -b:v 3000000 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" -b:a 320000 ")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("-threads 0 \"/data/Out/Converted-holiday.mp4\"")));
+}
+
+TEST(Presets, AnIndexOutsideTheTableMeansTheFirstPreset)
+{
+    for (int index : {-1, PresetCount, 1000}) {
+        EXPECT_EQ(PresetAt(index).displayText, PresetAt(0).displayText) << index;
+        EXPECT_EQ(PresetArgumentTemplate(index), PresetArgumentTemplate(0)) << index;
+    }
+}

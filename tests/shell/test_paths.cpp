@@ -1,0 +1,348 @@
+// Tests of the program's folders, the private temporary folder, the log path and the file
+// helpers that take a path as given.
+#include <optional>
+#include <ostream>
+#include <utility>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "fileops.h"
+#include "paths.h"
+#include "testsupport.h"
+
+// Readable QStrings in failure messages.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using TestSupport::NewFolder;
+
+void writeBytes(const QString& path, qint64 size)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(QByteArray(size, 'x')), size);
+}
+
+bool exists(const QString& path)
+{
+    struct stat st;
+    return lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// What a folder must be for the log to live in it: a real folder (no link), ours, closed to
+// every other account.
+::testing::AssertionResult isPrivateFolder(const QString& path)
+{
+    struct stat st;
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    if (lstat(QFile::encodeName(trimmed).constData(), &st) != 0)
+        return ::testing::AssertionFailure() << path.toStdString() << " does not exist";
+    if (!S_ISDIR(st.st_mode))
+        return ::testing::AssertionFailure() << path.toStdString() << " is no folder";
+    if (st.st_uid != geteuid())
+        return ::testing::AssertionFailure() << path.toStdString() << " is not ours";
+    if ((st.st_mode & 0777) != 0700)
+        return ::testing::AssertionFailure()
+               << path.toStdString() << " has mode " << std::oct << (st.st_mode & 0777);
+    return ::testing::AssertionSuccess();
+}
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray* value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
+TEST(FileSize64, TakesThePathAsGiven)
+{
+    const QString folder = NewFolder();
+    writeBytes(folder + QStringLiteral("/a*b.mp4"), 6000);
+    writeBytes(folder + QStringLiteral("/a?b.mp4"), 7000);
+    writeBytes(folder + QStringLiteral("/aXb.mp4"), 100);
+    writeBytes(folder + QStringLiteral("/empty.mp4"), 0);
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Converted-folder.mp4")));
+    // Enough entries that the folder's own table is larger than a good output file.
+    for (int i = 0; i < 300; ++i)
+        writeBytes(folder + QStringLiteral("/Converted-folder.mp4/entry-with-a-long-name-%1").arg(i), 0);
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/a*b.mp4"), folder + QStringLiteral("/link.mp4")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone"), folder + QStringLiteral("/dangling.mp4")));
+
+    struct Case {
+        const char* name;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        // "*" and "?" are characters of the name, not patterns.
+        {"a*b.mp4", 6000},
+        {"a?b.mp4", 7000},
+        {"aXb.mp4", 100},
+        {"a*.mp4", -1},
+        {"a?.mp4", -1},
+        {"empty.mp4", 0},
+        // A folder in an output file's place is there, but holds nothing.
+        {"Converted-folder.mp4", 0},
+        {"link.mp4", 6000},
+        {"dangling.mp4", -1},
+        {"missing.mp4", -1},
+        {"missing/inner.mp4", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileSize64(folder + QLatin1Char('/') + QLatin1String(c.name)), c.expected) << c.name;
+    EXPECT_EQ(FileSize64(QString()), -1);
+}
+
+TEST(ForceDeleteFile, DeletesExactlyTheNamedFileAndIgnoresFailures)
+{
+    const QString folder = NewFolder();
+    const QString star = folder + QStringLiteral("/a*.mp4");
+    const QString sibling = folder + QStringLiteral("/ab.mp4");
+    const QString readOnly = folder + QStringLiteral("/read-only.mp4");
+    const QString target = folder + QStringLiteral("/target.mp4");
+    const QString link = folder + QStringLiteral("/link.mp4");
+    const QString subfolder = folder + QStringLiteral("/Converted-folder.mp4");
+    writeBytes(star, 10);
+    writeBytes(sibling, 10);
+    writeBytes(readOnly, 10);
+    ASSERT_EQ(chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    writeBytes(target, 10);
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(QDir().mkpath(subfolder));
+
+    ForceDeleteFile(star);
+    EXPECT_FALSE(exists(star));
+    EXPECT_TRUE(exists(sibling)) << "a \"*\" in the name matched another file";
+
+    ForceDeleteFile(readOnly);
+    EXPECT_FALSE(exists(readOnly));
+
+    ForceDeleteFile(link);
+    EXPECT_FALSE(exists(link));
+    EXPECT_TRUE(exists(target)) << "deleting a link deleted what it points to";
+
+    ForceDeleteFile(subfolder);  // not a file: left alone
+    EXPECT_TRUE(exists(subfolder));
+
+    ForceDeleteFile(folder + QStringLiteral("/missing.mp4"));
+    ForceDeleteFile(folder + QStringLiteral("/missing/inner.mp4"));
+    ForceDeleteFile(QString());
+}
+
+TEST(ForceDeleteFile, IgnoresAFolderThatRefusesTheDeletion)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root deletes from folders whatever their mode";
+    const QString folder = NewFolder();
+    const QString file = folder + QStringLiteral("/kept.mp4");
+    writeBytes(file, 10);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    ForceDeleteFile(file);
+    EXPECT_TRUE(exists(file));
+    chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+TEST(FileNameWithoutExt, DropsTheFoldersAndTheLastExtension)
+{
+    struct Case {
+        QString path, expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/home/user/Videos/movie.avi"), QStringLiteral("movie")},
+        {QStringLiteral("/home/user/Videos/a.b.mkv"), QStringLiteral("a.b")},
+        {QStringLiteral("/home/user/Videos/clip.part1.mov"), QStringLiteral("clip.part1")},
+        {QStringLiteral("/home/user/Videos/noext"), QStringLiteral("noext")},
+        // A dot in a folder name is not an extension.
+        {QStringLiteral("/home/user/my.videos/clip"), QStringLiteral("clip")},
+        {QStringLiteral("/home/user/Videos/.avi"), QStringLiteral("")},
+        {QStringLiteral("/home/user/Videos/trailing."), QStringLiteral("trailing")},
+        {QStringLiteral("movie.avi"), QStringLiteral("movie")},
+        {QStringLiteral("/home/user/Videos/"), QStringLiteral("")},
+        {QStringLiteral("/home/user/Vidéos/été 2023 \"final\".mp4"),
+         QStringLiteral("été 2023 \"final\"")},
+        // A backslash is an ordinary character of a Linux file name.
+        {QStringLiteral("/home/user/a\\b.avi"), QStringLiteral("a\\b")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileNameWithoutExt(c.path), c.expected) << c.path.toStdString();
+}
+
+TEST(ProgramFolders, EncoderSitsInAFolderNamedFfmpegBesideTheProgram)
+{
+    const QString real = AppFolder();
+    EXPECT_TRUE(real.endsWith(QLatin1Char('/')));
+    EXPECT_EQ(real, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+
+    SetAppFolder(QStringLiteral("/opt/quelmora/bin"));
+    EXPECT_EQ(AppFolder(), QStringLiteral("/opt/quelmora/bin/"));
+    EXPECT_EQ(EncoderFolder(), QStringLiteral("/opt/quelmora/bin/ffmpeg/"));
+    EXPECT_EQ(EncoderPath(), QStringLiteral("/opt/quelmora/bin/ffmpeg/ffmpeg"));
+    SetAppFolder(QStringLiteral("/opt/quelmora/bin/"));
+    EXPECT_EQ(EncoderPath(), QStringLiteral("/opt/quelmora/bin/ffmpeg/ffmpeg"));
+    SetAppFolder(QString());
+    EXPECT_EQ(AppFolder(), real);
+}
+
+TEST(TempFolderPath, IsTheRuntimeFolderWhenThatIsPrivate)
+{
+    const QString runtime = NewFolder(QStringLiteral("runtime"));
+    ASSERT_EQ(chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    const QByteArray value = QFile::encodeName(runtime);
+    const ScopedEnv env("XDG_RUNTIME_DIR", &value);
+    EXPECT_EQ(TempFolderPath(), runtime + QLatin1Char('/'));
+    EXPECT_TRUE(isPrivateFolder(TempFolderPath()));
+
+    const QByteArray withSlash = value + '/';
+    const ScopedEnv slashed("XDG_RUNTIME_DIR", &withSlash);
+    EXPECT_EQ(TempFolderPath(), runtime + QLatin1Char('/'));
+}
+
+TEST(TempFolderPath, FallsBackToAPrivateFolderUnderTmpdirWhenTheRuntimeFolderIsUnfit)
+{
+    const QString tmp = NewFolder(QStringLiteral("tmp"));
+    ASSERT_EQ(chmod(QFile::encodeName(tmp).constData(), 01777), 0);
+    const QByteArray tmpValue = QFile::encodeName(tmp);
+    const ScopedEnv tmpdir("TMPDIR", &tmpValue);
+    const QString expected = tmp + QStringLiteral("/quelmora-%1/").arg(geteuid());
+
+    const QString open = NewFolder(QStringLiteral("open"));
+    ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0755), 0);
+    const QString privateTarget = NewFolder(QStringLiteral("target"));
+    ASSERT_EQ(chmod(QFile::encodeName(privateTarget).constData(), 0700), 0);
+    const QString link = NewFolder(QStringLiteral("links")) + QStringLiteral("/runtime");
+    ASSERT_TRUE(QFile::link(privateTarget, link));
+
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> runtime;  // nullopt: unset
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt},
+        {"empty", QByteArray()},
+        {"missing", QFile::encodeName(open + QStringLiteral("/missing"))},
+        {"open to others", QFile::encodeName(open)},
+        {"a link to a private folder", QFile::encodeName(link)},
+        {"a link, with a trailing slash", QFile::encodeName(link) + '/'},
+        {"relative", QByteArray("runtime")},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnv env("XDG_RUNTIME_DIR", c.runtime ? &*c.runtime : nullptr);
+        EXPECT_EQ(TempFolderPath(), expected) << c.what;
+        EXPECT_TRUE(isPrivateFolder(expected)) << c.what;
+    }
+}
+
+TEST(TempFolderPath, NeverUsesAFolderNameThatSomethingElseHolds)
+{
+    const ScopedEnv env("XDG_RUNTIME_DIR", nullptr);
+    const QString elsewhere = NewFolder(QStringLiteral("elsewhere"));
+    ASSERT_EQ(chmod(QFile::encodeName(elsewhere).constData(), 0700), 0);
+
+    enum class Squat { Link, OpenFolder, File, ForeignOwner };
+    const std::pair<Squat, const char*> cases[] = {
+        {Squat::Link, "a link to a private folder"},
+        {Squat::OpenFolder, "a folder open to others"},
+        {Squat::File, "a file"},
+        {Squat::ForeignOwner, "a private folder of another account"},
+    };
+    for (const auto& [squat, what] : cases) {
+        const QString tmp = NewFolder(QStringLiteral("tmp"));
+        const QByteArray tmpValue = QFile::encodeName(tmp);
+        const ScopedEnv tmpdir("TMPDIR", &tmpValue);
+        const QString usual = tmp + QStringLiteral("/quelmora-%1").arg(geteuid());
+        const QByteArray native = QFile::encodeName(usual);
+        switch (squat) {
+        case Squat::Link:
+            ASSERT_TRUE(QFile::link(elsewhere, usual));
+            break;
+        case Squat::OpenFolder:
+            ASSERT_EQ(mkdir(native.constData(), 0700), 0);
+            ASSERT_EQ(chmod(native.constData(), 0777), 0);
+            break;
+        case Squat::File:
+            writeBytes(usual, 1);
+            break;
+        case Squat::ForeignOwner:
+            ASSERT_EQ(mkdir(native.constData(), 0700), 0);
+            if (chown(native.constData(), geteuid() == 65534 ? 65533 : 65534, -1) != 0) {
+                // Only root can give a folder away; without that, this case cannot be staged.
+                continue;
+            }
+            break;
+        }
+        const QString chosen = TempFolderPath();
+        EXPECT_NE(chosen, usual + QLatin1Char('/')) << what;
+        EXPECT_TRUE(chosen.startsWith(tmp + QLatin1Char('/'))) << what << ": " << chosen.toStdString();
+        EXPECT_TRUE(isPrivateFolder(chosen)) << what;
+        EXPECT_EQ(TempFolderPath(), chosen) << what << ": the folder changed between calls";
+        EXPECT_TRUE(LogFilePath().startsWith(chosen)) << what;
+    }
+}
+
+TEST(LogFilePath, LiesInThePrivateFolderAndDiffersForEveryCopyOfTheProgram)
+{
+    const QString log = LogFilePath();
+    EXPECT_TRUE(log.startsWith(TempFolderPath()));
+    EXPECT_FALSE(log.endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo(log).fileName().startsWith(QStringLiteral("conversion_output1")));
+    EXPECT_EQ(LogFilePath(), log) << "the log moved between calls";
+
+    // Another process (same user, same environment) gets a log of its own.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const QByteArray path = QFile::encodeName(LogFilePath());
+        const ssize_t written = write(pipeEnds[1], path.constData(), size_t(path.size()));
+        _exit(written == path.size() ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    QByteArray childLog;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        childLog.append(buffer, got);
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QString other = QFile::decodeName(childLog);
+    EXPECT_TRUE(other.startsWith(TempFolderPath())) << other.toStdString();
+    EXPECT_NE(other, log);
+}
