@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "settingsfile.h"
+
 // The store's root: the current user's settings.
 enum class RegistryRoot { CurrentUser };
 constexpr RegistryRoot HKEY_CURRENT_USER = RegistryRoot::CurrentUser;
@@ -15,7 +17,17 @@ inline const QString SettingsKeyPath = QStringLiteral("\\Software\\Ostrivane\\Qu
 // Every call opens the key afresh, creating it when missing (reads too). A key that cannot be
 // opened or created gives the defaults on read and does nothing on write. A value of the
 // wrong type, a file that cannot be parsed or written, raises RegistryError naming the value
-// or the file.
+// or the file. Where the file lives and how it is kept whole: settingsfile.h.
+//
+// RegValueExists: the key opens and holds the value.
+// RegReadBool: false when the key does not open or the value is absent. Data longer than
+//   4 bytes raise "Failed to get data for '<name>'"; shorter data of another type than a
+//   32-bit integer raise "Invalid data type for '<name>'". True when the integer is not 0.
+// RegWriteBool: stores 1 or 0 as a 32-bit integer.
+// RegReadString: "" when the key does not open, the value is absent or its data are empty
+//   (whatever the type). A plain or an expandable string is returned as stored, up to its
+//   first NUL; non-empty data of any other type raise "Invalid data type for '<name>'".
+// RegWriteString: stores a plain string.
 bool RegValueExists(RegistryRoot root, const QString& keyPath, const QString& name);
 bool RegReadBool(RegistryRoot root, const QString& keyPath, const QString& name);
 void RegWriteBool(RegistryRoot root, const QString& keyPath, const QString& name, bool value);

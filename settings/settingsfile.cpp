@@ -1,0 +1,201 @@
+// The settings file: location, locking, atomic replacement.
+#include "settingsfile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSaveFile>
+
+#include "errors.h"
+#include "registrymessages.h"
+
+namespace {
+
+// Long enough for any other copy's read-change-write; a holder that takes longer is stuck.
+constexpr int kLockTimeoutMs = 10000;
+
+QMutex g_pathMutex;
+QString g_pathOverride;
+
+// Makes `folder` and any missing folders above it, each private to the user.
+bool ensureFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    if (info.exists() || info.isSymLink())
+        return false;
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath() && !ensureFolder(parent))
+        return false;
+    const QByteArray native = QFile::encodeName(info.absoluteFilePath());
+    return ::mkdir(native.constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(folder).isDir());
+}
+
+// Exclusive hold on the lock file beside the settings file for as long as it lives.
+class FileLock {
+public:
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // releases the lock
+    }
+
+    // False when the lock file cannot be created or opened. Throws RegistryError naming
+    // `settingsPath` when another holder keeps it beyond the time-out.
+    bool acquire(const QString& settingsPath)
+    {
+        const QByteArray lockPath = QFile::encodeName(settingsPath + QStringLiteral(".lock"));
+        m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0)
+            return false;
+        QDeadlineTimer deadline(kLockTimeoutMs);
+        auto pause = std::chrono::milliseconds(1);
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return false;
+            if (deadline.hasExpired())
+                throw RegistryError(RegistryMessages::FileInUse(settingsPath));
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
+enum class Load { Loaded, Unavailable };
+
+// Reads and parses the file; a missing file holds no keys. Throws RegistryError naming the file
+// when it cannot be parsed.
+Load loadDocument(const QString& path, RegDocument* doc)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        *doc = RegDocument();
+        return Load::Loaded;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Load::Unavailable;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Load::Unavailable;
+    RegParseError error;
+    std::optional<RegDocument> parsed = RegDocument::parse(bytes, &error);
+    if (!parsed)
+        throw RegistryError(RegistryMessages::UnreadableFile(path, error.line, error.reason));
+    *doc = std::move(*parsed);
+    return Load::Loaded;
+}
+
+// Replaces the file whole: the new contents go to a temporary file beside it, reach the disk,
+// and are renamed over the old file.
+bool saveDocument(const QString& path, const RegDocument& doc)
+{
+    QSaveFile file(path);
+    // Unbuffered, so a short write (disk full, file-size limit) shows in write()'s count: a
+    // buffered QSaveFile loses the tail while flushing and still commits the cut file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = doc.toBytes();
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+} // namespace
+
+QString SettingsFilePath()
+{
+    {
+        QMutexLocker locker(&g_pathMutex);
+        if (!g_pathOverride.isEmpty())
+            return g_pathOverride;
+    }
+    // A relative XDG_CONFIG_HOME is ignored, as the base-directory rules say.
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base + QStringLiteral("/Ostrivane/Quelmora.reg"));
+}
+
+void SetSettingsFilePath(const QString& path)
+{
+    QMutexLocker locker(&g_pathMutex);
+    g_pathOverride = path;
+}
+
+SettingsLookup ReadSettingsValue(const QString& keyPath, const QString& name)
+{
+    const QString path = SettingsFilePath();
+    auto lookup = [&](const RegDocument& doc) {
+        SettingsLookup result;
+        result.keyOpened = true;
+        if (const RegKey* key = doc.findKey(keyPath)) {
+            if (const RegValue* value = RegDocument::findValue(*key, name))
+                result.value = *value;
+        }
+        return result;
+    };
+
+    // The file is only ever replaced whole, so reading it without the lock sees a whole file.
+    // Reading needs no lock and no write at all when the key is already there, which keeps
+    // a read-only settings file readable.
+    RegDocument doc;
+    if (loadDocument(path, &doc) == Load::Unavailable)
+        return {};
+    if (doc.findKey(keyPath))
+        return lookup(doc);
+
+    // The key is missing: create it, with no value, as opening a key does.
+    if (!ensureFolder(QFileInfo(path).absolutePath()))
+        return {};
+    FileLock lock;
+    if (!lock.acquire(path))
+        return {};
+    if (loadDocument(path, &doc) == Load::Unavailable)
+        return {};
+    if (doc.findKey(keyPath))
+        return lookup(doc);
+    doc.ensureKey(keyPath);
+    if (!saveDocument(path, doc))
+        return {};  // the key could not be created
+    return lookup(doc);
+}
+
+bool WriteSettingsValue(const QString& keyPath, const RegValue& value)
+{
+    const QString path = SettingsFilePath();
+    if (!RegDocument::isWritableName(value.name))
+        throw RegistryError(RegistryMessages::FailedToSetData(value.name));
+    if (!ensureFolder(QFileInfo(path).absolutePath()))
+        return false;
+    FileLock lock;
+    if (!lock.acquire(path))
+        return false;
+    RegDocument doc;
+    if (loadDocument(path, &doc) == Load::Unavailable)
+        return false;
+    RegDocument::setValue(doc.ensureKey(keyPath), value);
+    if (!saveDocument(path, doc))
+        throw RegistryError(RegistryMessages::FailedToSetData(value.name));
+    return true;
+}

@@ -1,0 +1,205 @@
+// The settings file as a file: where it lives, that it is never left half written, that two
+// copies of the program writing at once lose nothing, and that a file it cannot parse is left
+// exactly as it was.
+#include <csignal>
+#include <random>
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "regfile.h"
+#include "settingstable.h"
+#include "testsupport.h"
+#include "uRegistryFunctions.h"
+
+namespace {
+
+const QByteArray kKeyLines = "Windows Registry Editor Version 5.00\n\n"
+                             "[HKEY_CURRENT_USER\\Software\\Ostrivane\\Quelmora]\n";
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = TestSupport::NewFolder(QStringLiteral("settings"));
+        m_file = m_folder + QStringLiteral("/Quelmora.reg");
+        SetSettingsFilePath(m_file);
+    }
+    void TearDown() override { SetSettingsFilePath(QString()); }
+
+    void writeFile(const QByteArray& bytes)
+    {
+        QFile file(m_file);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QByteArray fileBytes() const
+    {
+        QFile file(m_file);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The settings file parsed on its own, as the next start of the program would read it.
+    RegValue storedValue(const QString& name)
+    {
+        RegParseError error;
+        const std::optional<RegDocument> doc = RegDocument::parse(fileBytes(), &error);
+        EXPECT_TRUE(doc) << "line " << error.line << ": " << error.reason.toStdString();
+        if (!doc)
+            return {};
+        const RegKey* key = doc->findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Ostrivane\\Quelmora"));
+        const RegValue* value = key ? RegDocument::findValue(*key, name) : nullptr;
+        return value ? *value : RegValue();
+    }
+    QStringList leftovers() const
+    {
+        QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(QStringLiteral("Quelmora.reg"));
+        names.removeAll(QStringLiteral("Quelmora.reg.lock"));
+        return names;
+    }
+
+    QString m_folder;
+    QString m_file;
+};
+
+QString writerTool()
+{
+    return TestSupport::TestToolPath(QStringLiteral("settings_writer"));
+}
+
+} // namespace
+
+TEST(SettingsFileLocation, LivesUnderTheUsersConfigFolder)
+{
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString config = TestSupport::NewFolder(QStringLiteral("config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    EXPECT_EQ(SettingsFilePath(), config + QStringLiteral("/Ostrivane/Quelmora.reg"));
+
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true);
+    EXPECT_TRUE(QFile::exists(config + QStringLiteral("/Ostrivane/Quelmora.reg")));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(config + QStringLiteral("/Ostrivane")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+
+    // Unset or relative: the usual ~/.config.
+    for (const QByteArray& value : {QByteArray(), QByteArray("relative/config")}) {
+        qputenv("XDG_CONFIG_HOME", value);
+        EXPECT_EQ(SettingsFilePath(), QDir::homePath() + QStringLiteral("/.config/Ostrivane/Quelmora.reg"));
+    }
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeParsedIsLeftUntouched)
+{
+    const QByteArray contents[] = {
+        QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Ostrivane\\Quelmora]\n\"CheckBox1\"=dword:00000001\n",
+        kKeyLines + "\"CheckBox1\"=dword:00000001\n\"edOutputDir\"=\"/home/me/half",
+        kKeyLines + "\"edOutputDir\"=\"C:\\Users\\me\"\n",
+        kKeyLines + "CheckBox2=1\n",
+        "[Settings]\nedOutputDir=/home/me/Videos/\n",
+    };
+    for (const QByteArray& bytes : contents) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeFile(bytes);
+        const auto calls = {
+            +[] { RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound); },
+            +[] { RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound); },
+            +[] { RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder); },
+            +[] { RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true); },
+            +[] { RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, "/x/"); },
+        };
+        for (auto call : calls) {
+            try {
+                call();
+                ADD_FAILURE() << "no error raised";
+            } catch (const RegistryError& error) {
+                EXPECT_TRUE(error.message().contains(QStringLiteral("'") + m_file + QStringLiteral("'")))
+                    << error.what();
+            }
+        }
+        EXPECT_EQ(fileBytes(), bytes);
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    }
+}
+
+TEST_F(SettingsFile, ALeftoverTemporaryFileDoesNotMatter)
+{
+    // What a crash between writing the replacement and renaming it leaves behind.
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true);
+    QFile leftover(m_file + QStringLiteral(".Xy12Ab"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write(kKeyLines + "\"CheckBox2\"=dword:000");
+    leftover.close();
+
+    EXPECT_TRUE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, false);
+    EXPECT_EQ(fileBytes(), kKeyLines + "\"CheckBox2\"=dword:00000001\n\"CheckBox1\"=dword:00000000\n");
+}
+
+TEST_F(SettingsFile, AWriterKilledMidWriteLeavesTheOldOrTheNewValue)
+{
+    // A large value makes each write take long enough for the kill to land inside one.
+    constexpr int kSize = 400000;
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, QStringLiteral("/kept/"));
+    std::mt19937 random(12345);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        QProcess writer;
+        writer.start(writerTool(), {m_file, QStringLiteral("churn"), QStringLiteral("Big"),
+                                    QString::number(kSize)});
+        ASSERT_TRUE(writer.waitForReadyRead(30000)) << writer.readAllStandardError().toStdString();
+        QThread::msleep(std::uniform_int_distribution<int>(0, 40)(random));
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+
+        const RegValue value = storedValue(QStringLiteral("Big"));
+        const QString text = RegDataText(value.data);
+        EXPECT_EQ(value.type, RegType::String);
+        EXPECT_EQ(text.size(), kSize);
+        EXPECT_TRUE(text == QString(kSize, u'a') || text == QString(kSize, u'b'));
+        EXPECT_EQ(RegDataText(storedValue(Settings::OutputFolder).data), QStringLiteral("/kept/"));
+    }
+    // The killed writers hold no lock any more: the next write goes through at once.
+    QElapsedTimer sinceKill;
+    sinceKill.start();
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true);
+    EXPECT_TRUE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
+    EXPECT_LT(sinceKill.elapsed(), 5000);
+}
+
+TEST_F(SettingsFile, TwoWritersAtOnceBothKeepTheirValues)
+{
+    constexpr int kCount = 150;
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, true);
+    QProcess first;
+    QProcess second;
+    first.start(writerTool(), {m_file, QStringLiteral("many"), QStringLiteral("First"), QString::number(kCount)});
+    second.start(writerTool(), {m_file, QStringLiteral("many"), QStringLiteral("Second"), QString::number(kCount)});
+    // This process writes meanwhile too.
+    for (int i = 0; i < 30; ++i)
+        RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, QStringLiteral("Third%1").arg(i), i % 2);
+    for (QProcess* writer : {&first, &second}) {
+        ASSERT_TRUE(writer->waitForFinished(300000));
+        EXPECT_EQ(writer->exitCode(), 0) << writer->readAllStandardError().toStdString();
+    }
+    for (const QString& prefix : {QStringLiteral("First"), QStringLiteral("Second")}) {
+        for (int i = 0; i < kCount; ++i) {
+            const QString name = prefix + QString::number(i);
+            EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, name), name);
+        }
+    }
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, QStringLiteral("Third%1").arg(i)), i % 2 == 1);
+    EXPECT_TRUE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
