@@ -13,8 +13,9 @@ namespace EncoderFront {
 void DieWithParent();
 
 // Opens /dev/null on any of the standard streams that is closed, so that no file FFmpeg
-// opens can take the place of standard input, output or error (its log would otherwise be
-// written into the output file, or its key reading would consume it).
+// opens takes the place of one. Standard input matters most: FFmpeg reads keys from it while
+// it converts, and with it closed the source becomes descriptor 0, so FFmpeg eats the
+// source's bytes as keys (a "q" among them stops the conversion).
 void EnsureStandardStreams();
 
 // Runs `program` with `arguments` as a child that shares our standard streams (nothing is

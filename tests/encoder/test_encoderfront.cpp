@@ -1,0 +1,517 @@
+// The encoder front converting for real through the system's FFmpeg, and living and dying
+// with the program that starts it.
+#include <csignal>
+#include <functional>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "argumenttranslation.h"
+#include "encodercommand.h"
+#include "encoderlog.h"
+#include "paths.h"
+#include "presets.h"
+#include "testsupport.h"
+#include "text.h"
+
+namespace {
+
+using TestSupport::NewFolder;
+
+// The clip every preset converts: real motion (so the bit rate means something), video and
+// audio, 3.5 seconds so that the duration and the last position are whole seconds apart from
+// any rounding. Small frames keep making it cheap; the presets scale them up.
+const QString& motionClip()
+{
+    static const QString path = [] {
+        const QString clip = NewFolder(QStringLiteral("clips")) + QStringLiteral("/motion.mkv");
+        TestSupport::ClipSpec spec;
+        spec.seconds = 3.5;
+        spec.size = QStringLiteral("480x360");
+        spec.motion = true;
+        TestSupport::MakeClip(clip, spec);
+        return clip;
+    }();
+    return path;
+}
+
+const QString& videoOnlyClip()
+{
+    static const QString path = [] {
+        const QString clip = NewFolder(QStringLiteral("clips")) + QStringLiteral("/silent.mkv");
+        TestSupport::ClipSpec spec;
+        spec.audio = false;
+        TestSupport::MakeClip(clip, spec);
+        return clip;
+    }();
+    return path;
+}
+
+// A clip whose sound starts 0.4 s after its picture: -async has real work to do on it.
+const QString& lateSoundClip()
+{
+    static const QString path = [] {
+        const QString folder = NewFolder(QStringLiteral("clips"));
+        const QString plain = folder + QStringLiteral("/plain.mkv");
+        const QString late = folder + QStringLiteral("/late-sound.mkv");
+        TestSupport::MakeClip(plain);
+        QString output;
+        const int code = TestSupport::RunProgram(
+            TestSupport::SystemFfmpeg(),
+            {"-hide_banner", "-y", "-i", plain, "-itsoffset", "0.4", "-i", plain, "-map", "0:v",
+             "-map", "1:a", "-c", "copy", late},
+            &output);
+        EXPECT_EQ(code, 0) << output.toStdString();
+        return late;
+    }();
+    return path;
+}
+
+QString encoderFront()
+{
+    SetAppFolder(TestSupport::BuildBinFolder());
+    return EncoderPath();
+}
+
+// Starts a program the way the converter starts the encoder: in the encoder folder,
+// standard input from nowhere, standard output and error together into `logPath`.
+void startLikeTheConverter(QProcess& process, const QString& program, const QStringList& arguments,
+                           const QString& logPath)
+{
+    process.setWorkingDirectory(QFileInfo(encoderFront()).path());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(logPath, QIODevice::Truncate);
+    process.start(program, arguments);
+    ASSERT_TRUE(process.waitForStarted(10000)) << program.toStdString();
+}
+
+struct FinishedRun {
+    int exitCode = -1;
+    QString log;
+};
+
+FinishedRun runToEnd(const QString& program, const QStringList& arguments, const QString& logPath)
+{
+    FinishedRun run;
+    QProcess process;
+    startLikeTheConverter(process, program, arguments, logPath);
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "no end within five minutes";
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = process.exitCode();
+    }
+    run.log = ReadWholeFile(logPath);
+    return run;
+}
+
+QStringList translated(const QStringList& arguments)
+{
+    std::vector<std::string> given;
+    for (const QString& argument : arguments)
+        given.push_back(argument.toStdString());
+    QStringList result;
+    for (const std::string& argument : EncoderFront::TranslateArguments(given))
+        result << QString::fromStdString(argument);
+    return result;
+}
+
+QJsonObject streamOfType(const QJsonObject& probe, const QString& type)
+{
+    for (const QJsonValue stream : probe.value(QStringLiteral("streams")).toArray()) {
+        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == type)
+            return stream.toObject();
+    }
+    return {};
+}
+
+// --- processes -------------------------------------------------------------------------
+
+// Process ids whose parent is `parent`, from /proc/<pid>/stat.
+QList<qint64> childrenOf(qint64 parent)
+{
+    QList<qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == parent)
+            children << pid;
+    }
+    return children;
+}
+
+// Gone, or a zombie waiting to be reaped: it runs no more.
+bool processEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QString imageOf(qint64 pid)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
+}
+
+// The system FFmpeg that `front` runs, once it runs (before its exec the child is still the
+// front's image). 0 when none appears in time.
+qint64 ffmpegChildOf(qint64 front)
+{
+    const QString ffmpeg = QFileInfo(TestSupport::SystemFfmpeg()).canonicalFilePath();
+    qint64 found = 0;
+    waitFor(
+        [&] {
+            for (qint64 child : childrenOf(front)) {
+                if (imageOf(child) == ffmpeg)
+                    found = child;
+            }
+            return found != 0;
+        },
+        10000);
+    return found;
+}
+
+// A conversion that runs for a minute at the pace of real time and costs almost nothing.
+QStringList slowConversion(const QString& dest)
+{
+    return {"-y", "-re", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "60",
+            "-vcodec", "libx264", "-f", "mp4", dest};
+}
+
+// --- conversions ---------------------------------------------------------------------------
+
+class PresetConversion : public ::testing::TestWithParam<int> {};
+
+TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
+{
+    const int index = GetParam();
+    const Preset& preset = PresetAt(index);
+    const QString dest = NewFolder(QStringLiteral("out")) + QStringLiteral("/Converted-motion.mp4");
+    const EncoderCommand command = BuildEncoderCommand(index, motionClip(), dest);
+    ASSERT_EQ(command.program, encoderFront());
+
+    const FinishedRun run = runToEnd(command.program, command.arguments, command.logPath);
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+
+    const QJsonObject probe = TestSupport::Probe(dest);
+    const QJsonObject video = streamOfType(probe, QStringLiteral("video"));
+    const QJsonObject audio = streamOfType(probe, QStringLiteral("audio"));
+    const QStringList size = preset.frameSize.split(QLatin1Char('x'));
+    EXPECT_EQ(video.value("codec_name").toString(), "h264");
+    EXPECT_EQ(video.value("profile").toString(), "Main");
+    EXPECT_EQ(video.value("level").toInt(), 31);
+    EXPECT_EQ(video.value("pix_fmt").toString(), "yuv420p");
+    EXPECT_EQ(video.value("width").toInt(), size[0].toInt());
+    EXPECT_EQ(video.value("height").toInt(), size[1].toInt());
+    EXPECT_EQ(video.value("r_frame_rate").toString(),
+              QStringLiteral("%1/1").arg(int(preset.frameRate.toDouble())));
+    EXPECT_EQ(video.value("display_aspect_ratio").toString(), "4:3");
+    EXPECT_EQ(audio.value("codec_name").toString(), "aac");
+    EXPECT_EQ(audio.value("profile").toString(), "LC");
+    EXPECT_EQ(audio.value("sample_rate").toString(), "48000");
+    EXPECT_EQ(audio.value("channels").toInt(), 2);
+
+    // x264's average bit rate settles within a few seconds; on a clip this short it lands a
+    // little above the target (about +12 % here), so a quarter either way is the bound.
+    const double target = preset.videoBitRate.toDouble();
+    const double reached = video.value("bit_rate").toString().toDouble();
+    EXPECT_NEAR(reached, target, target * 0.25);
+
+    // The settings x264 reports are the preset's, whatever form reached it.
+    const int optionsAt = run.log.indexOf(QStringLiteral(" - options: "));
+    ASSERT_GE(optionsAt, 0) << run.log.toStdString();
+    const QString optionsLine = run.log.mid(optionsAt).section(QLatin1Char('\n'), 0, 0);
+    const QStringList options = optionsLine.split(QLatin1Char(' '));
+    const QStringList expected = {
+        "me=umh", "subme=7", "ref=2", "bframes=3", "b_pyramid=1", "weightp=1", "mixed_ref=1",
+        "trellis=2", "me_range=16", "keyint_min=25", "qcomp=0.60", "analyse=0x1:0x111",
+        "rc=abr", QStringLiteral("bitrate=%1").arg(preset.videoBitRate.toInt() / 1000)};
+    for (const QString& setting : expected)
+        EXPECT_TRUE(options.contains(setting)) << setting.toStdString() << " missing in "
+                                               << optionsLine.toStdString();
+
+    // What the converter reads from this log: the source's duration, no error, and a last
+    // progress position equal to the duration. The last poll that can see a progress line is
+    // one made right after it was written (the summary that follows pushes it out of the
+    // three lines the position is read from), so the log is read as it stood then.
+    const QString duration = DurationTextFromLog(run.log);
+    EXPECT_EQ(duration, "00:00:03");
+    EXPECT_EQ(TimeToSeconds(duration), 3);
+    EXPECT_EQ(ErrorFromLog(run.log), QString());
+    const int lastTime = run.log.lastIndexOf(QStringLiteral("time="));
+    ASSERT_GE(lastTime, 0);
+    qsizetype lineEnd = lastTime;
+    while (lineEnd < run.log.size() && run.log[lineEnd] != '\r' && run.log[lineEnd] != '\n')
+        ++lineEnd;
+    const std::optional<int> position = ProgressPositionFromLog(run.log.left(lineEnd + 1));
+    ASSERT_TRUE(position.has_value());
+    EXPECT_EQ(*position, TimeToSeconds(duration));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetConversion, ::testing::Range(0, PresetCount));
+
+TEST(EncoderFront, GivesTheSameFileAsFfmpegGivenTheOldOptionsItStillKnows)
+{
+    // FFmpeg 5.1 still takes every old option but the audio encoder's name. With threads and
+    // version stamps pinned, the front's translation must give the very same bytes, -async
+    // included (the clip's sound starts late, so it has work to do).
+    const QString folder = NewFolder(QStringLiteral("same"));
+    QStringList arguments =
+        BuildEncoderCommand(3, lateSoundClip(), folder + QStringLiteral("/front.mp4")).arguments;
+    arguments[arguments.indexOf(QStringLiteral("-s")) + 1] = QStringLiteral("320x240");
+    arguments[arguments.indexOf(QStringLiteral("-threads")) + 1] = QStringLiteral("1");
+    arguments.insert(arguments.size() - 1, QStringLiteral("-fflags"));
+    arguments.insert(arguments.size() - 1, QStringLiteral("+bitexact"));
+    arguments.insert(arguments.size() - 1, QStringLiteral("-flags"));
+    arguments.insert(arguments.size() - 1, QStringLiteral("+bitexact"));
+    QStringList direct = arguments;
+    direct.replace(direct.indexOf(QStringLiteral("libvo_aacenc")), QStringLiteral("aac"));
+    direct.last() = folder + QStringLiteral("/direct.mp4");
+
+    const FinishedRun byFfmpeg = runToEnd(TestSupport::SystemFfmpeg(), direct,
+                                  folder + QStringLiteral("/direct.log"));
+    if (byFfmpeg.exitCode != 0)
+        GTEST_SKIP() << "this FFmpeg no longer takes the old options";
+    const FinishedRun byFront = runToEnd(encoderFront(), arguments, folder + QStringLiteral("/front.log"));
+    ASSERT_EQ(byFront.exitCode, 0) << byFront.log.toStdString();
+
+    QFile front(arguments.last());
+    QFile ffmpeg(direct.last());
+    ASSERT_TRUE(front.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(ffmpeg.open(QIODevice::ReadOnly));
+    const QByteArray frontBytes = front.readAll();
+    EXPECT_GT(frontBytes.size(), 5000);
+    EXPECT_TRUE(frontBytes == ffmpeg.readAll());
+}
+
+TEST(EncoderFront, SourceFaultsReachTheLogAndTheExitStatusAsFfmpegGivesThem)
+{
+    struct Row {
+        const char* name;
+        QString source;
+        QString message;
+    };
+    const Row rows[] = {
+        {"missing source", NewFolder(QStringLiteral("none")) + QStringLiteral("/gone.avi"),
+         QStringLiteral("No such file or directory")},
+        {"no sound in the source", videoOnlyClip(),
+         QStringLiteral("Stream map '0:1' matches no streams")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = NewFolder(QStringLiteral("fault"));
+        const EncoderCommand command =
+            BuildEncoderCommand(3, row.source, folder + QStringLiteral("/Converted-x.mp4"));
+        const FinishedRun run = runToEnd(command.program, command.arguments, command.logPath);
+        EXPECT_EQ(ErrorFromLog(run.log), row.message) << run.log.toStdString();
+        EXPECT_FALSE(QFile::exists(command.arguments.last()));
+
+        const FinishedRun direct = runToEnd(TestSupport::SystemFfmpeg(), translated(command.arguments),
+                                    folder + QStringLiteral("/direct.log"));
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, direct.exitCode);
+    }
+}
+
+TEST(EncoderFront, StandardStreamsAreFfmpegsOwn)
+{
+    // Raw samples in through standard input, the same samples out on standard output:
+    // nothing stands between FFmpeg and the caller's streams.
+    QByteArray samples;
+    for (int i = 0; i < 16000; ++i) {
+        const qint16 value = qint16((i * 37) % 20000 - 10000);
+        samples.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    QProcess process;
+    process.start(encoderFront(), {"-hide_banner", "-loglevel", "error", "-f", "s16le", "-ar",
+                                   "8000", "-ac", "1", "-i", "-", "-f", "s16le", "-"});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    process.write(samples);
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(process.readAllStandardOutput() == samples);
+}
+
+TEST(EncoderFront, AClosedStandardInputIsNotTakenForTheKeyboard)
+{
+    // Started with standard input closed, FFmpeg's source would become descriptor 0, and
+    // FFmpeg, looking for keys there, would eat the source's bytes: a source full of "q"
+    // would stop the conversion at once. The front gives FFmpeg an empty standard input.
+    const QString folder = NewFolder(QStringLiteral("stdin"));
+    const QString source = folder + QStringLiteral("/q.raw");
+    QFile raw(source);
+    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+    raw.write(QByteArray(3 * 8000 * 2, 'q'));  // 3 s of 8 kHz 16-bit samples
+    raw.close();
+    const QString dest = folder + QStringLiteral("/out.wav");
+    QStringList arguments = {"-c", "exec \"$0\" \"$@\" <&-", encoderFront()};
+    arguments << QStringList{"-hide_banner", "-y", "-f", "s16le", "-ar", "8000", "-ac", "1",
+                             "-re", "-i", source, "-c:a", "pcm_s16le", dest};
+    QString output;
+    EXPECT_EQ(TestSupport::RunProgram(QStringLiteral("/bin/sh"), arguments, &output), 0);
+    EXPECT_FALSE(output.contains(QStringLiteral("command received"))) << output.toStdString();
+    EXPECT_GE(QFileInfo(dest).size(), 3 * 8000 * 2);
+}
+
+// --- living and dying together ----------------------------------------------------------
+
+TEST(EncoderFront, KillingTheFrontByItsImageEndsTheConversionAtOnce)
+{
+    const QString dest = NewFolder(QStringLiteral("kill")) + QStringLiteral("/Converted-motion.mp4");
+    const EncoderCommand command = BuildEncoderCommand(0, motionClip(), dest);
+    QProcess front;
+    startLikeTheConverter(front, command.program, command.arguments, command.logPath);
+    const qint64 ffmpeg = ffmpegChildOf(front.processId());
+    ASSERT_NE(ffmpeg, 0);
+    ASSERT_TRUE(waitFor([&] { return ReadWholeFile(command.logPath).contains("frame="); }, 60000));
+
+    const QList<qint64> fronts = TestSupport::ProcessesWithImage(command.program);
+    ASSERT_TRUE(fronts.contains(front.processId()));
+    for (qint64 pid : fronts)
+        ::kill(pid_t(pid), SIGKILL);
+    EXPECT_TRUE(front.waitForFinished(5000));
+    EXPECT_TRUE(waitFor([&] { return processEnded(ffmpeg); }, 5000));
+    if (!processEnded(ffmpeg))
+        ::kill(pid_t(ffmpeg), SIGKILL);  // it outlived the front: do not leave it running
+}
+
+TEST(EncoderFront, NothingOutlivesTheProgramThatStartedTheFront)
+{
+    // A shell stands in for the converter: it starts the front, says its process id, and is
+    // killed outright.
+    const QString dest = NewFolder(QStringLiteral("orphan")) + QStringLiteral("/out.mp4");
+    QStringList arguments = {"-c", "\"$0\" \"$@\" >/dev/null 2>&1 </dev/null & echo $!; wait",
+                             encoderFront()};
+    arguments << slowConversion(dest);
+    QProcess starter;
+    starter.start(QStringLiteral("/bin/sh"), arguments);
+    ASSERT_TRUE(starter.waitForStarted(10000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            starter.waitForReadyRead(50);
+            return starter.canReadLine();
+        },
+        10000));
+    const qint64 front = starter.readLine().trimmed().toLongLong();
+    ASSERT_GT(front, 0);
+    const qint64 ffmpeg = ffmpegChildOf(front);
+    ASSERT_NE(ffmpeg, 0);
+
+    starter.kill();
+    starter.waitForFinished(5000);
+    EXPECT_TRUE(waitFor([&] { return processEnded(front); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return processEnded(ffmpeg); }, 5000));
+    for (qint64 pid : {front, ffmpeg}) {
+        if (!processEnded(pid))
+            ::kill(pid_t(pid), SIGKILL);  // it outlived its parent: do not leave it running
+    }
+}
+
+TEST(EncoderFront, SignalsReachFfmpegAndItsEndIsTheFrontsEnd)
+{
+    struct Row {
+        const char* name;
+        bool toFfmpeg;  // else to the front
+        int signal;
+        QList<int> exitCodes;  // FFmpeg's own answer to the signal, seen through the front
+    };
+    const Row rows[] = {
+        {"SIGTERM to the front: FFmpeg stops as it does on its own", false, SIGTERM, {255}},
+        {"SIGINT to the front likewise", false, SIGINT, {255}},
+        // FFmpeg 5.1 leaves SIGHUP to its default and dies of it; later ones stop cleanly.
+        {"SIGHUP to the front", false, SIGHUP, {128 + SIGHUP, 255}},
+        {"FFmpeg killed outright: 128 + 9", true, SIGKILL, {128 + SIGKILL}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = NewFolder(QStringLiteral("signal"));
+        QProcess front;
+        startLikeTheConverter(front, encoderFront(), slowConversion(folder + "/out.mp4"),
+                              folder + QStringLiteral("/log.txt"));
+        const qint64 ffmpeg = ffmpegChildOf(front.processId());
+        ASSERT_NE(ffmpeg, 0);
+        // FFmpeg takes signals as requests to stop once its own handlers are in place, which
+        // is before it prints its first progress line.
+        ASSERT_TRUE(waitFor([&] { return ReadWholeFile(folder + "/log.txt").contains("frame="); },
+                            30000));
+        ::kill(pid_t(row.toFfmpeg ? ffmpeg : front.processId()), row.signal);
+        ASSERT_TRUE(front.waitForFinished(20000));
+        EXPECT_EQ(front.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(row.exitCodes.contains(front.exitCode())) << front.exitCode();
+        EXPECT_TRUE(processEnded(ffmpeg));
+    }
+}
+
+TEST(EncoderFront, WithoutAnyFfmpegItSaysSoInOneLine)
+{
+    // This front was built as if configuring had found no FFmpeg, so only the search path
+    // counts.
+    const QString front = TestSupport::TestToolPath(QStringLiteral("unconfigured/ffmpeg"));
+    ASSERT_TRUE(QFileInfo(front).isExecutable()) << front.toStdString();
+    struct Row {
+        const char* name;
+        QString searchPath;
+        int exitCode;
+        QString output;  // the start of it
+    };
+    const QString notFound = QStringLiteral(
+        "ffmpeg: the FFmpeg program was not found; install Debian's ffmpeg package\n");
+    const Row rows[] = {
+        {"empty search path", QString(), 127, notFound},
+        {"only the front's own folder", QFileInfo(front).path(), 127, notFound},
+        {"the system's folder", QFileInfo(TestSupport::SystemFfmpeg()).path(), 0,
+         QStringLiteral("ffmpeg version ")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), row.searchPath);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setWorkingDirectory(QFileInfo(front).path());
+        process.start(front, {QStringLiteral("-version")});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        const QString output = QString::fromLocal8Bit(process.readAll());
+        EXPECT_EQ(process.exitCode(), row.exitCode);
+        if (row.exitCode != 0)
+            EXPECT_EQ(output, row.output);
+        else
+            EXPECT_TRUE(output.startsWith(row.output)) << output.toStdString();
+    }
+}
+
+} // namespace
