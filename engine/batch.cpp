@@ -51,8 +51,12 @@ void convertRow(BatchView& view, int row, const RunTimings& timings)
 
     const EncoderRunResult run = RunEncoder(command, view, sourcePath, outputPath, timings);
 
+    // A missing or tiny output is a failed conversion. Its cause stays when the encoder's log
+    // named one ("Invalid data found when processing input" tells the user more than
+    // "Cannot convert this file"); the program's own codes give way to the plain text.
     if (FileSize64(outputPath) <= EncoderContract::MinimumGoodOutputSize) {
-        ErrorText = CannotConvert;
+        if (!run.errorFromLog)
+            ErrorText = CannotConvert;
         ForceDeleteFile(outputPath);
     }
 

@@ -106,8 +106,12 @@ public:
         m_killRequested = true;
         if (ErrorText.isEmpty())
             m_killedForStop = true;
-        TerminateProcessGroup(m_group);
+        // Should the encoder have left its group, it is still ours to end.
+        if (!TerminateProcessGroup(m_group))
+            TerminateProcessById(m_group);
     }
+
+    void noteErrorFromLog() { m_errorFromLog = true; }
 
     void waitForKilledEnd() { m_process.waitForFinished(KilledEndWaitMs); }
 
@@ -122,6 +126,7 @@ public:
             result.end = m_killRequested ? EncoderEnd::KilledByUs : EncoderEnd::Failed;
         }
         result.interrupted = result.end == EncoderEnd::KilledByUs && m_killedForStop;
+        result.errorFromLog = m_errorFromLog;
         return result;
     }
 
@@ -138,6 +143,7 @@ private:
     qint64 m_group = 0;
     bool m_killRequested = false;
     bool m_killedForStop = false;
+    bool m_errorFromLog = false;
 };
 
 // The start-up phase: wait for the encoder's first output, then for the source duration,
@@ -183,6 +189,7 @@ void WaitForEncoderStart(EncoderRun& run)
         run.terminate();
     } else if (!error.isEmpty()) {
         ErrorText = error;
+        run.noteErrorFromLog();
         run.terminate();
     } else if (!DurationText.isEmpty()) {
         run.progress().setProgressMaximum(TimeToSeconds(DurationText));
@@ -243,11 +250,12 @@ EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progres
         run.waitForKilledEnd();
     }
 
-    const EncoderRunResult result = run.result();
+    EncoderRunResult result = run.result();
     if (result.end == EncoderEnd::Failed && !StopRequested && ErrorText.isEmpty()) {
         // A failure status is never a success, whatever the output file looks like (a full
         // disk leaves a large unplayable file and no known phrase).
         ErrorText = ErrorFromLog(run.log());
+        result.errorFromLog = !ErrorText.isEmpty();
         if (ErrorText.isEmpty())
             ErrorText = CannotConvert;
     }

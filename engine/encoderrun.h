@@ -28,6 +28,9 @@ struct EncoderRunResult {
     // Killed by us because of Stop, a close or the application's end, not because of a
     // failure: the output is unfinished whatever its size.
     bool interrupted = false;
+    // ErrorText holds the failure that the encoder's own log names (one of the known error
+    // phrases), the most precise cause the row can show.
+    bool errorFromLog = false;
 };
 
 // Starts `command` (standard output and error into its log, standard input closed, in a

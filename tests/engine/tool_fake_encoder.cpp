@@ -2,7 +2,8 @@
 // (a hang, a crash, a duration of N/A, an error phrase at a chosen moment).
 //
 // A test copies this program to <program folder>/ffmpeg/ffmpeg and writes a script named
-// "scenario" beside it, one step a line:
+// "scenario" beside it ("scenario-<source file name>", when present, serves that source
+// alone, so rows of one batch can behave differently), one step a line:
 //   print TEXT   write TEXT to standard error; \r \n \\ are escapes, {source} and {dest}
 //                stand for the argument after -i and the last argument
 //   out TEXT     the same on standard output
@@ -116,7 +117,10 @@ int main(int argc, char** argv)
         g_dest = argv[argc - 1];
     notePid(getpid());
 
-    std::ifstream script(g_folder + "/scenario");
+    const std::string sourceName = g_source.substr(g_source.rfind('/') + 1);
+    std::ifstream script(g_folder + "/scenario-" + sourceName);
+    if (!script.is_open())
+        script.open(g_folder + "/scenario");
     std::string line;
     while (std::getline(script, line)) {
         const size_t blank = line.find(' ');

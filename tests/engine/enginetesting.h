@@ -1,0 +1,271 @@
+// What the run and batch tests share: a window stand-in that records what the batch does to
+// it, temporary program folders holding the scripted or the real encoder, and a fixture
+// that never lets a test power anything off.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <map>
+#include <vector>
+
+#include <signal.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "batch.h"
+#include "batchview.h"
+#include "encoderrun.h"
+#include "paths.h"
+#include "runstate.h"
+#include "shutdown.h"
+#include "sound.h"
+#include "testsupport.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace EngineTesting {
+
+// Short waits for tests; the program keeps its own.
+inline RunTimings QuickTimings()
+{
+    RunTimings timings;
+    timings.logWaitMs = 1500;
+    timings.pollMs = 200;
+    timings.checkMs = 50;
+    return timings;
+}
+
+// The main window as the batch sees it, recording every call.
+class RecordingView : public BatchView {
+public:
+    struct ProgressCall {
+        bool maximum;  // false: position
+        int value;
+    };
+
+    QStringList rows;
+    QString outputFolder;
+    int preset = 3;  // 1024x768, the quickest of the six
+    bool shutdownOption = false;
+    bool soundOption = false;
+
+    std::map<int, QStringList> statuses;  // every status each row was given, in order
+    std::vector<ProgressCall> progress;
+    std::vector<std::pair<int, QString>> events;  // status changes as (row, text), in order
+    std::map<BatchButton, bool> buttons{{BatchButton::AddFiles, true}, {BatchButton::Convert, true},
+                                        {BatchButton::ClearAll, true}, {BatchButton::Remove, true},
+                                        {BatchButton::Stop, false}};
+    QStringList warnings;
+    int currentRow = -1;
+
+    // Hooks that act like the user (Stop, a close) at a chosen moment.
+    std::function<void(int row, const QString& status)> onStatus;
+    std::function<void(int row, int maximum)> onMaximum;
+    std::function<void(int row, int position)> onPosition;
+
+    int rowCount() const override { return int(rows.size()); }
+    QString rowCaption(int row) const override { return rows.at(row); }
+    void setRowStatus(int row, const QString& status) override
+    {
+        currentRow = row;
+        statuses[row] << status;
+        events.emplace_back(row, status);
+        if (onStatus)
+            onStatus(row, status);
+    }
+    QString outputFolderText() const override { return outputFolder; }
+    int presetIndex() const override { return preset; }
+    void setButtonEnabled(BatchButton button, bool enabled) override { buttons[button] = enabled; }
+    bool shutdownWhenDone() const override { return shutdownOption; }
+    bool soundWhenDone() const override { return soundOption; }
+    void showWarning(const QString& text) override { warnings << text; }
+    void setProgressMaximum(int maximum) override
+    {
+        progress.push_back({true, maximum});
+        if (onMaximum)
+            onMaximum(currentRow, maximum);
+    }
+    void setProgressPosition(int position) override
+    {
+        progress.push_back({false, position});
+        if (onPosition)
+            onPosition(currentRow, position);
+    }
+
+    QString lastStatus(int row) const
+    {
+        const auto it = statuses.find(row);
+        return it == statuses.end() || it->second.isEmpty() ? QString() : it->second.last();
+    }
+    int position() const
+    {
+        for (auto it = progress.rbegin(); it != progress.rend(); ++it)
+            if (!it->maximum)
+                return it->value;
+        return 0;
+    }
+    int maximum() const
+    {
+        for (auto it = progress.rbegin(); it != progress.rend(); ++it)
+            if (it->maximum)
+                return it->value;
+        return 0;
+    }
+    bool idleButtons() const
+    {
+        return buttons.at(BatchButton::AddFiles) && buttons.at(BatchButton::Convert)
+            && buttons.at(BatchButton::ClearAll) && buttons.at(BatchButton::Remove)
+            && !buttons.at(BatchButton::Stop);
+    }
+    bool runningButtons() const
+    {
+        return !buttons.at(BatchButton::AddFiles) && !buttons.at(BatchButton::Convert)
+            && !buttons.at(BatchButton::ClearAll) && !buttons.at(BatchButton::Remove)
+            && buttons.at(BatchButton::Stop);
+    }
+};
+
+inline void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(content);
+}
+
+// A program folder of its own for one test, so the encoder's image path belongs to that
+// test alone and processes can be counted by it.
+class ProgramFolder {
+public:
+    // `encoder`: the program to place as <folder>/ffmpeg/ffmpeg.
+    explicit ProgramFolder(const QString& encoder)
+    {
+        m_folder = TestSupport::NewFolder(QStringLiteral("program"));
+        QDir().mkpath(m_folder + QStringLiteral("/ffmpeg"));
+        QFile::copy(encoder, encoderPath());
+        QFile::setPermissions(encoderPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                 | QFileDevice::ExeOwner);
+        SetAppFolder(m_folder);
+    }
+    ~ProgramFolder() { SetAppFolder(QString()); }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    static ProgramFolder scripted()
+    {
+        return ProgramFolder(TestSupport::TestToolPath(QStringLiteral("fake_encoder")));
+    }
+    static ProgramFolder real()
+    {
+        return ProgramFolder(TestSupport::BuildBinFolder() + QStringLiteral("/ffmpeg/ffmpeg"));
+    }
+
+    QString folder() const { return m_folder; }
+    QString encoderPath() const { return m_folder + QStringLiteral("/ffmpeg/ffmpeg"); }
+
+    // The scripted encoder's steps, for every source or for the source named `sourceName`.
+    void setScenario(const QString& steps, const QString& sourceName = {}) const
+    {
+        const QString name = sourceName.isEmpty() ? QStringLiteral("scenario")
+                                                  : QStringLiteral("scenario-") + sourceName;
+        WriteFile(m_folder + QStringLiteral("/ffmpeg/") + name, steps.toUtf8());
+    }
+    // Process ids the scripted encoder and its children wrote down.
+    QList<qint64> scriptedPids() const
+    {
+        QFile file(m_folder + QStringLiteral("/ffmpeg/pids"));
+        QList<qint64> pids;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    pids << line.toLongLong();
+        return pids;
+    }
+    QString record() const
+    {
+        QFile file(m_folder + QStringLiteral("/ffmpeg/record"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    void addSoundFile() const
+    {
+        QDir().mkpath(m_folder + QStringLiteral("/sound"));
+        WriteFile(SoundFilePath(), QByteArray("RIFF"));
+    }
+
+private:
+    QString m_folder;
+};
+
+// Alive means running or sleeping: a zombie has already ended, it only waits to be reaped.
+inline bool ProcessAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && text.size() > close + 2 && text.at(close + 2) != 'Z';
+}
+
+// The processes that are still alive after a short grace (a killed process needs a moment
+// to be gone from the table).
+inline QList<qint64> StillAlive(const QList<qint64>& pids, int graceMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> alive;
+    do {
+        alive.clear();
+        for (qint64 pid : pids)
+            if (ProcessAlive(pid))
+                alive << pid;
+        if (alive.isEmpty())
+            break;
+        QThread::msleep(20);
+    } while (clock.elapsed() < graceMs);
+    return alive;
+}
+
+// Kills what a failed test left behind, so one failure does not spill into the next test.
+inline void KillLeftovers(const QList<qint64>& pids)
+{
+    for (qint64 pid : pids)
+        if (pid > 1 && ProcessAlive(pid))
+            ::kill(pid_t(pid), SIGKILL);
+}
+
+// Every test of the engine starts from a clean run state and with the power-off and the
+// sound replaced by recorders. The real power-off is never reachable from a test.
+class EngineTest : public ::testing::Test {
+protected:
+    std::vector<unsigned> shutdownCalls;
+    QStringList soundsPlayed;
+
+    void SetUp() override
+    {
+        ResetRunState();
+        SetShutdownHandler([this](unsigned flags) {
+            shutdownCalls.push_back(flags);
+            return true;
+        });
+        SetSoundPlayer([this](const QString& path) { soundsPlayed << path; });
+    }
+    void TearDown() override
+    {
+        ResetRunState();
+        SetShutdownHandler([](unsigned) { return false; });
+        SetSoundPlayer([](const QString&) {});
+        SetAppFolder(QString());
+    }
+};
+
+} // namespace EngineTesting
