@@ -10,7 +10,8 @@ struct FolderChoice {
     QString path;  // no trailing separator added
 };
 
-// Shows the folder picker titled `title` over `owner`. Cancelled: chosen = false.
+// Shows the folder picker titled `title` over `owner`, opening at the user's home folder with
+// nothing preselected. Cancelled: chosen = false.
 FolderChoice BrowseForFolder(const QString& title, QWidget* owner);
 
 // The id of the user's video folder.
@@ -21,7 +22,9 @@ constexpr int CSIDL_MYVIDEO = 14;
 // folder cannot be located.
 QString SpecialFolderPath(int folderId);
 
-// Opens a web address or a folder with the desktop's handler; errors are swallowed.
+// Opens a web address or a folder with the desktop's handler; errors are swallowed. An
+// absolute path (or any text without a scheme) is a local path, anything else an address.
 void OpenWithShell(const QString& target);
-// Opens the folder when it exists; otherwise does nothing.
+// Opens the folder when it exists; otherwise does nothing. The path is always taken as a
+// path, never as an address, since it comes from what the user typed.
 void OpenFolder(const QString& path);
