@@ -1,0 +1,75 @@
+// Finding the encoders that this test program started (directly or through its children),
+// so that tests running beside ours, with encoders of their own, never disturb the count.
+#pragma once
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include "paths.h"
+#include "testsupport.h"
+
+namespace UiTest {
+
+inline qint64 ParentOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses, so read after
+    // the last ')'.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+inline bool IsRunning(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const char state = text.mid(text.lastIndexOf(')') + 2, 1).at(0);
+    return state != 'Z' && state != 'X';
+}
+
+// True when `pid` is gone or goes within two seconds. The encoder's whole process group is
+// killed at once, but FFmpeg under our front is torn down by the kernel a moment after the
+// front itself has been reaped.
+inline bool EndsSoon(qint64 pid)
+{
+    for (int waited = 0; IsRunning(pid); waited += 10) {
+        if (waited >= 2000)
+            return false;
+        usleep(10000);
+    }
+    return true;
+}
+
+inline bool DescendsFromUs(qint64 pid)
+{
+    const qint64 us = getpid();
+    for (int depth = 0; pid > 1 && depth < 64; ++depth) {
+        pid = ParentOf(pid);
+        if (pid == us)
+            return true;
+    }
+    return false;
+}
+
+// Our encoder front and the system FFmpeg it runs, started by this test program.
+inline QList<qint64> OurEncoders()
+{
+    QList<qint64> ours;
+    for (const QString& image : {EncoderPath(), TestSupport::SystemFfmpeg()}) {
+        for (qint64 pid : TestSupport::ProcessesWithImage(image)) {
+            if (DescendsFromUs(pid) && IsRunning(pid))
+                ours.append(pid);
+        }
+    }
+    return ours;
+}
+
+} // namespace UiTest

@@ -1,0 +1,182 @@
+// Converting through the main window with the real encoder front and FFmpeg: a whole batch,
+// and Stop during one. Small clips made by the test; the fastest preset.
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "Unit1.h"
+#include "batch.h"
+#include "encoderprocesses.h"
+#include "paths.h"
+#include "uFrmSettings.h"
+#include "uitesthelpers.h"
+
+namespace {
+
+// 1024x768: the smallest frame of the six presets, so the quickest to encode.
+constexpr int FastestPreset = 3;
+
+struct ButtonStates {
+    bool add, convert, clearAll, remove, stop;
+    bool folder, browse, open, preset, settings;
+    bool operator==(const ButtonStates&) const = default;
+};
+
+ButtonStates statesOf(const TForm1& f)
+{
+    return {f.btnAddFiles->isEnabled(), f.btnConvert->isEnabled(), f.btnClearAll->isEnabled(),
+            f.btnRemove->isEnabled(),   f.btnStop->isEnabled(),    f.edOutputDir->isEnabled(),
+            f.Button3->isEnabled(),     f.Button4->isEnabled(),    f.ComboBox1->isEnabled(),
+            f.btnSettings->isEnabled()};
+}
+
+const ButtonStates Idle{true, true, true, true, false, true, true, true, true, true};
+const ButtonStates Running{false, false, false, false, true, true, true, true, true, true};
+const ButtonStates AfterStop{true, true, false, false, false, true, true, true, true, true};
+
+QString statusOf(const TForm1& form, int row)
+{
+    return form.Lv->topLevelItem(row)->text(2);
+}
+
+class ConversionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        recorders = UiTest::FreshProgramState();
+        SetAppFolder(TestSupport::BuildBinFolder());
+        ASSERT_TRUE(QFileInfo(EncoderPath()).isExecutable()) << qPrintable(EncoderPath());
+        sources = TestSupport::NewFolder(QStringLiteral("sources"));
+        output = TestSupport::NewFolder(QStringLiteral("output")) + QLatin1Char('/');
+        settings = std::make_unique<TFrmSettings>();
+        settings->FormCreate();
+        form = std::make_unique<TForm1>();
+        form->setSettingsDialog(settings.get());
+        form->edOutputDir->setText(output);
+        form->ComboBox1->setCurrentIndex(FastestPreset);
+        form->show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        settings.reset();
+        SetAppFolder(QString());
+        UiTest::RestoreProgramState();
+    }
+
+    QString clip(const QString& name, double seconds = 2.0)
+    {
+        const QString path = sources + QLatin1Char('/') + name;
+        TestSupport::ClipSpec spec;
+        spec.seconds = seconds;
+        TestSupport::MakeClip(path, spec);
+        return path;
+    }
+
+    std::shared_ptr<UiTest::Recorders> recorders;
+    QString sources;
+    QString output;
+    std::unique_ptr<TFrmSettings> settings;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ConversionTest, TwoClipsAreConvertedIntoPlayableFiles)
+{
+    form->addFiles({clip(QStringLiteral("first clip.mp4")), clip(QStringLiteral("second.mkv"))});
+    settings->CheckBox2->setChecked(true);  // power off when done: the recorder stands in
+
+    // What the window looks like while the first row runs.
+    bool sawRunning = false;
+    ButtonStates during{};
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!sawRunning && statusOf(*form, 0) == RowStatus::Converting) {
+            sawRunning = true;
+            during = statesOf(*form);
+        }
+    });
+    watch.start();
+    form->btnConvert->click();  // returns when the batch has ended
+    watch.stop();
+
+    ASSERT_TRUE(sawRunning);
+    EXPECT_EQ(during, Running);
+    EXPECT_EQ(statesOf(*form), Idle);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(statusOf(*form, row), RowStatus::Converted) << row;
+    EXPECT_EQ(form->ProgressBar1->value(), 0);
+
+    for (const QString& name : {QStringLiteral("Converted-first clip.mp4"), QStringLiteral("Converted-second.mp4")}) {
+        SCOPED_TRACE(qPrintable(name));
+        const QJsonObject probe = TestSupport::Probe(output + name);
+        ASSERT_FALSE(probe.isEmpty()) << "ffprobe cannot read the output";
+        EXPECT_NEAR(probe[QStringLiteral("format")][QStringLiteral("duration")].toString().toDouble(), 2.0, 0.3);
+        bool video = false, audio = false;
+        for (const QJsonValue& stream : probe[QStringLiteral("streams")].toArray()) {
+            const QString codec = stream[QStringLiteral("codec_name")].toString();
+            video = video || codec == QStringLiteral("h264");
+            audio = audio || codec == QStringLiteral("aac");
+        }
+        EXPECT_TRUE(video);
+        EXPECT_TRUE(audio);
+    }
+
+    // The options are read at the end: power off asked for (power off, forced), sound played.
+    EXPECT_EQ(recorders->powerOffs, (QList<unsigned>{12}));
+    EXPECT_EQ(recorders->soundsPlayed, QStringList{SoundFilePath()});
+    EXPECT_TRUE(QFileInfo(SoundFilePath()).isFile()) << "the build makes the sound";
+    EXPECT_TRUE(UiTest::OurEncoders().isEmpty());
+}
+
+TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
+{
+    form->addFiles({clip(QStringLiteral("one.mp4"), 6.0), clip(QStringLiteral("two.mp4")),
+                    clip(QStringLiteral("three.mp4"))});
+
+    QList<qint64> encoders;
+    ButtonStates afterStop{};
+    bool stopped = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (stopped || statusOf(*form, 0) != RowStatus::Converting)
+            return;
+        encoders = UiTest::OurEncoders();
+        if (encoders.isEmpty())
+            return;  // stop once the encoder really runs
+        stopped = true;
+        form->btnStop->click();
+        afterStop = statesOf(*form);
+    });
+    watch.start();
+    form->btnConvert->click();
+    watch.stop();
+
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(afterStop, AfterStop);
+    EXPECT_EQ(statesOf(*form), Idle);
+    EXPECT_EQ(statusOf(*form, 0), RowStatus::Stopped);
+    EXPECT_EQ(statusOf(*form, 1), RowStatus::Ready);
+    EXPECT_EQ(statusOf(*form, 2), RowStatus::Ready);
+    EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("Converted-one.mp4")));
+    EXPECT_EQ(form->ProgressBar1->value(), 0);
+    for (qint64 pid : encoders)
+        EXPECT_TRUE(UiTest::EndsSoon(pid)) << pid;
+    EXPECT_TRUE(UiTest::OurEncoders().isEmpty());
+    // The end-of-batch actions run after a stop too: sound on, power-off off by default.
+    EXPECT_EQ(recorders->soundsPlayed.size(), 1);
+    EXPECT_TRUE(recorders->powerOffs.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// The program as a whole: closing the main window during a batch ends the program and leaves
+// no encoder running; without a display the program says so in one line.
+// Closing the window quits the application's event loop, so this test has a program of its own.
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "batch.h"
+#include "encoderprocesses.h"
+#include "paths.h"
+#include "programwindows.h"
+#include "uitesthelpers.h"
+
+namespace {
+
+TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
+{
+    auto recorders = UiTest::FreshProgramState();
+    SetAppFolder(TestSupport::BuildBinFolder());
+    const QString sources = TestSupport::NewFolder(QStringLiteral("sources"));
+    const QString output = TestSupport::NewFolder(QStringLiteral("output")) + QLatin1Char('/');
+    TestSupport::ClipSpec spec;
+    spec.seconds = 6.0;
+    TestSupport::MakeClip(sources + QStringLiteral("/long.mp4"), spec);
+    TestSupport::MakeClip(sources + QStringLiteral("/next.mp4"));
+
+    ProgramWindows windows = CreateProgramWindows();
+    TForm1& form = *windows.Form1;
+    form.addFiles({sources + QStringLiteral("/long.mp4"), sources + QStringLiteral("/next.mp4")});
+    form.edOutputDir->setText(output);
+    form.ComboBox1->setCurrentIndex(3);
+    form.show();
+
+    QList<qint64> encoders;
+    bool closed = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (closed || form.Lv->topLevelItem(0)->text(2) != RowStatus::Converting)
+            return;
+        encoders = UiTest::OurEncoders();
+        if (encoders.isEmpty())
+            return;
+        closed = true;
+        form.close();  // the window's close box
+    });
+    // Should the program never end, the test fails instead of hanging.
+    QTimer::singleShot(180000, qApp, [] { QCoreApplication::exit(3); });
+    QTimer::singleShot(0, &form, [&] { form.btnConvert->click(); });
+    watch.start();
+    const int result = QCoreApplication::exec();
+    watch.stop();
+
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(Closing);
+    EXPECT_TRUE(ApplicationTerminated);
+    EXPECT_FALSE(form.isVisible());
+    for (qint64 pid : encoders)
+        EXPECT_TRUE(UiTest::EndsSoon(pid)) << pid;
+    EXPECT_TRUE(UiTest::OurEncoders().isEmpty());
+    EXPECT_NE(form.Lv->topLevelItem(0)->text(2), RowStatus::Converted);
+    EXPECT_EQ(form.Lv->topLevelItem(1)->text(2), RowStatus::Ready) << "no row starts after the close";
+    EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("Converted-next.mp4")));
+
+    SetAppFolder(QString());
+    UiTest::RestoreProgramState();
+}
+
+TEST(ProgramTest, WithoutDisplayTheProgramSaysSoInOneLine)
+{
+    const QString program = TestSupport::BuildBinFolder() + QStringLiteral("/quelmora");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << qPrintable(program);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardError(),
+              QByteArray("Quelmora needs a graphical desktop: no display found (DISPLAY is not set).\n"));
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+}
+
+} // namespace

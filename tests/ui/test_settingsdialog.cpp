@@ -1,0 +1,251 @@
+// The settings dialog: its controls, loading and storing the two options, closing, keys and
+// focus. Real widgets on the offscreen platform, the settings store on a real file.
+#include <memory>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "programwindows.h"
+#include "settingsfile.h"
+#include "settingstable.h"
+#include "uFrmSettings.h"
+#include "uRegistryFunctions.h"
+#include "uitesthelpers.h"
+
+namespace {
+
+bool stored(const QString& name)
+{
+    return RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, name);
+}
+
+bool storedBool(const QString& name)
+{
+    return RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, name);
+}
+
+void pressKey(QWidget* target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { recorders = UiTest::FreshProgramState(); }
+    void TearDown() override { UiTest::RestoreProgramState(); }
+
+    // A program start: the dialog built and loaded as the program does it.
+    std::unique_ptr<TFrmSettings> startDialog()
+    {
+        auto dialog = std::make_unique<TFrmSettings>();
+        dialog->FormCreate();
+        return dialog;
+    }
+
+    std::shared_ptr<UiTest::Recorders> recorders;
+};
+
+TEST_F(SettingsDialogTest, ControlsAndLook)
+{
+    TFrmSettings dialog;
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("FrmSettings"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Settings"));
+    EXPECT_EQ(dialog.size(), QSize(524, 240));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.font().pointSize(), 8);
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+
+    const struct { const char* name; const char* className; QRect geometry; QString caption; } facts[] = {
+        {"Bevel2", "QFrame", {0, 0, 524, 2}, ""},
+        {"CheckBox2", "QCheckBox", {24, 39, 479, 17}, "Shutdown computer when done (requires admin privileges)"},
+        {"CheckBox1", "QCheckBox", {24, 62, 479, 17}, "Play a sound when done"},
+        {"Bevel1", "QFrame", {0, 182, 524, 2}, ""},
+        {"Panel1", "QWidget", {0, 184, 524, 56}, ""},
+        {"btnOK", "QPushButton", {24, 14, 108, 28}, "OK"},
+    };
+    for (const auto& fact : facts) {
+        SCOPED_TRACE(fact.name);
+        auto* control = dialog.findChild<QWidget*>(QLatin1String(fact.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(control->metaObject()->className(), fact.className);
+        EXPECT_EQ(control->geometry(), fact.geometry);
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_EQ(button->text(), fact.caption);
+        }
+    }
+    EXPECT_EQ(dialog.btnOK->parentWidget(), dialog.Panel1);
+    EXPECT_EQ(dialog.Panel1->palette().color(QPalette::Window), QColor(248, 248, 248));
+    EXPECT_TRUE(dialog.Panel1->autoFillBackground());
+    EXPECT_FALSE(dialog.btnOK->isDefault());
+
+    EXPECT_EQ(dialog.CheckBox2->nextInFocusChain(), dialog.btnOK);
+    EXPECT_EQ(dialog.btnOK->nextInFocusChain(), dialog.CheckBox1);
+}
+
+TEST_F(SettingsDialogTest, FirstRunKeepsDesignStatesAndStoresNothing)
+{
+    auto dialog = startDialog();
+    EXPECT_TRUE(dialog->CheckBox1->isChecked());
+    EXPECT_FALSE(dialog->CheckBox2->isChecked());
+    EXPECT_FALSE(stored(Settings::PlaySound));
+    EXPECT_FALSE(stored(Settings::PowerOff));
+}
+
+TEST_F(SettingsDialogTest, StoredOptionsAreLoadedAndDifferencesWrittenBack)
+{
+    struct Case {
+        const char* what;
+        int sound;  // -1: not stored
+        int powerOff;
+        bool soundChecked;
+        bool powerOffChecked;
+    };
+    const Case cases[] = {
+        {"both stored as the design", 1, 0, true, false},
+        {"both stored against the design", 0, 1, false, true},
+        {"only power-off stored", -1, 1, true, true},
+        {"only sound stored", 0, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSettingsFilePath(TestSupport::NewFolder(QStringLiteral("settings")) + QStringLiteral("/Quelmora.reg"));
+        if (c.sound >= 0)
+            RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, c.sound);
+        if (c.powerOff >= 0)
+            RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, c.powerOff);
+        // Stored files are compared by contents: a value written back must be the same one.
+        const QString before = UiTest::ReadText(SettingsFilePath());
+
+        auto dialog = startDialog();
+        EXPECT_EQ(dialog->CheckBox1->isChecked(), c.soundChecked);
+        EXPECT_EQ(dialog->CheckBox2->isChecked(), c.powerOffChecked);
+        EXPECT_EQ(stored(Settings::PlaySound), c.sound >= 0) << "an absent option stays absent";
+        EXPECT_EQ(stored(Settings::PowerOff), c.powerOff >= 0);
+        EXPECT_EQ(UiTest::ReadText(SettingsFilePath()), before);
+    }
+}
+
+TEST_F(SettingsDialogTest, EveryChangeIsStoredAtOnceAndSurvivesARestart)
+{
+    {
+        auto dialog = startDialog();
+        dialog->CheckBox2->click();  // checked
+        EXPECT_TRUE(storedBool(Settings::PowerOff));
+        dialog->CheckBox2->click();  // and unchecked again
+        EXPECT_TRUE(stored(Settings::PowerOff));
+        EXPECT_FALSE(storedBool(Settings::PowerOff));
+        dialog->CheckBox1->click();  // sound off
+        EXPECT_TRUE(stored(Settings::PlaySound));
+        EXPECT_FALSE(storedBool(Settings::PlaySound));
+    }
+    auto next = startDialog();
+    EXPECT_FALSE(next->CheckBox1->isChecked());
+    EXPECT_FALSE(next->CheckBox2->isChecked());
+}
+
+TEST_F(SettingsDialogTest, CloseBoxKeepsTheChange)
+{
+    TForm1 form;
+    auto dialog = startDialog();
+    form.setSettingsDialog(dialog.get());
+    form.show();
+    auto answered = UiTest::AnswerNextModal<TFrmSettings>([](TFrmSettings* shown) {
+        shown->CheckBox1->click();
+        shown->close();  // the close box
+    });
+    form.btnSettings->click();
+    ASSERT_TRUE(*answered);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->CheckBox1->isChecked());
+    EXPECT_FALSE(storedBool(Settings::PlaySound));
+    EXPECT_TRUE(stored(Settings::PlaySound));
+    EXPECT_FALSE(form.soundWhenDone());
+    form.hide();
+}
+
+TEST_F(SettingsDialogTest, EscapeDoesNotCloseAndEnterPressesOkOnlyWithFocus)
+{
+    TForm1 form;
+    auto dialog = startDialog();
+    form.setSettingsDialog(dialog.get());
+    form.show();
+    bool openAfterEscape = false;
+    bool openAfterEnterOnBox = false;
+    bool powerOffUntouched = false;
+    auto answered = UiTest::AnswerNextModal<TFrmSettings>([&](TFrmSettings* shown) {
+        shown->CheckBox2->setFocus();
+        pressKey(shown->CheckBox2, Qt::Key_Escape);
+        openAfterEscape = shown->isVisible();
+        pressKey(shown->CheckBox2, Qt::Key_Return);
+        openAfterEnterOnBox = shown->isVisible();
+        powerOffUntouched = !shown->CheckBox2->isChecked();
+        shown->btnOK->setFocus();
+        pressKey(shown->btnOK, Qt::Key_Return);
+    });
+    form.btnSettings->click();
+    ASSERT_TRUE(*answered);
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_TRUE(openAfterEnterOnBox);
+    EXPECT_TRUE(powerOffUntouched);
+    EXPECT_FALSE(dialog->isVisible()) << "Enter on OK closes the dialog";
+    form.hide();
+}
+
+TEST_F(SettingsDialogTest, FocusStartsOnPowerOffThenReturnsWhereItWas)
+{
+    TForm1 form;
+    auto dialog = startDialog();
+    form.setSettingsDialog(dialog.get());
+    form.show();
+    QWidget* firstFocus = nullptr;
+    auto answered = UiTest::AnswerNextModal<TFrmSettings>([&](TFrmSettings* shown) {
+        firstFocus = shown->focusWidget();
+        shown->CheckBox1->setFocus();
+        shown->close();
+    });
+    form.btnSettings->click();
+    ASSERT_TRUE(*answered);
+    EXPECT_EQ(firstFocus, dialog->CheckBox2);
+
+    QWidget* secondFocus = nullptr;
+    answered = UiTest::AnswerNextModal<TFrmSettings>([&](TFrmSettings* shown) {
+        secondFocus = shown->focusWidget();
+        shown->btnOK->click();
+    });
+    form.btnSettings->click();
+    ASSERT_TRUE(*answered);
+    EXPECT_EQ(secondFocus, dialog->CheckBox1);
+    form.hide();
+}
+
+TEST_F(SettingsDialogTest, OptionOfWrongTypeIsReportedAndLaterOptionsKeepDesignStates)
+{
+    // "CheckBox1" holds a string; "CheckBox2" says power off, but is never reached.
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, QStringLiteral("x"));
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true);
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder,
+                   TestSupport::NewFolder(QStringLiteral("out")) + QLatin1Char('/'));
+
+    auto box = UiTest::AnswerNextMessageBox();
+    ProgramWindows windows = CreateProgramWindows();
+    ASSERT_TRUE(box->seen);
+    EXPECT_EQ(box->title, QStringLiteral("Quelmora"));
+    EXPECT_EQ(box->icon, QMessageBox::Critical);
+    EXPECT_TRUE(box->text.contains(QStringLiteral("CheckBox1"))) << qPrintable(box->text);
+    EXPECT_TRUE(windows.FrmSettings->CheckBox1->isChecked());
+    EXPECT_FALSE(windows.FrmSettings->CheckBox2->isChecked());
+    EXPECT_FALSE(windows.Form1->shutdownWhenDone());
+}
+
+} // namespace

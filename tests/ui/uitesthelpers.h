@@ -1,0 +1,133 @@
+// Helpers for driving the windows in tests: answering modal boxes and dialogs as a user
+// would, waiting with events dispatched, and a fresh settings file per test.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include "runstate.h"
+#include "settingsfile.h"
+#include "shutdown.h"
+#include "sound.h"
+#include "testsupport.h"
+
+namespace UiTest {
+
+// Waits until `done` holds or `timeoutMs` has passed, dispatching events; true when it held.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// Calls `answer` with the next modal window of type W once it is shown (polled every 10 ms
+// from the running event loop, which a modal window always has). The returned flag tells
+// whether it was answered; a window that never comes leaves it false.
+template <typename W>
+std::shared_ptr<bool> AnswerNextModal(std::function<void(W*)> answer, int timeoutMs = 20000)
+{
+    auto answered = std::make_shared<bool>(false);
+    auto* timer = new QTimer(qApp);
+    auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, answered, deadline] {
+        if (deadline->hasExpired()) {
+            timer->deleteLater();
+            return;
+        }
+        W* window = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *answered = true;
+        answer(window);
+    });
+    timer->start();
+    return answered;
+}
+
+// What a message box showed before the test pressed its OK button.
+struct SeenBox {
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    bool onTop = false;
+    bool hasOwner = false;
+};
+
+inline std::shared_ptr<SeenBox> AnswerNextMessageBox(int timeoutMs = 20000)
+{
+    auto seen = std::make_shared<SeenBox>();
+    AnswerNextModal<QMessageBox>([seen](QMessageBox* box) {
+        seen->seen = true;
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        seen->buttonCount = int(box->buttons().size());
+        seen->onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        seen->hasOwner = box->parentWidget() != nullptr;
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (ok)
+            ok->click();
+        else
+            box->done(0);
+    }, timeoutMs);
+    return seen;
+}
+
+// Every test starts with a settings file of its own, no run state left from another test,
+// and the power-off and the sound replaced by recorders.
+struct Recorders {
+    QList<unsigned> powerOffs;
+    QStringList soundsPlayed;
+};
+
+inline std::shared_ptr<Recorders> FreshProgramState()
+{
+    ResetRunState();
+    SetSettingsFilePath(TestSupport::NewFolder(QStringLiteral("settings")) + QStringLiteral("/Quelmora.reg"));
+    auto recorders = std::make_shared<Recorders>();
+    SetShutdownHandler([recorders](unsigned flags) {
+        recorders->powerOffs.append(flags);
+        return true;
+    });
+    SetSoundPlayer([recorders](const QString& path) { recorders->soundsPlayed.append(path); });
+    return recorders;
+}
+
+inline void RestoreProgramState()
+{
+    // The recorders stay installed (an empty handler would restore the real power-off).
+    SetSettingsFilePath(QString());
+    ResetRunState();
+}
+
+inline QString ReadText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace UiTest
