@@ -27,6 +27,7 @@
 #include "presets.h"
 #include "programwindows.h"
 #include "settingstable.h"
+#include "settingsfile.h"
 #include "shellservices.h"
 #include "uFrmSettings.h"
 #include "uRegistryFunctions.h"
@@ -426,6 +427,35 @@ TEST_F(OutputFolderTest, PickedFolderIsShownWithSeparatorAndStored)
     ASSERT_TRUE(*answered);
     EXPECT_EQ(form->edOutputDir->text(), QStringLiteral("/typed/again/"));
     EXPECT_EQ(storedFolder(), picked + QLatin1Char('/'));
+}
+
+TEST_F(OutputFolderTest, FolderThatCannotBeStoredIsReportedAndTheWindowGoesOn)
+{
+    // A settings file that cannot be parsed is never overwritten: storing fails with an error,
+    // which the click handler does not catch; the error box shows it and the window goes on.
+    QFile file(SettingsFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is not a settings file\n");
+    file.close();
+    const QString before = UiTest::ReadText(SettingsFilePath());
+    const QString picked = TestSupport::NewFolder(QStringLiteral("picked"));
+
+    auto answered = UiTest::AnswerNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->setDirectory(picked);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    auto box = UiTest::AnswerNextMessageBox();
+    form->Button3->click();
+    ASSERT_TRUE(*answered);
+    ASSERT_TRUE(box->seen);
+    EXPECT_EQ(box->title, QStringLiteral("Quelmora"));
+    EXPECT_EQ(box->icon, QMessageBox::Critical);
+    EXPECT_FALSE(box->text.isEmpty());
+    EXPECT_EQ(form->edOutputDir->text(), picked + QLatin1Char('/'));
+    EXPECT_EQ(UiTest::ReadText(SettingsFilePath()), before);
+
+    form->addFiles({"/v/a.avi"});
+    EXPECT_EQ(form->rowCount(), 1);
 }
 
 // ---------------------------------------------------------------------------------------

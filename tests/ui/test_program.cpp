@@ -1,5 +1,6 @@
 // The program as a whole: closing the main window during a batch ends the program and leaves
-// no encoder running; without a display the program says so in one line.
+// no encoder running; an error at start is shown and the program runs on; without a display
+// the program says so in one line.
 // Closing the window quits the application's event loop, so this test has a program of its own.
 #include <QCoreApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include "encoderprocesses.h"
 #include "paths.h"
 #include "programwindows.h"
+#include "uRegistryFunctions.h"
 #include "uitesthelpers.h"
 
 namespace {
@@ -71,6 +73,30 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
     EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("Converted-next.mp4")));
 
     SetAppFolder(QString());
+    UiTest::RestoreProgramState();
+}
+
+TEST(ProgramTest, ErrorAtStartIsShownAndTheProgramRunsOn)
+{
+    auto recorders = UiTest::FreshProgramState();
+    // An output folder stored as a number: the main window's creation fails half-way.
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, QStringLiteral("edOutputDir"), true);
+
+    // The error box comes before the event loop runs; closing it must not end the program,
+    // although no other window is visible at that moment.
+    auto box = UiTest::AnswerNextMessageBox();
+    ProgramWindows windows = CreateProgramWindows();
+    ASSERT_TRUE(box->seen);
+    windows.Form1->show();
+
+    bool stillOpen = false;
+    QTimer::singleShot(300, windows.Form1.get(), [&] {
+        stillOpen = windows.Form1->isVisible();
+        windows.Form1->close();
+    });
+    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(3); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(stillOpen);
     UiTest::RestoreProgramState();
 }
 
