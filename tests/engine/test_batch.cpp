@@ -1,8 +1,11 @@
 // The batch over the window's interface, with the scripted encoder where a row needs a
 // fault or a timing on demand: statuses, output checks, Stop, a close, the buttons, the
 // progress bar and the end-of-batch actions.
+#include <signal.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -382,6 +385,31 @@ TEST_F(BatchTest, OutputFolderChangedDuringTheBatchAppliesFromTheNextRow)
     EXPECT_TRUE(QFileInfo::exists(first + QStringLiteral("/Converted-one.mp4")));
     EXPECT_TRUE(QFileInfo::exists(second + QStringLiteral("/Converted-two.mp4")));
     EXPECT_FALSE(QFileInfo::exists(first + QStringLiteral("/Converted-two.mp4")));
+}
+
+// The program is killed while it converts: the encoder, which does nothing of its own to die
+// with its parent, goes with it, and so does what the encoder started.
+TEST_F(BatchTest, NoEncoderOutlivesAKilledProgram)
+{
+    const ProgramFolder program = ProgramFolder::scripted();
+    program.setScenario(QStringLiteral("spawn\n") + Duration + QStringLiteral("hang\n"));
+    const QString source = addRow(QStringLiteral("clip.avi"));
+    QProcess runner;
+    runner.start(TestSupport::TestToolPath(QStringLiteral("batch_runner")),
+                 {program.folder(), view.outputFolder, source});
+    ASSERT_TRUE(runner.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    while (program.scriptedPids().size() < 2 && clock.elapsed() < 30000)
+        QThread::msleep(20);
+    const QList<qint64> pids = program.scriptedPids();
+    ASSERT_EQ(pids.size(), 2);
+
+    ::kill(pid_t(runner.processId()), SIGKILL);
+    runner.waitForFinished(10000);
+    EXPECT_TRUE(StillAlive(pids).isEmpty());
+    EXPECT_TRUE(TestSupport::ProcessesWithImage(program.encoderPath()).isEmpty());
+    KillLeftovers(pids);
 }
 
 } // namespace
