@@ -13,16 +13,18 @@ namespace EncoderFront {
 // For an output whose video encoder is libx264:
 //  - the x264 settings given as separate options (-me_method, -subq, -b-pyramid, -wpredp,
 //    -mixed-refs, -partitions, -bf, -refs, -trellis, -me_range, -keyint_min, -qcomp) become
-//    one -x264-params, which every FFmpeg from 2.x to today hands to x264 unchanged; it is
-//    placed where the first of them stood, or merged in front of an -x264-params already
-//    given so that the explicit one still wins;
+//    one -x264-params in x264's own names, which FFmpeg 5.1 and its successors hand to x264
+//    unchanged (so the result no longer depends on which of the separate options a given
+//    FFmpeg still has); it is placed where the first of them stood, or merged in front of
+//    an -x264-params already given so that the explicit one still wins;
 //  - -brd_scale is dropped: it tunes the B-frame decision of FFmpeg's own MPEG encoders and
 //    never reached x264;
 //  - -qscale is dropped when the audio encoder is libvo_aacenc: x264 ignores it beside a bit
 //    rate, and libvo_aacenc only knew a constant bit rate, so it changed neither stream.
 // For every output: libvo_aacenc becomes FFmpeg's own AAC encoder "aac"; -async N (N > 0)
-// becomes the audio resampler that old FFmpeg inserted for it, "aresample=async=N:first_pts=0",
-// added to the output's -af (or -filter:a) chain, or as a new -af; -async 0 or less is dropped.
+// becomes the audio resampler FFmpeg itself inserted for it, "aresample=async=N:first_pts=0"
+// (5.1 says so when given -async, and the output is the same to the byte), appended to the
+// output's -af (or -filter:a) chain, or given as a new -af; -async 0 or less is dropped.
 //
 // Values of options are never taken for options (a path "-async" after -i stays a path),
 // and a legacy option whose value does not have the expected simple form passes through
