@@ -104,6 +104,10 @@ void ConvertBatch(BatchView& view, const RunTimings& timings)
     for (int row = 0; row < rowCount; ++row) {
         if (Closing || StopRequested || ApplicationTerminated)
             break;
+        // Rows can only go while a batch started inside this one has ended and re-enabled
+        // Clear All; there is nothing left to convert then.
+        if (row >= view.rowCount())
+            break;
         convertRow(view, row, timings);
     }
 

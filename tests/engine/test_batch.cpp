@@ -387,6 +387,26 @@ TEST_F(BatchTest, OutputFolderChangedDuringTheBatchAppliesFromTheNextRow)
     EXPECT_FALSE(QFileInfo::exists(first + QStringLiteral("/Converted-two.mp4")));
 }
 
+// Rows cleared meanwhile (possible once a batch started inside this one has ended) end the
+// loop; nothing is done in the name of a row that is gone, and the batch ends as usual.
+TEST_F(BatchTest, RowsClearedMeanwhileEndTheLoop)
+{
+    const ProgramFolder program = ProgramFolder::scripted();
+    program.setScenario(GoodRun);
+    addRow(QStringLiteral("one.avi"));
+    addRow(QStringLiteral("two.avi"));
+    view.shutdownOption = true;
+    view.onStatus = [&](int row, const QString& status) {
+        if (row == 0 && status == QStringLiteral("Converted"))
+            view.rows.clear();
+    };
+    convert();
+    EXPECT_EQ(view.statuses.count(1), 0u);
+    EXPECT_EQ(program.scriptedPids().size(), 1);
+    EXPECT_EQ(shutdownCalls.size(), 1u);
+    EXPECT_TRUE(view.idleButtons());
+}
+
 // The program is killed while it converts: the encoder, which does nothing of its own to die
 // with its parent, goes with it, and so does what the encoder started.
 TEST_F(BatchTest, NoEncoderOutlivesAKilledProgram)

@@ -1,0 +1,188 @@
+// What the batch costs on top of the encoder: the same clips converted by ConvertBatch (with
+// the program's own waits) and by the same encoder commands run back to back with nothing
+// around them. Prints the ratio of the two times and the processor time the program itself
+// spent while the batch ran (its children, the encoder front and FFmpeg, left out).
+//   bench_batch_overhead <program folder> <work folder> [clips] [seconds] [rounds] [preset]
+#include <cstdio>
+
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include "batch.h"
+#include "encodercommand.h"
+#include "fileops.h"
+#include "paths.h"
+#include "presets.h"
+#include "runstate.h"
+#include "shutdown.h"
+#include "sound.h"
+
+namespace {
+
+class PlainView : public BatchView {
+public:
+    PlainView(QString outputFolder, QStringList rows, int preset)
+        : m_outputFolder(std::move(outputFolder)), m_rows(std::move(rows)), m_preset(preset) {}
+    int rowCount() const override { return int(m_rows.size()); }
+    QString rowCaption(int row) const override { return m_rows.at(row); }
+    void setRowStatus(int row, const QString& status) override
+    {
+        if (status != RowStatus::Converting && status != RowStatus::Converted)
+            std::fprintf(stderr, "row %d: %s\n", row, qPrintable(status));
+        if (status == RowStatus::Converted)
+            ++converted;
+    }
+    QString outputFolderText() const override { return m_outputFolder; }
+    int presetIndex() const override { return m_preset; }
+    void setButtonEnabled(BatchButton, bool) override {}
+    bool shutdownWhenDone() const override { return false; }
+    bool soundWhenDone() const override { return false; }
+    void showWarning(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void setProgressMaximum(int) override {}
+    void setProgressPosition(int) override {}
+
+    int converted = 0;
+
+private:
+    QString m_outputFolder;
+    QStringList m_rows;
+    int m_preset;
+};
+
+double ownCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+bool makeClip(const QString& path, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-t"),
+                  QString::number(seconds), QStringLiteral("-i"),
+                  QStringLiteral("testsrc=size=320x240:rate=25"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-t"), QString::number(seconds),
+                  QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=44100"),
+                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
+    return ffmpeg.waitForFinished(-1) && ffmpeg.exitCode() == 0;
+}
+
+// The encoder commands of the batch, run one after the other and waited for without any
+// event loop: the least any conversion of these files can take.
+double runBackToBack(const QStringList& clips, const QString& outputFolder, int preset)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& clip : clips) {
+        const EncoderCommand command =
+            BuildEncoderCommand(preset, clip, OutputPathForRow(outputFolder, clip));
+        QProcess process;
+        process.setProgram(command.program);
+        process.setArguments(command.arguments);
+        process.setWorkingDirectory(command.workingFolder);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardOutputFile(command.logPath, QIODevice::Truncate);
+        process.start();
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+            std::fprintf(stderr, "direct run failed: %s\n", qPrintable(clip));
+    }
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+struct BatchFigures {
+    double seconds = 0;
+    double ownCpu = 0;
+    int converted = 0;
+};
+
+BatchFigures runBatch(const QStringList& clips, const QString& outputFolder, int preset)
+{
+    PlainView view(outputFolder, clips, preset);
+    const double cpuBefore = ownCpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    ConvertBatch(view);
+    BatchFigures figures;
+    figures.seconds = double(clock.nsecsElapsed()) / 1e9;
+    figures.ownCpu = ownCpuSeconds() - cpuBefore;
+    figures.converted = view.converted;
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures show as they come
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr,
+                     "usage: bench_batch_overhead <program folder> <work folder> [clips] [seconds] "
+                     "[rounds] [preset]\n");
+        return 2;
+    }
+    const int clipCount = args.size() > 3 ? args.at(3).toInt() : 20;
+    const double seconds = args.size() > 4 ? args.at(4).toDouble() : 2.0;
+    const int rounds = args.size() > 5 ? args.at(5).toInt() : 1;
+    const int preset = args.size() > 6 ? args.at(6).toInt() : 3;
+
+    SetShutdownHandler([](unsigned) { return false; });
+    SetSoundPlayer([](const QString&) {});
+    SetAppFolder(args.at(1));
+    const QString work = args.at(2);
+    const QString clipsFolder = work + QStringLiteral("/clips");
+    const QString directOut = work + QStringLiteral("/direct");
+    const QString batchOut = work + QStringLiteral("/batch");
+    for (const QString& folder : {clipsFolder, directOut, batchOut})
+        QDir().mkpath(folder);
+
+    QStringList clips;
+    for (int i = 0; i < clipCount; ++i) {
+        const QString path = clipsFolder + QStringLiteral("/clip%1.mkv").arg(i, 2, 10, QLatin1Char('0'));
+        if (!makeClip(path, seconds)) {
+            std::fprintf(stderr, "could not make %s\n", qPrintable(path));
+            return 1;
+        }
+        clips << path;
+    }
+    std::printf("%d clips of %.1f s, preset %d (%s), %d round(s), direct and batch alternated\n",
+                clipCount, seconds, preset, qPrintable(PresetAt(preset).frameSize), rounds);
+
+    double directTotal = 0;
+    BatchFigures batchTotal;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternate which goes first, so a busy machine weighs on both alike.
+        double direct = 0;
+        BatchFigures batch;
+        if (round % 2 == 0) {
+            direct = runBackToBack(clips, directOut, preset);
+            batch = runBatch(clips, batchOut, preset);
+        } else {
+            batch = runBatch(clips, batchOut, preset);
+            direct = runBackToBack(clips, directOut, preset);
+        }
+        std::printf("round %d: back to back %.2f s, batch %.2f s (%d of %d converted), ratio %.3f\n",
+                    round + 1, direct, batch.seconds, batch.converted, clipCount, batch.seconds / direct);
+        directTotal += direct;
+        batchTotal.seconds += batch.seconds;
+        batchTotal.ownCpu += batch.ownCpu;
+        batchTotal.converted += batch.converted;
+    }
+    const double perFile = (batchTotal.seconds - directTotal) / (clipCount * rounds);
+    std::printf("ratio batch / back to back: %.3f (goal: at most 1.03); %+.3f s a file\n",
+                batchTotal.seconds / directTotal, perFile);
+    std::printf("program's own processor time during the batch: %.3f s over %.1f s = %.2f %% of one core "
+                "(goal: under 1 %%)\n",
+                batchTotal.ownCpu, batchTotal.seconds, 100.0 * batchTotal.ownCpu / batchTotal.seconds);
+    return batchTotal.converted == clipCount * rounds ? 0 : 1;
+}
