@@ -3,6 +3,7 @@
 // the event loop until the main window closes.
 #include <cstdio>
 
+#include "fileops.h"
 #include "paths.h"
 #include "processes.h"
 #include "programwindows.h"
@@ -35,5 +36,7 @@ int main(int argc, char** argv)
     // The batch terminates its encoder when the window closes; should one still be running
     // (the batch ended by an error before it could), it goes with the program.
     KillProcessByPath(EncoderPath());
+    // The log is named after this process and no one reads it once we are gone.
+    ForceDeleteFile(LogFilePath());
     return result;
 }
