@@ -59,16 +59,6 @@ bool isExistingFolder(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-QFrame* makeBevel(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(QLatin1String(name));
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(geometry);
-    return bevel;
-}
-
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry, const QString& hint = {})
 {
@@ -172,7 +162,7 @@ void TForm1::buildControls()
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setToolTip(QStringLiteral("Visit our website"));
 
-    Bevel1 = makeBevel(this, "Bevel1", QRect(0, 80, ClientWidth, 2));
+    Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 80, ClientWidth, 2));
 
     Lv = new QTreeWidget(this);
     Lv->setObjectName(QStringLiteral("Lv"));
@@ -202,7 +192,7 @@ void TForm1::buildControls()
     btnClearAll = makeButton(this, "btnClearAll", QStringLiteral("Clear All"),
                              QRect(304, 275, 136, 28), QStringLiteral("Clear all items"));
 
-    Bevel2 = makeBevel(this, "Bevel2", QRect(0, 322, 734, 2));
+    Bevel2 = MakeBevel(this, "Bevel2", QRect(0, 322, 734, 2));
     Label2 = makeLabel<QLabel>(this, "Label2", QStringLiteral("Save video files in this folder:"),
                                QRect(16, 339, 137, 13), plain);
 
@@ -213,7 +203,7 @@ void TForm1::buildControls()
                          QStringLiteral("Browse..."));
     Button4 = makeButton(this, "Button4", QStringLiteral("Open"), QRect(576, 361, 136, 28));
 
-    Bevel3 = makeBevel(this, "Bevel3", QRect(0, 407, 734, 2));
+    Bevel3 = MakeBevel(this, "Bevel3", QRect(0, 407, 734, 2));
     Label3 = makeLabel<QLabel>(this, "Label3", QStringLiteral("Video conversion parameters:"),
                                QRect(16, 421, 140, 13), plain);
 
@@ -223,7 +213,7 @@ void TForm1::buildControls()
     ComboBox1->addItems(PresetDisplayTexts());
     ComboBox1->setCurrentIndex(0);
 
-    Bevel4 = makeBevel(this, "Bevel4", QRect(0, 482, 734, 2));
+    Bevel4 = MakeBevel(this, "Bevel4", QRect(0, 482, 734, 2));
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

@@ -13,20 +13,6 @@
 #include "uRegistryFunctions.h"
 #include "windowlook.h"
 
-namespace {
-
-QFrame* makeBevel(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(QLatin1String(name));
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(geometry);
-    return bevel;
-}
-
-} // namespace
-
 TFrmSettings::TFrmSettings(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
@@ -41,7 +27,7 @@ TFrmSettings::TFrmSettings(QWidget* parent)
     setPalette(white);
     setAutoFillBackground(true);
 
-    Bevel2 = makeBevel(this, "Bevel2", QRect(0, 0, 524, 2));
+    Bevel2 = MakeBevel(this, "Bevel2", QRect(0, 0, 524, 2));
 
     CheckBox2 = new QCheckBox(QStringLiteral("Shutdown computer when done (requires admin privileges)"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
@@ -51,7 +37,7 @@ TFrmSettings::TFrmSettings(QWidget* parent)
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(24, 62, 479, 17);
 
-    Bevel1 = makeBevel(this, "Bevel1", QRect(0, 182, 524, 2));
+    Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 182, 524, 2));
 
     // The button strip has its own light grey, not the dialog's white.
     Panel1 = new QWidget(this);

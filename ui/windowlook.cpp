@@ -1,6 +1,7 @@
 #include "windowlook.h"
 
 #include <QFontDatabase>
+#include <QFrame>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -44,4 +45,14 @@ QPixmap ArtworkPixmap(const QString& name, const QSize& size, qreal devicePixelR
 QIcon ProgramIcon()
 {
     return QIcon(QStringLiteral(":/artwork/quelmora.svg"));
+}
+
+QFrame* MakeBevel(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* bevel = new QFrame(parent);
+    bevel->setObjectName(QLatin1String(name));
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setGeometry(geometry);
+    return bevel;
 }

@@ -7,6 +7,10 @@
 #include <QSize>
 #include <QString>
 
+class QFrame;
+class QRect;
+class QWidget;
+
 // `designFamily` at `pointSize` when it is installed; otherwise the nearest sans font at the
 // same size (the Windows fonts the windows were drawn with are rarely present on Linux).
 QFont WindowFont(const QString& designFamily, int pointSize);
@@ -18,3 +22,6 @@ QPixmap ArtworkPixmap(const QString& name, const QSize& size, qreal devicePixelR
 
 // The window icon, which is also the desktop icon.
 QIcon ProgramIcon();
+
+// A sunken horizontal separator line named `name` at `geometry` inside `parent`.
+QFrame* MakeBevel(QWidget* parent, const char* name, const QRect& geometry);
