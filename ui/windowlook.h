@@ -12,7 +12,7 @@ class QRect;
 class QWidget;
 
 // `designFamily` at `pointSize` when it is installed; otherwise the nearest sans font at the
-// same size (the Windows fonts the windows were drawn with are rarely present on Linux).
+// same size (the fonts the windows were designed with are rarely installed on Linux).
 QFont WindowFont(const QString& designFamily, int pointSize);
 
 // One of the program's pictures (":/artwork/<name>.svg") drawn at `size` logical pixels,
