@@ -19,8 +19,6 @@ namespace {
 
 const QString NoFiles = QStringLiteral("There are no files to convert!");
 const QString NoDestination = QStringLiteral("The destination folder does not exist!");
-const QString CannotFind = QStringLiteral("Cannot find the file");
-const QString CannotConvert = QStringLiteral("Cannot convert this file");
 
 void setBatchButtons(BatchView& view, bool running)
 {
@@ -43,7 +41,7 @@ void convertRow(BatchView& view, int row, const RunTimings& timings)
     const QString sourcePath = view.rowCaption(row);
     const QFileInfo source(sourcePath);
     if (!source.exists() || source.isDir())
-        ErrorText = CannotFind;
+        ErrorText = RowError::CannotFind;
 
     // Folder and preset are read afresh: a change during the batch applies from this row.
     const QString outputPath = OutputPathForRow(view.outputFolderText(), sourcePath);
@@ -56,7 +54,7 @@ void convertRow(BatchView& view, int row, const RunTimings& timings)
     // "Cannot convert this file"); the program's own codes give way to the plain text.
     if (FileSize64(outputPath) <= EncoderContract::MinimumGoodOutputSize) {
         if (!run.errorFromLog)
-            ErrorText = CannotConvert;
+            ErrorText = RowError::CannotConvert;
         ForceDeleteFile(outputPath);
     }
 

@@ -23,11 +23,6 @@
 
 namespace {
 
-const QString CannotStart = QStringLiteral("Cannot start FFMPEG");
-const QString DurationUnknownError = QStringLiteral("DURATION_UNKNOWN");
-const QString DurationEmptyError = QStringLiteral("DURATION_EMPTY");
-const QString CannotConvert = QStringLiteral("Cannot convert this file");
-
 // After SIGKILL the kernel ends a process at once; this only bounds a wait on a process
 // stuck in the kernel (a dead network mount).
 constexpr int KilledEndWaitMs = 5000;
@@ -162,7 +157,7 @@ void WaitForEncoderStart(EncoderRun& run)
     while (!run.logHasOutput() && !wake()) {
         const qint64 elapsed = clock.elapsed();
         if (elapsed >= timings.logWaitMs) {
-            ErrorText = CannotStart;
+            ErrorText = RowError::CannotStart;
             break;
         }
         DelayWithMessages(int(std::min<qint64>(timings.checkMs, timings.logWaitMs - elapsed)), wake);
@@ -185,7 +180,7 @@ void WaitForEncoderStart(EncoderRun& run)
     DurationText = DurationTextFromLog(log);
     const QString error = ErrorFromLog(log);
     if (DurationText == EncoderContract::DurationUnknown) {
-        ErrorText = DurationUnknownError;
+        ErrorText = RowError::DurationUnknown;
         run.terminate();
     } else if (!error.isEmpty()) {
         ErrorText = error;
@@ -194,7 +189,7 @@ void WaitForEncoderStart(EncoderRun& run)
     } else if (!DurationText.isEmpty()) {
         run.progress().setProgressMaximum(TimeToSeconds(DurationText));
     } else if (run.ended() || !stopOrClose()) {
-        ErrorText = DurationEmptyError;
+        ErrorText = RowError::DurationEmpty;
         run.terminate();
     }
     // Otherwise Stop or a close came before any duration: not a failure of the file; the
@@ -225,7 +220,7 @@ EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progres
     if (!run.start()) {
         // Recorded, so that an output file left from an earlier run is not taken for this
         // run's work.
-        ErrorText = CannotStart;
+        ErrorText = RowError::CannotStart;
         return EncoderRunResult{EncoderEnd::CouldNotStart};
     }
 
@@ -257,7 +252,7 @@ EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progres
         ErrorText = ErrorFromLog(run.log());
         result.errorFromLog = !ErrorText.isEmpty();
         if (ErrorText.isEmpty())
-            ErrorText = CannotConvert;
+            ErrorText = RowError::CannotConvert;
     }
     return result;
 }

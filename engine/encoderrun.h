@@ -4,6 +4,16 @@
 #include "batchview.h"
 #include "encodercommand.h"
 
+// The failures a row can end with that the program names itself (the others are the
+// encoder log's own phrases).
+namespace RowError {
+inline const QString CannotFind = QStringLiteral("Cannot find the file");
+inline const QString CannotConvert = QStringLiteral("Cannot convert this file");
+inline const QString CannotStart = QStringLiteral("Cannot start FFMPEG");
+inline const QString DurationUnknown = QStringLiteral("DURATION_UNKNOWN");
+inline const QString DurationEmpty = QStringLiteral("DURATION_EMPTY");
+} // namespace RowError
+
 // The program's waits. Tests shorten them; the program keeps these values.
 struct RunTimings {
     int logWaitMs = 30000;  // how long the encoder may take to write its first output
