@@ -59,6 +59,10 @@ QString formatMagnitude(quint64 magnitude, int shift, const QString& decimalPoin
         ++leadingZeros;
     roundDigits(digits, point, leadingZeros + kSignificantDigits);
     roundDigits(digits, point, point + 2);
+    // Rounding to the significant digits can end the string before the point (a whole number
+    // of more than 18 digits); the integer digits it dropped are zeros.
+    if (digits.size() < point)
+        digits += QString(point - digits.size(), u'0');
 
     QString integerPart = digits.left(point);
     while (integerPart.startsWith(u'0'))

@@ -20,6 +20,8 @@ TEST(FormatFileSize, Table)
     const Row rows[] = {
         {0, english, " bytes"},  // "#" prints no digit for zero
         {-1, english, "-1 bytes"},
+        // 19 digits: the last one is rounded away and must come back as a zero.
+        {-1234567890123456789, english, "-1234567890123456790 bytes"},
         {1, english, "1 bytes"},
         {1024, english, "1024 bytes"},
         {1025, english, "1 KB"},
