@@ -65,7 +65,9 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
-    button->setAutoDefault(false);
+    // A focused button takes Enter as well as Space. The window is no dialog, so no button
+    // becomes the default one that Enter would press from elsewhere.
+    button->setAutoDefault(true);
     if (!hint.isEmpty())
         button->setToolTip(hint);
     return button;

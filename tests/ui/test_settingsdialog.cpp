@@ -199,6 +199,15 @@ TEST_F(SettingsDialogTest, EscapeDoesNotCloseAndEnterPressesOkOnlyWithFocus)
     EXPECT_TRUE(openAfterEnterOnBox);
     EXPECT_TRUE(powerOffUntouched);
     EXPECT_FALSE(dialog->isVisible()) << "Enter on OK closes the dialog";
+
+    // The main window is no dialog: Enter on its focused Settings button opens the dialog again.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        form.btnSettings->setFocus();
+        answered = UiTest::AnswerNextModal<TFrmSettings>([](TFrmSettings* shown) { shown->close(); });
+        pressKey(form.btnSettings, key);
+        EXPECT_TRUE(*answered);
+    }
     form.hide();
 }
 
