@@ -3,6 +3,7 @@
 // the event loop until the main window closes.
 #include <cstdio>
 
+#include "errorbox.h"
 #include "fileops.h"
 #include "paths.h"
 #include "processes.h"
@@ -34,8 +35,14 @@ int main(int argc, char** argv)
     const int result = app.exec();
 
     // The batch terminates its encoder when the window closes; should one still be running
-    // (the batch ended by an error before it could), it goes with the program.
-    KillProcessByPath(EncoderPath());
+    // (the batch ended by an error before it could), it goes with the program. This is the
+    // last safety net: the event loop is over, so a failure here is only reported on stderr.
+    try {
+        KillProcessByPath(EncoderPath());
+    } catch (...) {
+        std::fprintf(stderr, "Quelmora: %s\n",
+                     qPrintable(ExceptionText(std::current_exception())));
+    }
     // The log is named after this process and no one reads it once we are gone.
     ForceDeleteFile(LogFilePath());
     return result;
