@@ -469,10 +469,7 @@ bool TForm1::soundWhenDone() const
 
 void TForm1::showWarning(const QString& text)
 {
-    // No owner window: the box stands on its own, on top, and takes the foreground.
-    QMessageBox box(QMessageBox::Warning, ProgramTitle, text, QMessageBox::Ok);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    box.exec();
+    ShowMessageBox(QMessageBox::Warning, text);
 }
 
 void TForm1::setProgressMaximum(int maximum)

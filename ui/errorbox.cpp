@@ -1,13 +1,17 @@
 #include "errorbox.h"
 
-#include <QMessageBox>
-
 #include "errors.h"
+
+void ShowMessageBox(QMessageBox::Icon icon, const QString& text)
+{
+    QMessageBox box(icon, ProgramTitle, text, QMessageBox::Ok);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.exec();
+}
 
 void ShowErrorBox(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, ProgramTitle, text, QMessageBox::Ok);
-    box.exec();
+    ShowMessageBox(QMessageBox::Critical, text);
 }
 
 QString ExceptionText(const std::exception_ptr& error)

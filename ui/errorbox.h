@@ -1,16 +1,21 @@
-// The program's error box: an error that escapes a handler is shown here, with the program's
-// name as caption, and the program goes on.
+// The program's message boxes. An error that escapes a handler is shown in the error box,
+// with the program's name as caption, and the program goes on.
 #pragma once
 
 #include <exception>
 #include <functional>
 
+#include <QMessageBox>
 #include <QString>
 
 // The caption of every message box of the program.
 inline const QString ProgramTitle = QStringLiteral("Quelmora");
 
-// Shows `text` in a modal error box (error icon, OK only) titled ProgramTitle.
+// Shows `text` in a modal message box with `icon`, titled ProgramTitle, with OK only. The
+// box has no owner window and is kept on top, so it is seen whichever window is in front.
+void ShowMessageBox(QMessageBox::Icon icon, const QString& text);
+
+// The error box: ShowMessageBox with the error icon.
 void ShowErrorBox(const QString& text);
 
 // The text to show for an escaped exception: the message of our own errors as it stands,

@@ -25,7 +25,6 @@
 #include "clickablelabel.h"
 #include "batch.h"
 #include "presets.h"
-#include "programwindows.h"
 #include "settingstable.h"
 #include "settingsfile.h"
 #include "shellservices.h"
@@ -382,29 +381,6 @@ TEST_F(OutputFolderTest, NothingStoredMeansVideoFolderNotStored)
     form->FormCreate();
     EXPECT_EQ(form->edOutputDir->text(), videoFolder());
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder));
-}
-
-TEST_F(OutputFolderTest, StoredFolderOfIntegerTypeIsReportedAndWindowOpensEmpty)
-{
-    // A 32-bit integer where a string belongs.
-    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, true);
-    const QString before = UiTest::ReadText(SettingsFilePath());
-
-    auto box = UiTest::AnswerNextMessageBox();
-    ProgramWindows windows = CreateProgramWindows();
-    ASSERT_TRUE(box->seen);
-    EXPECT_EQ(box->title, QStringLiteral("Quelmora"));
-    EXPECT_EQ(box->icon, QMessageBox::Critical);
-    EXPECT_TRUE(box->text.contains(QStringLiteral("edOutputDir"))) << qPrintable(box->text);
-    EXPECT_EQ(windows.Form1->edOutputDir->text(), QString());
-    EXPECT_EQ(UiTest::ReadText(SettingsFilePath()), before) << "nothing may be stored";
-
-    // The program goes on: the window opens and works.
-    windows.Form1->show();
-    EXPECT_TRUE(windows.Form1->isVisible());
-    windows.Form1->addFiles({"/v/a.avi"});
-    EXPECT_EQ(windows.Form1->rowCount(), 1);
-    windows.Form1->hide();
 }
 
 TEST_F(OutputFolderTest, PickedFolderIsShownWithSeparatorAndStored)

@@ -17,6 +17,8 @@
 #include "encoderprocesses.h"
 #include "paths.h"
 #include "programwindows.h"
+#include "settingsfile.h"
+#include "settingstable.h"
 #include "uRegistryFunctions.h"
 #include "uitesthelpers.h"
 
@@ -76,27 +78,42 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
     UiTest::RestoreProgramState();
 }
 
-TEST(ProgramTest, ErrorAtStartIsShownAndTheProgramRunsOn)
+TEST(ProgramTest, StoredFolderOfWrongTypeIsShownAndTheProgramRunsWithAnEmptyFolder)
 {
     auto recorders = UiTest::FreshProgramState();
-    // An output folder stored as a number: the main window's creation fails half-way.
-    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, QStringLiteral("edOutputDir"), true);
+    // A 32-bit integer where the output folder's string belongs: the main window's creation
+    // fails half-way.
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, true);
+    const QString before = UiTest::ReadText(SettingsFilePath());
 
     // The error box comes before the event loop runs; closing it must not end the program,
     // although no other window is visible at that moment.
     auto box = UiTest::AnswerNextMessageBox();
     ProgramWindows windows = CreateProgramWindows();
     ASSERT_TRUE(box->seen);
-    windows.Form1->show();
+    EXPECT_EQ(box->title, QStringLiteral("Quelmora"));
+    EXPECT_EQ(box->icon, QMessageBox::Critical);
+    EXPECT_TRUE(box->text.contains(QStringLiteral("edOutputDir"))) << qPrintable(box->text);
+    EXPECT_EQ(box->buttonCount, 1);
+    EXPECT_TRUE(box->onTop);
+    EXPECT_FALSE(box->hasOwner);
+    EXPECT_EQ(windows.Form1->edOutputDir->text(), QString());
+    EXPECT_EQ(UiTest::ReadText(SettingsFilePath()), before) << "nothing may be stored";
 
+    // The program goes on: the window opens and works until it is closed.
+    windows.Form1->show();
     bool stillOpen = false;
+    int rows = 0;
     QTimer::singleShot(300, windows.Form1.get(), [&] {
         stillOpen = windows.Form1->isVisible();
+        windows.Form1->addFiles({QStringLiteral("/v/a.avi")});
+        rows = windows.Form1->rowCount();
         windows.Form1->close();
     });
     QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(3); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(rows, 1);
     UiTest::RestoreProgramState();
 }
 
