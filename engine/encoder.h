@@ -6,7 +6,8 @@
 #include <QString>
 
 namespace EncoderContract {
-// The start-up wait ends at the first of these anywhere in the log.
+// The start-up wait ends once the first line holding this is complete (it carries its value
+// or has ended).
 inline const QString DurationSeen = QStringLiteral("Duration:");
 // The duration is cut from between these two.
 inline const QString DurationStart = QStringLiteral("Duration: ");

@@ -32,6 +32,22 @@ bool stopOrClose()
     return StopRequested || Closing || ApplicationTerminated;
 }
 
+// The encoder writes "  Duration: ", the time and ", start: " one after another, so a read
+// can fall between them. The line counts once its value is there or the line has ended.
+bool durationLineComplete(const QString& log)
+{
+    const qsizetype marker = log.indexOf(EncoderContract::DurationSeen);
+    if (marker < 0)
+        return false;
+    if (!DurationTextFromLog(log).isEmpty())
+        return true;
+    for (qsizetype i = marker; i < log.size(); ++i) {
+        if (log.at(i) == QLatin1Char('\n') || log.at(i) == QLatin1Char('\r'))
+            return true;
+    }
+    return false;
+}
+
 class EncoderRun {
 public:
     EncoderRun(const EncoderCommand& command, ProgressView& progress, const QString& sourcePath,
@@ -165,11 +181,11 @@ void WaitForEncoderStart(EncoderRun& run)
     if (!ErrorText.isEmpty())
         return;
 
-    // The duration wait ends at the first "Duration:", at a known error phrase, at the
-    // encoder's end, or at Stop or a close; it never waits for ever.
+    // The duration wait ends at the first complete duration line, at a known error phrase,
+    // at the encoder's end, or at Stop or a close; it never waits for ever.
     for (;;) {
         const QString log = run.log();
-        if (log.contains(EncoderContract::DurationSeen) || !ErrorFromLog(log).isEmpty())
+        if (durationLineComplete(log) || !ErrorFromLog(log).isEmpty())
             break;
         if (wake())
             break;

@@ -76,6 +76,11 @@ TEST_F(EncoderRunTest, OutcomeFollowsWhatTheEncoderDoes)
         {"duration told on standard output",
          QStringLiteral("out   Duration: 00:00:05.00, start: 0.000000, bitrate: 5 kb/s\\n\n"),
          QString(), EncoderEnd::Finished, 5, -1, QStringLiteral("00:00:05")},
+        // A read between the encoder's writes of one line sees the marker without its value.
+        {"duration line written in pieces",
+         QStringLiteral("print   Duration: \nsleep 300\n"
+                        "print 00:00:05.00, start: 0.000000, bitrate: 5 kb/s\\n\n"),
+         QString(), EncoderEnd::Finished, 5, -1, QStringLiteral("00:00:05")},
         {"duration N/A", QStringLiteral("print   Duration: N/A, start: 0.000000, bitrate: N/A\\n\n") + hang,
          QStringLiteral("DURATION_UNKNOWN"), EncoderEnd::KilledByUs, -1, -1, QStringLiteral("N/A")},
         {"error phrase before the duration",
