@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 
 #include "errorbox.h"
 #include "settingstable.h"
@@ -74,10 +75,23 @@ TFrmSettings::TFrmSettings(QWidget* parent)
 
 void TFrmSettings::FormCreate()
 {
-    if (RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound))
-        CheckBox1->setChecked(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound));
-    if (RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff))
-        CheckBox2->setChecked(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
+    // The box changes with its signal blocked and its click handler is called from here: a
+    // failed write-back then ends loading, as a failed read does, instead of being caught by
+    // the guarded handler while loading goes on.
+    auto load = [this](QCheckBox* box, const QString& name, void (TFrmSettings::*click)()) {
+        if (!RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, name))
+            return;
+        const bool stored = RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, name);
+        if (box->isChecked() == stored)
+            return;
+        {
+            const QSignalBlocker blocker(box);
+            box->setChecked(stored);
+        }
+        (this->*click)();
+    };
+    load(CheckBox1, Settings::PlaySound, &TFrmSettings::CheckBox1Click);
+    load(CheckBox2, Settings::PowerOff, &TFrmSettings::CheckBox2Click);
 }
 
 void TFrmSettings::CheckBox1Click()

@@ -17,8 +17,8 @@ public:
 
     // Loads both options from the settings store. A stored value that differs from the box's
     // design state changes the box, whose click handler stores the same value back; nothing
-    // else is written. A value of the wrong type raises RegistryError at that read: the
-    // options not yet loaded keep their design states.
+    // else is written. A value of the wrong type, or a write-back that cannot be stored,
+    // raises RegistryError there: the options not yet loaded keep their design states.
     void FormCreate();
 
     // Handlers. A box's handler runs whenever its checked state changes, also from code.

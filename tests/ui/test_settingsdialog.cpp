@@ -1,5 +1,8 @@
 // The settings dialog: its controls, loading and storing the two options, closing, keys and
 // focus. Real widgets on the offscreen platform, the settings store on a real file.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <memory>
 
 #include <QApplication>
@@ -10,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "programwindows.h"
+#include "Unit1.h"
+#include "errorbox.h"
 #include "settingsfile.h"
 #include "settingstable.h"
 #include "uFrmSettings.h"
@@ -238,23 +242,48 @@ TEST_F(SettingsDialogTest, FocusStartsOnPowerOffThenReturnsWhereItWas)
     form.hide();
 }
 
-TEST_F(SettingsDialogTest, OptionOfWrongTypeIsReportedAndLaterOptionsKeepDesignStates)
+TEST_F(SettingsDialogTest, StoreErrorWhileLoadingIsReportedAndEndsLoading)
 {
-    // "CheckBox1" holds a string; "CheckBox2" says power off, but is never reached.
-    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, QStringLiteral("x"));
-    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true);
-    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder,
-                   TestSupport::NewFolder(QStringLiteral("out")) + QLatin1Char('/'));
+    // The sound option fails (read or written back); "CheckBox2" says power off, but loading
+    // must end before it is reached.
+    struct Case {
+        const char* what;
+        bool wrongType;  // else a stored "off" whose write-back cannot be saved
+    };
+    for (const Case& c : {Case{"value of the wrong type", true}, Case{"write-back fails", false}}) {
+        SCOPED_TRACE(c.what);
+        SetSettingsFilePath(TestSupport::NewFolder(QStringLiteral("settings")) + QStringLiteral("/Quelmora.reg"));
+        if (c.wrongType)
+            RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, QStringLiteral("x"));
+        else
+            RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, false);
+        RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true);
+        // Long enough that the file cannot be saved again under the size limit below.
+        RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder,
+                       TestSupport::NewFolder(QStringLiteral("out")) + QString(8000, u'x'));
+        const QString before = UiTest::ReadText(SettingsFilePath());
 
-    auto box = UiTest::AnswerNextMessageBox();
-    ProgramWindows windows = CreateProgramWindows();
-    ASSERT_TRUE(box->seen);
-    EXPECT_EQ(box->title, QStringLiteral("Quelmora"));
-    EXPECT_EQ(box->icon, QMessageBox::Critical);
-    EXPECT_TRUE(box->text.contains(QStringLiteral("CheckBox1"))) << qPrintable(box->text);
-    EXPECT_TRUE(windows.FrmSettings->CheckBox1->isChecked());
-    EXPECT_FALSE(windows.FrmSettings->CheckBox2->isChecked());
-    EXPECT_FALSE(windows.Form1->shutdownWhenDone());
+        // A file-size limit stops the write even for an account that permissions would not.
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        auto box = UiTest::AnswerNextMessageBox();
+        auto dialog = std::make_unique<TFrmSettings>();
+        const bool loaded = RunShowingErrors([&] { dialog->FormCreate(); });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(loaded);
+        ASSERT_TRUE(box->seen);
+        EXPECT_EQ(box->title, QStringLiteral("Quelmora"));
+        EXPECT_EQ(box->icon, QMessageBox::Critical);
+        EXPECT_TRUE(box->text.contains(QStringLiteral("CheckBox1"))) << qPrintable(box->text);
+        EXPECT_FALSE(dialog->CheckBox2->isChecked()) << "loading went on after the error";
+        EXPECT_EQ(UiTest::ReadText(SettingsFilePath()), before);
+    }
 }
 
 } // namespace
