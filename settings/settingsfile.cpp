@@ -63,8 +63,9 @@ public:
         m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd < 0)
             return false;
+        // A short, even pause: a waiter that slept longer would rarely find the lock free
+        // between the writes of another copy that changes settings one after another.
         QDeadlineTimer deadline(kLockTimeoutMs);
-        auto pause = std::chrono::milliseconds(1);
         for (;;) {
             if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
                 return true;
@@ -72,8 +73,7 @@ public:
                 return false;
             if (deadline.hasExpired())
                 throw RegistryError(RegistryMessages::FileInUse(settingsPath));
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 

@@ -3,11 +3,15 @@
 //
 //   settings_writer FILE many PREFIX COUNT
 //       writes the strings PREFIX0..PREFIX<COUNT-1>, each holding its own name, one write each
+//       with a short pause after it, as a user changing settings would; prints "ready" once the
+//       first write is done
 //   settings_writer FILE churn NAME SIZE
 //       writes NAME over and over, alternately SIZE letters "a" and SIZE letters "b", forever;
 //       prints "ready" once the first write is done
 // Exits 0 when done, 1 on a RegistryError (its text on standard error), 2 on bad arguments.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <QString>
 
@@ -30,6 +34,11 @@ int main(int argc, char** argv)
             for (int i = 0; i < number; ++i) {
                 const QString valueName = name + QString::number(i);
                 RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, valueName, valueName);
+                if (i == 0) {
+                    std::puts("ready");
+                    std::fflush(stdout);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             return 0;
         }
