@@ -13,40 +13,15 @@
 
 #include "errors.h"
 #include "settingstable.h"
+#include "settingstesting.h"
 #include "testsupport.h"
 #include "uRegistryFunctions.h"
 
 namespace {
 
-const QByteArray kKeyLines = "Windows Registry Editor Version 5.00\n\n"
-                             "[HKEY_CURRENT_USER\\Software\\Ostrivane\\Quelmora]\n";
+using SettingsTesting::kKeyLines;
 
-class SettingsHelpers : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_folder = TestSupport::NewFolder(QStringLiteral("settings")) + QStringLiteral("/Ostrivane");
-        m_file = m_folder + QStringLiteral("/Quelmora.reg");
-        SetSettingsFilePath(m_file);
-    }
-    void TearDown() override { SetSettingsFilePath(QString()); }
-
-    void writeFile(const QByteArray& bytes)
-    {
-        QDir().mkpath(m_folder);
-        QFile file(m_file);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-    QByteArray fileBytes() const
-    {
-        QFile file(m_file);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QString m_folder;
-    QString m_file;
-};
+class SettingsHelpers : public SettingsTesting::SettingsFileTest {};
 
 int modeOf(const QString& path)
 {

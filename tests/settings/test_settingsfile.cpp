@@ -16,35 +16,16 @@
 #include "errors.h"
 #include "regfile.h"
 #include "settingstable.h"
+#include "settingstesting.h"
 #include "testsupport.h"
 #include "uRegistryFunctions.h"
 
 namespace {
 
-const QByteArray kKeyLines = "Windows Registry Editor Version 5.00\n\n"
-                             "[HKEY_CURRENT_USER\\Software\\Ostrivane\\Quelmora]\n";
+using SettingsTesting::kKeyLines;
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public SettingsTesting::SettingsFileTest {
 protected:
-    void SetUp() override
-    {
-        m_folder = TestSupport::NewFolder(QStringLiteral("settings"));
-        m_file = m_folder + QStringLiteral("/Quelmora.reg");
-        SetSettingsFilePath(m_file);
-    }
-    void TearDown() override { SetSettingsFilePath(QString()); }
-
-    void writeFile(const QByteArray& bytes)
-    {
-        QFile file(m_file);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-    QByteArray fileBytes() const
-    {
-        QFile file(m_file);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     // The settings file parsed on its own, as the next start of the program would read it.
     RegValue storedValue(const QString& name)
     {
@@ -64,9 +45,6 @@ protected:
         names.removeAll(QStringLiteral("Quelmora.reg.lock"));
         return names;
     }
-
-    QString m_folder;
-    QString m_file;
 };
 
 QString writerTool()
