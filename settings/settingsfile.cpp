@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QSaveFile>
 
 #include "errors.h"
@@ -25,7 +24,7 @@ namespace {
 // Long enough for any other copy's read-change-write; a holder that takes longer is stuck.
 constexpr int kLockTimeoutMs = 10000;
 
-QMutex g_pathMutex;
+// The program has one thread, so a plain static serves.
 QString g_pathOverride;
 
 // Makes `folder` and any missing folders above it, each private to the user.
@@ -125,11 +124,8 @@ bool saveDocument(const QString& path, const RegDocument& doc)
 
 QString SettingsFilePath()
 {
-    {
-        QMutexLocker locker(&g_pathMutex);
-        if (!g_pathOverride.isEmpty())
-            return g_pathOverride;
-    }
+    if (!g_pathOverride.isEmpty())
+        return g_pathOverride;
     // A relative XDG_CONFIG_HOME is ignored, as the base-directory rules say.
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
@@ -139,21 +135,18 @@ QString SettingsFilePath()
 
 void SetSettingsFilePath(const QString& path)
 {
-    QMutexLocker locker(&g_pathMutex);
     g_pathOverride = path;
 }
 
-SettingsLookup ReadSettingsValue(const QString& keyPath, const QString& name)
+std::optional<RegValue> ReadSettingsValue(const QString& keyPath, const QString& name)
 {
     const QString path = SettingsFilePath();
-    auto lookup = [&](const RegDocument& doc) {
-        SettingsLookup result;
-        result.keyOpened = true;
+    auto lookup = [&](const RegDocument& doc) -> std::optional<RegValue> {
         if (const RegKey* key = doc.findKey(keyPath)) {
             if (const RegValue* value = RegDocument::findValue(*key, name))
-                result.value = *value;
+                return *value;
         }
-        return result;
+        return std::nullopt;
     };
 
     // The file is only ever replaced whole, so reading it without the lock sees a whole file.
@@ -181,21 +174,20 @@ SettingsLookup ReadSettingsValue(const QString& keyPath, const QString& name)
     return lookup(doc);
 }
 
-bool WriteSettingsValue(const QString& keyPath, const RegValue& value)
+void WriteSettingsValue(const QString& keyPath, const RegValue& value)
 {
     const QString path = SettingsFilePath();
     if (!RegDocument::isWritableName(value.name))
         throw RegistryError(RegistryMessages::FailedToSetData(value.name));
     if (!ensureFolder(QFileInfo(path).absolutePath()))
-        return false;
+        return;
     FileLock lock;
     if (!lock.acquire(path))
-        return false;
+        return;
     RegDocument doc;
     if (loadDocument(path, &doc) == Load::Unavailable)
-        return false;
+        return;
     RegDocument::setValue(doc.ensureKey(keyPath), value);
     if (!saveDocument(path, doc))
         throw RegistryError(RegistryMessages::FailedToSetData(value.name));
-    return true;
 }

@@ -27,18 +27,13 @@ QString SettingsFilePath();
 // Points the store at another file (tests and test programs); empty restores the default.
 void SetSettingsFilePath(const QString& path);
 
-struct SettingsLookup {
-    bool keyOpened = false;
-    std::optional<RegValue> value;  // absent when the key did not open or has no such value
-};
-
 // Opens `keyPath` (a full path such as "HKEY_CURRENT_USER\Software\Ostrivane\Quelmora"),
-// creating it when missing, and looks up the value `name`. Creating the key writes the key
-// alone, no value. Throws RegistryError for a file that cannot be parsed, or one held by
-// another program for too long.
-SettingsLookup ReadSettingsValue(const QString& keyPath, const QString& name);
+// creating it when missing, and looks up the value `name`: nothing when the key cannot be
+// opened or holds no such value. Creating the key writes the key alone, no value. Throws
+// RegistryError for a file that cannot be parsed, or one held by another program for too long.
+std::optional<RegValue> ReadSettingsValue(const QString& keyPath, const QString& name);
 
-// Opens `keyPath`, creating it when missing, and stores `value` in it. Returns false when the
-// key cannot be opened (nothing is written). Throws RegistryError naming the value when the
-// file cannot be replaced, naming the file when it cannot be parsed or is held too long.
-bool WriteSettingsValue(const QString& keyPath, const RegValue& value);
+// Opens `keyPath`, creating it when missing, and stores `value` in it; nothing is written when
+// the key cannot be opened. Throws RegistryError naming the value when the file cannot be
+// replaced, naming the file when it cannot be parsed or is held too long.
+void WriteSettingsValue(const QString& keyPath, const RegValue& value);

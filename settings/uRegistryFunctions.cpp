@@ -34,7 +34,7 @@ std::optional<RegValue> readValue(RegistryRoot root, const QString& keyPath, con
     const std::optional<QString> key = fullKeyPath(root, keyPath);
     if (!key)
         return std::nullopt;
-    return ReadSettingsValue(*key, name).value;
+    return ReadSettingsValue(*key, name);
 }
 
 void writeValue(RegistryRoot root, const QString& keyPath, const RegValue& value)

@@ -3,7 +3,6 @@
 
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QMutex>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -14,9 +13,7 @@ namespace {
 // stands in, and hicolor behind it. Done once, before the first look-up.
 void ensureIconTheme()
 {
-    static QMutex mutex;
-    static bool done = false;
-    QMutexLocker locker(&mutex);
+    static bool done = false;  // icons are only looked up on the window's thread
     if (done)
         return;
     done = true;
