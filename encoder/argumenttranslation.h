@@ -20,7 +20,10 @@ namespace EncoderFront {
 //  - -brd_scale is dropped: it tunes the B-frame decision of FFmpeg's own MPEG encoders and
 //    never reached x264;
 //  - -qscale is dropped when the audio encoder is libvo_aacenc: x264 ignores it beside a bit
-//    rate, and libvo_aacenc only knew a constant bit rate, so it changed neither stream.
+//    rate, and libvo_aacenc only knew a constant bit rate, so it changed neither stream. It
+//    still changes nothing with "aac" in its place (on 5.1 the output is the same to the byte
+//    with and without it), while later FFmpeg versions may warn about it or refuse it, so
+//    passing it on could only cost a conversion.
 // For every output: libvo_aacenc becomes FFmpeg's own AAC encoder "aac"; -async N (N > 0)
 // becomes the audio resampler FFmpeg itself inserted for it, "aresample=async=N:first_pts=0"
 // (5.1 says so when given -async, and the output is the same to the byte), appended to the
