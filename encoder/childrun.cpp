@@ -110,12 +110,23 @@ int RunChild(const std::string& program, const std::vector<std::string>& argumen
     g_child = child;
     sigprocmask(SIG_SETMASK, &original, nullptr);
 
+    // Wait for the end without reaping: until the forwarding is off, the ended child stays a
+    // zombie that holds its id, so a late signal cannot reach another process given that id.
+    siginfo_t info {};
+    while (::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT) < 0) {
+        if (errno != EINTR) {
+            g_child = 0;
+            return 126;
+        }
+    }
+    sigprocmask(SIG_BLOCK, &forwarded, nullptr);
+    g_child = 0;
+    sigprocmask(SIG_SETMASK, &original, nullptr);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
             return 126;
     }
-    g_child = 0;
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     if (WIFSIGNALED(status))
