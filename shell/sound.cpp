@@ -3,10 +3,12 @@
 #include "sound.h"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QSoundEffect>
+#include <QThread>
 #include <QUrl>
 
 #include "delay.h"
@@ -19,6 +21,8 @@ constexpr int SafetyLimitMs = 60000;
 constexpr int CheckMs = 100;
 // A device that accepts the sound but never starts it.
 constexpr int NeverStartedMs = 3000;
+// After the application's end: the sleep between two turns of handling pending events.
+constexpr int TerminatedTurnMs = 10;
 
 SoundPlayer& player()
 {
@@ -26,9 +30,29 @@ SoundPlayer& player()
     return installed;
 }
 
+// Waits up to `milliseconds` for `wakeUp` with events dispatched. Once the application is
+// ending, its event loop no longer waits (DelayWithMessages returns at once), yet a close
+// still ends the batch with its sound: pending events are then handled turn by turn, with a
+// short sleep each turn so the processor is not spun.
+void waitForSound(int milliseconds, const std::function<bool()>& wakeUp)
+{
+    if (!ApplicationTerminated) {
+        DelayWithMessages(milliseconds, wakeUp);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (wakeUp())
+            return;
+        QThread::msleep(TerminatedTurnMs);
+    } while (clock.elapsed() < milliseconds);
+}
+
 void playWithQt(const QString& path)
 {
-    if (ApplicationTerminated || !QFileInfo(path).isFile())
+    if (!QFileInfo(path).isFile())
         return;
     if (QMediaDevices::audioOutputs().isEmpty())
         return;  // no sound device: nothing to hear, nothing to report
@@ -41,7 +65,7 @@ void playWithQt(const QString& path)
     bool sawPlaying = false;
     // Loading is asynchronous: play once the file is ready, give up on an error, and return
     // when playing has begun and ended again.
-    while (!ApplicationTerminated && clock.elapsed() < SafetyLimitMs) {
+    while (clock.elapsed() < SafetyLimitMs) {
         if (effect.status() == QSoundEffect::Error)
             return;
         if (effect.status() == QSoundEffect::Ready && playAskedAt < 0) {
@@ -54,7 +78,7 @@ void playWithQt(const QString& path)
             return;
         else if (playAskedAt >= 0 && clock.elapsed() - playAskedAt > NeverStartedMs)
             return;
-        DelayWithMessages(CheckMs, [&effect, sawPlaying] {
+        waitForSound(CheckMs, [&effect, sawPlaying] {
             return effect.status() == QSoundEffect::Error || effect.isPlaying() != sawPlaying;
         });
     }

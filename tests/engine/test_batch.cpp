@@ -234,7 +234,8 @@ TEST_F(BatchTest, CloseDuringABatch)
         addRow(QStringLiteral("one.avi"));
         addRow(QStringLiteral("two.avi"));
         view.shutdownOption = true;
-        view.soundOption = true;  // no sound file in this program folder
+        view.soundOption = true;
+        program.addSoundFile();
         view.onPosition = [&](int, int position) {
             if (position > 0) {
                 NoteSystemCommand(SC_CLOSE);
@@ -246,7 +247,7 @@ TEST_F(BatchTest, CloseDuringABatch)
         EXPECT_FALSE(QFileInfo::exists(outputOf(QStringLiteral("one.avi"))));
         EXPECT_EQ(view.statuses.count(1), 0u);
         EXPECT_EQ(shutdownCalls, std::vector<unsigned>{EWX_POWEROFF | EWX_FORCE});
-        EXPECT_TRUE(soundsPlayed.isEmpty());
+        EXPECT_EQ(soundsPlayed, QStringList{SoundFilePath()});
         EXPECT_TRUE(StillAlive(program.scriptedPids()).isEmpty());
         KillLeftovers(program.scriptedPids());
     }

@@ -1,4 +1,5 @@
-// The end-of-batch sound never holds the batch up when there is nothing it can play.
+// The end-of-batch sound never holds the batch up, before or after the application's end,
+// whether or not there is something it can play.
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -21,13 +22,27 @@ TEST(SoundTest, ReturnsWhenNothingCanBePlayed)
     file.write("RIFF this is no wave data at all");
     file.close();
 
-    for (const QString& path : {folder + QStringLiteral("/missing.wav"), garbage, folder}) {
-        SCOPED_TRACE(path.toStdString());
-        QElapsedTimer clock;
-        clock.start();
-        PlaySoundFile(path);
-        EXPECT_LT(clock.elapsed(), 30000);
+    // A real, short sound: heard where there is a device, silent where there is none.
+    const QString tone = folder + QStringLiteral("/tone.wav");
+    ASSERT_EQ(TestSupport::RunProgram(TestSupport::SystemFfmpeg(),
+                                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                       QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                       QStringLiteral("sine=frequency=440:duration=0.2"), tone}),
+              0);
+
+    // After a close the sound is still played, with the event loop no longer waiting.
+    for (const bool terminated : {false, true}) {
+        for (const QString& path : {folder + QStringLiteral("/missing.wav"), garbage, folder, tone}) {
+            SCOPED_TRACE(path.toStdString() + (terminated ? " after the application's end" : ""));
+            ResetRunState();
+            ApplicationTerminated = terminated;
+            QElapsedTimer clock;
+            clock.start();
+            PlaySoundFile(path);
+            EXPECT_LT(clock.elapsed(), 30000);
+        }
     }
+    ResetRunState();
 }
 
 TEST(SoundTest, ReplacedPlayerGetsThePath)
