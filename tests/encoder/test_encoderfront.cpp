@@ -398,10 +398,11 @@ TEST(EncoderFront, KillingTheFrontByItsImageEndsTheConversionAtOnce)
     ASSERT_NE(ffmpeg, 0);
     ASSERT_TRUE(waitFor([&] { return ReadWholeFile(command.logPath).contains("frame="); }, 60000));
 
+    // Other tests may run fronts of their own at the same time, so of the processes found by
+    // the image only the one this test started is ended.
     const QList<qint64> fronts = TestSupport::ProcessesWithImage(command.program);
     ASSERT_TRUE(fronts.contains(front.processId()));
-    for (qint64 pid : fronts)
-        ::kill(pid_t(pid), SIGKILL);
+    ::kill(pid_t(front.processId()), SIGKILL);
     EXPECT_TRUE(front.waitForFinished(5000));
     EXPECT_TRUE(waitFor([&] { return processEnded(ffmpeg); }, 5000));
     if (!processEnded(ffmpeg))
