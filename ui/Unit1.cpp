@@ -116,9 +116,13 @@ TForm1::TForm1(QWidget* parent)
     buildControls();
     loadPictures();
 
+    // Centred with its frame, which is what the user sees; a window taller or wider than the
+    // desktop keeps its title bar on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect desktop = screen->availableGeometry();
-        move(desktop.center() - QPoint(ClientWidth / 2, ClientHeight / 2));
+        const QSize outer = OuterSize(this);
+        move(std::max(desktop.left(), desktop.left() + (desktop.width() - outer.width()) / 2),
+             std::max(desktop.top(), desktop.top() + (desktop.height() - outer.height()) / 2));
     }
 }
 

@@ -114,11 +114,9 @@ void TFrmSettings::centreOver(const QWidget* mainWindow)
     if (!mainWindow)
         return;
     const QRect owner = mainWindow->frameGeometry();
-    QSize outer = frameGeometry().size();
     // Before its first showing the dialog has no frame yet; it will get the same
     // decorations as the main window, so their size stands in.
-    if (!testAttribute(Qt::WA_WState_Created) || outer == size())
-        outer = size() + (owner.size() - mainWindow->size());
+    const QSize outer = OuterSize(this, mainWindow);
     // Integer division rounds toward zero, as the placement is defined.
     int left = owner.left() + (owner.width() - outer.width()) / 2;
     int top = owner.top() + (owner.height() - outer.height()) / 2;

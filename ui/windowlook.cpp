@@ -56,3 +56,14 @@ QFrame* MakeBevel(QWidget* parent, const char* name, const QRect& geometry)
     bevel->setGeometry(geometry);
     return bevel;
 }
+
+QSize OuterSize(const QWidget* window, const QWidget* framedLike)
+{
+    const QSize outer = window->frameGeometry().size();
+    if (window->testAttribute(Qt::WA_WState_Created) && outer != window->size())
+        return outer;
+    if (framedLike)
+        return window->size() + (framedLike->frameGeometry().size() - framedLike->size());
+    // What most window managers draw: a title bar of about 30 pixels and a thin border.
+    return window->size() + QSize(2 * 4, 30 + 4);
+}

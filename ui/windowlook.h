@@ -23,5 +23,10 @@ QPixmap ArtworkPixmap(const QString& name, const QSize& size, qreal devicePixelR
 // The window icon, which is also the desktop icon.
 QIcon ProgramIcon();
 
+// The size of top-level `window` with its frame. Until a window manager has framed it the
+// frame is not known and is estimated: the same decorations as `framedLike` when given,
+// else a usual title bar and border.
+QSize OuterSize(const QWidget* window, const QWidget* framedLike = nullptr);
+
 // A sunken horizontal separator line named `name` at `geometry` inside `parent`.
 QFrame* MakeBevel(QWidget* parent, const char* name, const QRect& geometry);

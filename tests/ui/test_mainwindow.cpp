@@ -2,6 +2,8 @@
 // the folder picker, and the Convert warnings. Real widgets on the offscreen platform.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTreeWidget>
 
@@ -31,6 +34,7 @@
 #include "uFrmSettings.h"
 #include "uRegistryFunctions.h"
 #include "uitesthelpers.h"
+#include "windowlook.h"
 
 namespace {
 
@@ -200,6 +204,24 @@ TEST_F(MainWindowTest, WindowLookAndStartingStates)
         w = w->nextInFocusChain();
     } while (w != form->Lv);
     EXPECT_EQ(chain, order);
+}
+
+TEST_F(MainWindowTest, StartsCentredOnTheDesktopWithItsFrame)
+{
+    // Placed before it is shown, so its frame is estimated; the frame is what the user sees.
+    const QRect desktop = form->screen()->availableGeometry();
+    const QSize outer = OuterSize(form.get());
+    ASSERT_GT(outer.width(), form->width());
+    ASSERT_GT(outer.height(), form->height()) << "the title bar must count";
+    const QRect frame(form->pos(), outer);
+    if (outer.width() <= desktop.width()) {
+        EXPECT_LE(std::abs((frame.left() - desktop.left()) - (desktop.right() - frame.right())), 1);
+    }
+    if (outer.height() <= desktop.height()) {
+        EXPECT_LE(std::abs((frame.top() - desktop.top()) - (desktop.bottom() - frame.bottom())), 1);
+    } else {
+        EXPECT_EQ(frame.top(), desktop.top()) << "the title bar stays on the desktop";
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -483,8 +505,12 @@ TEST_F(MainWindowTest, ConvertWarnsAndChangesNothing)
 TEST_F(MainWindowTest, SettingsOpenModallyCentredOverTheMainWindowEveryTime)
 {
     form->show();
-    const QPoint placements[] = {{40, 30}, {300, 200}};
+    const QRect desktop = form->screen()->virtualGeometry();
+    // The last main window stands mostly off the desktop: the dialog centred over it would
+    // start above and left of the desktop, so it is raised to the desktop's edges.
+    const QPoint placements[] = {{40, 30}, {300, 200}, {desktop.left() - 600, desktop.top() - 500}};
     for (const QPoint& place : placements) {
+        SCOPED_TRACE(place.x());
         form->move(place);
         QRect seenGeometry;
         bool modal = false;
@@ -497,9 +523,10 @@ TEST_F(MainWindowTest, SettingsOpenModallyCentredOverTheMainWindowEveryTime)
         ASSERT_TRUE(*answered);
         EXPECT_TRUE(modal);
         const QRect main = form->frameGeometry();
-        const QPoint expected(main.left() + (main.width() - seenGeometry.width()) / 2,
-                              main.top() + (main.height() - seenGeometry.height()) / 2);
-        EXPECT_EQ(seenGeometry.topLeft(), expected);
+        const QPoint centred(main.left() + (main.width() - seenGeometry.width()) / 2,
+                             main.top() + (main.height() - seenGeometry.height()) / 2);
+        EXPECT_EQ(seenGeometry.topLeft(), QPoint(std::max(centred.x(), desktop.left()),
+                                                 std::max(centred.y(), desktop.top())));
         EXPECT_FALSE(settings->isVisible());
     }
     form->hide();
