@@ -286,24 +286,18 @@ void TForm1::addFiles(const QStringList& paths)
 {
     QList<QTreeWidgetItem*> rows;
     rows.reserve(paths.size());
-    try {
-        for (const QString& path : paths) {
-            const QString key = listedKey(path);
-            if (m_listedKeys.contains(key))
-                continue;
-            const int imageIndex = int(ImageList1.size());
-            ImageList1.append(FileTypeIcon(path));
-            auto* row = new QTreeWidgetItem(
-                QStringList{path, FormatFileSize(FileSize64(path)), RowStatus::Ready});
-            row->setIcon(FileColumn, ImageList1.at(imageIndex));
-            row->setData(FileColumn, ImageIndexRole, imageIndex);
-            rows.append(row);
-            m_listedKeys.insert(key);
-        }
-    } catch (...) {
-        // The rows made before the failure are listed, as they would be one by one.
-        Lv->addTopLevelItems(rows);
-        throw;
+    for (const QString& path : paths) {
+        const QString key = listedKey(path);
+        if (m_listedKeys.contains(key))
+            continue;
+        const int imageIndex = int(ImageList1.size());
+        ImageList1.append(FileTypeIcon(path));
+        auto* row = new QTreeWidgetItem(
+            QStringList{path, FormatFileSize(FileSize64(path)), RowStatus::Ready});
+        row->setIcon(FileColumn, ImageList1.at(imageIndex));
+        row->setData(FileColumn, ImageIndexRole, imageIndex);
+        rows.append(row);
+        m_listedKeys.insert(key);
     }
     // One insertion for the whole selection: the view lays out once, not once per file.
     Lv->addTopLevelItems(rows);

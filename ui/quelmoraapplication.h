@@ -8,7 +8,8 @@ class QuelmoraApplication : public QApplication {
 public:
     QuelmoraApplication(int& argc, char** argv);
 
-    // Every event passes here. Handlers catch their own errors (Guarded); whatever still
-    // escapes an event is shown in the error box, and the event loop goes on.
+    // Every event passes here. Handlers catch their own errors (Guarded), so this is only the
+    // last-resort net: an exception that still escapes an event is shown in the error box
+    // instead of unwinding through the event loop, and the loop goes on.
     bool notify(QObject* receiver, QEvent* event) override;
 };
