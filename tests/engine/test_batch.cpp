@@ -159,7 +159,7 @@ TEST_F(BatchTest, StopDuringTheSecondRow)
 {
     const ProgramFolder program = ProgramFolder::scripted();
     program.setScenario(GoodRun);
-    program.setScenario(QStringLiteral("spawn\n") + Duration + QStringLiteral("output 7000\nhang\n"),
+    program.setScenario(QStringLiteral("spawn-orphan\n") + Duration + QStringLiteral("output 7000\nhang\n"),
                         QStringLiteral("two.avi"));
     program.addSoundFile();
     addRow(QStringLiteral("one.avi"));
@@ -227,7 +227,7 @@ TEST_F(BatchTest, CloseDuringABatch)
         shutdownCalls.clear();
         soundsPlayed.clear();
         const ProgramFolder program = ProgramFolder::scripted();
-        program.setScenario(QStringLiteral("spawn\n") + Duration + QStringLiteral("output 7000\n") + Progress
+        program.setScenario(QStringLiteral("spawn-orphan\n") + Duration + QStringLiteral("output 7000\n") + Progress
                             + QStringLiteral("hang\n"));
         view = RecordingView();
         view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
@@ -344,7 +344,7 @@ TEST_F(BatchTest, ProgressBarIsResetAroundEveryRow)
 TEST_F(BatchTest, ErrorInsideTheLoopLeavesTheBatchAtOnce)
 {
     const ProgramFolder program = ProgramFolder::scripted();
-    program.setScenario(QStringLiteral("spawn\n") + Duration + QStringLiteral("hang\n"));
+    program.setScenario(QStringLiteral("spawn-orphan\n") + Duration + QStringLiteral("hang\n"));
     program.addSoundFile();
     addRow(QStringLiteral("one.avi"));
     addRow(QStringLiteral("two.avi"));

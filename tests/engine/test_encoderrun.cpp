@@ -190,7 +190,8 @@ TEST_F(EncoderRunTest, NothingStartsWhenTheRowHasFailedAlready)
 }
 
 // Stop, a close and the application's end, in each phase of a run: the encoder and what it
-// started are gone, and none of them is taken for a failure of the file.
+// started are gone, and none of them is taken for a failure of the file. The encoder's child
+// would outlive it, so only a kill of the encoder's whole process group ends both.
 TEST_F(EncoderRunTest, InterruptionEndsEverythingTheEncoderStarted)
 {
     struct Case {
@@ -202,9 +203,9 @@ TEST_F(EncoderRunTest, InterruptionEndsEverythingTheEncoderStarted)
     const auto stop = [] { StopRequested = true; };
     const auto close = [] { Closing = true; };
     const auto quit = [] { ApplicationTerminated = true; };
-    const QString running = QStringLiteral("spawn\n") + DurationLine + QStringLiteral("hang\n");
-    const QString noDuration = QStringLiteral("spawn\nprint starting\\n\nhang\n");
-    const QString silent = QStringLiteral("spawn\nhang\n");
+    const QString running = QStringLiteral("spawn-orphan\n") + DurationLine + QStringLiteral("hang\n");
+    const QString noDuration = QStringLiteral("spawn-orphan\nprint starting\\n\nhang\n");
+    const QString silent = QStringLiteral("spawn-orphan\nhang\n");
     const std::vector<Case> cases = {
         {"Stop while converting", running, stop, QStringLiteral("00:02:00")},
         {"close while converting", running, close, QStringLiteral("00:02:00")},

@@ -13,6 +13,8 @@
 //                group) to "record" beside it
 //   spawn        start a child of its own that waits for ever (it dies with this program,
 //                as the real encoder front's FFmpeg does)
+//   spawn-orphan start a child that waits for ever and outlives this program; it stays in
+//                this program's process group, so only a kill of the whole group ends it
 //   hang         wait for ever
 //   abort        crash with SIGABRT
 //   exit N       end with status N (the script's end is status 0)
@@ -144,6 +146,14 @@ int main(int argc, char** argv)
                 prctl(PR_SET_PDEATHSIG, SIGKILL);
                 if (getppid() != parent)
                     _exit(0);
+                for (;;)
+                    pause();
+            }
+            if (child > 0)
+                notePid(child);
+        } else if (step == "spawn-orphan") {
+            const pid_t child = fork();
+            if (child == 0) {
                 for (;;)
                     pause();
             }
