@@ -97,7 +97,7 @@ TEST_F(EncoderRunTest, OutcomeFollowsWhatTheEncoderDoes)
         {"ended without a duration, naming its failure",
          QStringLiteral("print Unknown encoder 'libvo_aacenc'\\n\nexit 1\n"),
          QStringLiteral("Unknown encoder"), EncoderEnd::Failed, -1, -1, QString()},
-        {"hang without a duration", QStringLiteral("print starting\\n\nsleep 600\nexit 0\n"),
+        {"ended after a pause without a duration", QStringLiteral("print starting\\n\nsleep 600\nexit 0\n"),
          QStringLiteral("DURATION_EMPTY"), EncoderEnd::Finished, -1, -1, QString()},
         {"crash after the duration", DurationLine + QStringLiteral("sleep 100\nabort\n"),
          QStringLiteral("Cannot convert this file"), EncoderEnd::Failed, 120, -1,
