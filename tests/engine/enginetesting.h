@@ -35,11 +35,13 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace EngineTesting {
 
-// Short waits for tests; the program keeps its own.
+// Short waits for tests; the program keeps its own. The start-up limit stays generous, so
+// a busy machine that starts the encoder slowly fails no test; the case about that limit
+// shortens it.
 inline RunTimings QuickTimings()
 {
     RunTimings timings;
-    timings.logWaitMs = 1500;
+    timings.logWaitMs = 10000;
     timings.pollMs = 200;
     timings.checkMs = 50;
     return timings;

@@ -11,6 +11,7 @@
 #include "encodercommand.h"
 #include "fileops.h"
 #include "processes.h"
+#include "text.h"
 
 using namespace EngineTesting;
 
@@ -36,6 +37,7 @@ struct RunCase {
     int maximum;        // -1: never set
     int position;       // -1: never set
     QString duration;   // DurationText afterwards
+    int logWaitMs = 0;  // the start-up limit, when the case is about it
 };
 
 class EncoderRunTest : public EngineTest {
@@ -47,7 +49,8 @@ protected:
 
     // Runs the encoder once for a source in a fresh folder; the source holds a few bytes.
     Outcome run(const QString& sourceName = QStringLiteral("clip.avi"),
-                const QString& destName = QStringLiteral("Converted-clip.mp4"))
+                const QString& destName = QStringLiteral("Converted-clip.mp4"),
+                const RunTimings& timings = QuickTimings())
     {
         const QString folder = TestSupport::NewFolder(QStringLiteral("files"));
         m_source = folder + QLatin1Char('/') + sourceName;
@@ -55,7 +58,7 @@ protected:
         WriteFile(m_source, "source");
         Outcome outcome;
         const EncoderCommand command = BuildEncoderCommand(3, m_source, m_dest);
-        outcome.result = RunEncoder(command, outcome.view, m_source, m_dest, QuickTimings());
+        outcome.result = RunEncoder(command, outcome.view, m_source, m_dest, timings);
         return outcome;
     }
 
@@ -89,7 +92,7 @@ TEST_F(EncoderRunTest, OutcomeFollowsWhatTheEncoderDoes)
          QString()},
         {"nothing written within the start-up limit",
          QStringLiteral("sleep 4000\n") + DurationLine + hang, QStringLiteral("Cannot start FFMPEG"),
-         EncoderEnd::KilledByUs, -1, -1, QString()},
+         EncoderEnd::KilledByUs, -1, -1, QString(), 1500},
         {"ended without a duration", QStringLiteral("print something else\\n\nexit 0\n"),
          QStringLiteral("DURATION_EMPTY"), EncoderEnd::Finished, -1, -1, QString()},
         {"ended silently", QStringLiteral("exit 0\n"), QStringLiteral("DURATION_EMPTY"),
@@ -117,7 +120,10 @@ TEST_F(EncoderRunTest, OutcomeFollowsWhatTheEncoderDoes)
         ResetRunState();
         const ProgramFolder program = ProgramFolder::scripted();
         program.setScenario(c.scenario);
-        const Outcome outcome = run();
+        RunTimings timings = QuickTimings();
+        if (c.logWaitMs > 0)
+            timings.logWaitMs = c.logWaitMs;
+        const Outcome outcome = run(QStringLiteral("clip.avi"), QStringLiteral("Converted-clip.mp4"), timings);
         EXPECT_EQ(ErrorText, c.error);
         EXPECT_EQ(outcome.result.end, c.end);
         EXPECT_FALSE(outcome.result.interrupted);
@@ -194,10 +200,13 @@ TEST_F(EncoderRunTest, NothingStartsWhenTheRowHasFailedAlready)
 // would outlive it, so only a kill of the encoder's whole process group ends both.
 TEST_F(EncoderRunTest, InterruptionEndsEverythingTheEncoderStarted)
 {
+    // How far the encoder has come when the interruption arrives.
+    enum class Phase { FirstOutput, Duration, Converting };
     struct Case {
         const char* name;
         QString scenario;
         std::function<void()> interrupt;
+        Phase phase;
         QString duration;
     };
     const auto stop = [] { StopRequested = true; };
@@ -207,29 +216,43 @@ TEST_F(EncoderRunTest, InterruptionEndsEverythingTheEncoderStarted)
     const QString noDuration = QStringLiteral("spawn-orphan\nprint starting\\n\nhang\n");
     const QString silent = QStringLiteral("spawn-orphan\nhang\n");
     const std::vector<Case> cases = {
-        {"Stop while converting", running, stop, QStringLiteral("00:02:00")},
-        {"close while converting", running, close, QStringLiteral("00:02:00")},
-        {"application ends while converting", running, quit, QStringLiteral("00:02:00")},
-        {"Stop while waiting for the duration", noDuration, stop, QString()},
-        {"close while waiting for the duration", noDuration, close, QString()},
-        {"Stop while waiting for the first output", silent, stop, QString()},
-        {"application ends while waiting for the first output", silent, quit, QString()},
+        {"Stop while converting", running, stop, Phase::Converting, QStringLiteral("00:02:00")},
+        {"close while converting", running, close, Phase::Converting, QStringLiteral("00:02:00")},
+        {"application ends while converting", running, quit, Phase::Converting, QStringLiteral("00:02:00")},
+        {"Stop while waiting for the duration", noDuration, stop, Phase::Duration, QString()},
+        {"close while waiting for the duration", noDuration, close, Phase::Duration, QString()},
+        {"Stop while waiting for the first output", silent, stop, Phase::FirstOutput, QString()},
+        {"application ends while waiting for the first output", silent, quit, Phase::FirstOutput, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetRunState();
         const ProgramFolder program = ProgramFolder::scripted();
         program.setScenario(c.scenario);
-        QTimer::singleShot(400, c.interrupt);
         RunTimings timings = QuickTimings();
         timings.logWaitMs = 30000;  // the interruption, not the limit, must end the wait
         const QString folder = TestSupport::NewFolder(QStringLiteral("files"));
         const QString source = folder + QStringLiteral("/clip.avi");
+        const QString dest = folder + QStringLiteral("/out.mp4");
         WriteFile(source, "source");
+        const EncoderCommand command = BuildEncoderCommand(3, source, dest);
         RecordingView view;
-        const EncoderRunResult result =
-            RunEncoder(BuildEncoderCommand(3, source, folder + QStringLiteral("/out.mp4")), view,
-                       source, folder + QStringLiteral("/out.mp4"), timings);
+
+        // The interruption comes once the encoder has started its child and reached the
+        // case's phase, however slowly the machine runs it.
+        QTimer interruption;
+        QObject::connect(&interruption, &QTimer::timeout, [&] {
+            if (program.scriptedPids().size() < 2)
+                return;
+            if (c.phase == Phase::Duration && !ReadWholeFile(command.logPath).contains(QStringLiteral("starting")))
+                return;
+            if (c.phase == Phase::Converting && view.maximum() <= 0)
+                return;
+            interruption.stop();
+            c.interrupt();
+        });
+        interruption.start(20);
+        const EncoderRunResult result = RunEncoder(command, view, source, dest, timings);
         EXPECT_EQ(result.end, EncoderEnd::KilledByUs);
         EXPECT_TRUE(result.interrupted);
         EXPECT_EQ(ErrorText, QString());
