@@ -1,5 +1,6 @@
-// Finding the encoders that this test program started (directly or through its children),
-// so that tests running beside ours, with encoders of their own, never disturb the count.
+// Finding the encoders that this test program started (directly or through its children, or
+// at work on its sandbox's files), so that tests running beside ours, with encoders of their
+// own, never disturb the count.
 #pragma once
 
 #include <unistd.h>
@@ -59,17 +60,37 @@ inline bool DescendsFromUs(qint64 pid)
     return false;
 }
 
-// Our encoder front and the system FFmpeg it runs, started by this test program.
-inline QList<qint64> OurEncoders()
+// Every encoder front or FFmpeg at work on this test's files (their command lines name the
+// sandbox), whoever their parent is now: an FFmpeg orphaned by its front counts too.
+inline QList<qint64> SandboxEncoders()
 {
-    QList<qint64> ours;
+    const QByteArray sandbox = QFile::encodeName(TestSupport::SandboxFolder());
+    QList<qint64> found;
     for (const QString& image : {EncoderPath(), TestSupport::SystemFfmpeg()}) {
         for (qint64 pid : TestSupport::ProcessesWithImage(image)) {
-            if (DescendsFromUs(pid) && IsRunning(pid))
-                ours.append(pid);
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(sandbox)
+                && IsRunning(pid))
+                found.append(pid);
         }
     }
-    return ours;
+    return found;
+}
+
+// True once FFmpeg itself is at work under our front: it has written the source's duration
+// to the log, or both the front and FFmpeg run.
+inline bool EncoderAtWork()
+{
+    QFile log(LogFilePath());
+    if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Duration:"))
+        return true;
+    bool front = false;
+    bool ffmpeg = false;
+    for (qint64 pid : TestSupport::ProcessesWithImage(EncoderPath()))
+        front = front || (DescendsFromUs(pid) && IsRunning(pid));
+    for (qint64 pid : TestSupport::ProcessesWithImage(TestSupport::SystemFfmpeg()))
+        ffmpeg = ffmpeg || (DescendsFromUs(pid) && IsRunning(pid));
+    return front && ffmpeg;
 }
 
 } // namespace UiTest

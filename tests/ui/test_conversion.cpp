@@ -136,7 +136,7 @@ TEST_F(ConversionTest, TwoClipsAreConvertedIntoPlayableFiles)
     EXPECT_EQ(recorders->powerOffs, (QList<unsigned>{12}));
     EXPECT_EQ(recorders->soundsPlayed, QStringList{SoundFilePath()});
     EXPECT_TRUE(QFileInfo(SoundFilePath()).isFile()) << "the build makes the sound";
-    EXPECT_TRUE(UiTest::OurEncoders().isEmpty());
+    EXPECT_TRUE(UiTest::SandboxEncoders().isEmpty());
 }
 
 TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
@@ -152,9 +152,9 @@ TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (stopped || statusOf(*form, 0) != RowStatus::Converting)
             return;
-        encoders = UiTest::OurEncoders();
-        if (encoders.isEmpty())
-            return;  // stop once the encoder really runs
+        if (!UiTest::EncoderAtWork())
+            return;  // stop once FFmpeg really runs, not while the front is starting it
+        encoders = UiTest::SandboxEncoders();
         stopped = true;
         form->btnStop->click();
         afterStop = statesOf(*form);
@@ -173,7 +173,7 @@ TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
     EXPECT_EQ(form->ProgressBar1->value(), 0);
     for (qint64 pid : encoders)
         EXPECT_TRUE(UiTest::EndsSoon(pid)) << pid;
-    EXPECT_TRUE(UiTest::OurEncoders().isEmpty());
+    EXPECT_TRUE(UiTest::SandboxEncoders().isEmpty());
     // The end-of-batch actions run after a stop too: sound on, power-off off by default.
     EXPECT_EQ(recorders->soundsPlayed.size(), 1);
     EXPECT_TRUE(recorders->powerOffs.isEmpty());

@@ -2,6 +2,7 @@
 // no encoder running; an error at start is shown and the program runs on; without a display
 // the program says so in one line.
 // Closing the window quits the application's event loop, so this test has a program of its own.
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "programwindows.h"
 #include "settingsfile.h"
 #include "settingstable.h"
+#include "uFrmSettings.h"
 #include "uRegistryFunctions.h"
 #include "uitesthelpers.h"
 
@@ -37,6 +39,9 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
 
     ProgramWindows windows = CreateProgramWindows();
     TForm1& form = *windows.Form1;
+    // Power off when done (the recorder stands in): the end-of-batch actions run however the
+    // batch ends, a close included.
+    windows.FrmSettings->CheckBox2->setChecked(true);
     form.addFiles({sources + QStringLiteral("/long.mp4"), sources + QStringLiteral("/next.mp4")});
     form.edOutputDir->setText(output);
     form.ComboBox1->setCurrentIndex(3);
@@ -49,9 +54,9 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (closed || form.Lv->topLevelItem(0)->text(2) != RowStatus::Converting)
             return;
-        encoders = UiTest::OurEncoders();
-        if (encoders.isEmpty())
-            return;
+        if (!UiTest::EncoderAtWork())
+            return;  // close once FFmpeg really runs, not while the front is starting it
+        encoders = UiTest::SandboxEncoders();
         closed = true;
         form.close();  // the window's close box
     });
@@ -69,10 +74,12 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
     EXPECT_FALSE(form.isVisible());
     for (qint64 pid : encoders)
         EXPECT_TRUE(UiTest::EndsSoon(pid)) << pid;
-    EXPECT_TRUE(UiTest::OurEncoders().isEmpty());
+    EXPECT_TRUE(UiTest::SandboxEncoders().isEmpty());
     EXPECT_NE(form.Lv->topLevelItem(0)->text(2), RowStatus::Converted);
     EXPECT_EQ(form.Lv->topLevelItem(1)->text(2), RowStatus::Ready) << "no row starts after the close";
     EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("Converted-next.mp4")));
+    EXPECT_EQ(recorders->powerOffs, (QList<unsigned>{12}));
+    EXPECT_EQ(recorders->soundsPlayed.size(), 1);
 
     SetAppFolder(QString());
     UiTest::RestoreProgramState();

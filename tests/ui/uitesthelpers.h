@@ -1,5 +1,5 @@
 // Helpers for driving the windows in tests: answering modal boxes and dialogs as a user
-// would, waiting with events dispatched, and a fresh settings file per test.
+// would, and a fresh settings file per test.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
@@ -22,20 +21,6 @@
 #include "testsupport.h"
 
 namespace UiTest {
-
-// Waits until `done` holds or `timeoutMs` has passed, dispatching events; true when it held.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // Calls `answer` with the next modal window of type W once it is shown (polled every 10 ms
 // from the running event loop, which a modal window always has). The returned flag tells
