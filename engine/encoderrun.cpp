@@ -68,7 +68,6 @@ public:
             }
             m_process.waitForFinished(KilledEndWaitMs);
         }
-        ForgetOwnProcessGroup(m_group);
     }
 
     bool start()
@@ -92,7 +91,6 @@ public:
         if (!m_process.waitForStarted(-1))
             return false;
         m_group = m_process.processId();
-        NoteOwnProcessGroup(m_group);
         return true;
     }
 

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <set>
 #include <unistd.h>
 
 #include <QDir>
@@ -16,18 +15,11 @@
 
 namespace {
 
-std::set<qint64>& ownGroups()
-{
-    static std::set<qint64> groups;
-    return groups;
-}
-
 struct ProcessEntry {
     qint64 parent = 0;
-    qint64 group = 0;
 };
 
-// Parent and process group of every live process. The command name in /proc/<pid>/stat may
+// The parent of every live process. The command name in /proc/<pid>/stat may
 // hold blanks and parentheses, so the fields are read after its last ')'.
 QHash<qint64, ProcessEntry> processTable()
 {
@@ -46,10 +38,10 @@ QHash<qint64, ProcessEntry> processTable()
         if (close < 0)
             continue;
         const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        // state ppid pgrp ...
-        if (fields.size() < 3)
+        // state ppid ...
+        if (fields.size() < 2)
             continue;
-        table.insert(pid, ProcessEntry{fields.at(1).toLongLong(), fields.at(2).toLongLong()});
+        table.insert(pid, ProcessEntry{fields.at(1).toLongLong()});
     }
     return table;
 }
@@ -90,17 +82,6 @@ QString asciiUpper(QString text)
 
 } // namespace
 
-void NoteOwnProcessGroup(qint64 groupId)
-{
-    if (groupId > 0)
-        ownGroups().insert(groupId);
-}
-
-void ForgetOwnProcessGroup(qint64 groupId)
-{
-    ownGroups().erase(groupId);
-}
-
 QList<qint64> DescendantProcesses()
 {
     const QHash<qint64, ProcessEntry> table = processTable();
@@ -128,8 +109,7 @@ void KillProcessByPath(const QString& imagePath)
         const qint64 pid = it.key();
         if (pid == self)
             continue;
-        const bool ours = descendsFrom(pid, self, table) || ownGroups().count(it->group) > 0;
-        if (!ours)
+        if (!descendsFrom(pid, self, table))
             continue;
         if (asciiUpper(imageOf(pid)) == wanted)
             TerminateProcessById(pid);

@@ -126,27 +126,6 @@ TEST_F(ProcessesTest, KillsOnlyOurOwnProcessesWithThatImage)
     EXPECT_TRUE(alive(grandParent->processId())) << "the shell between has another image";
 }
 
-// A process of the image that is no longer our descendant still counts as ours while it
-// belongs to a process group our run created (its parent, the encoder, died first).
-TEST_F(ProcessesTest, KillsMembersOfOurOwnGroupsThatLeftUs)
-{
-    const QString image = sleeperAt(QStringLiteral("ffmpeg"));
-    QProcess* leader = startShell(QStringLiteral("'%1' 600 >/dev/null 2>&1 & echo $!").arg(image), true);
-    const qint64 group = leader->processId();
-    const qint64 orphan = readPid(*leader);
-    m_started << orphan;
-    ASSERT_TRUE(leader->waitForFinished());
-    ASSERT_TRUE(alive(orphan));
-
-    KillProcessByPath(image);
-    EXPECT_TRUE(alive(orphan)) << "not ours until its group is noted";
-
-    NoteOwnProcessGroup(group);
-    KillProcessByPath(image);
-    ForgetOwnProcessGroup(group);
-    EXPECT_TRUE(endsSoon(orphan));
-}
-
 TEST_F(ProcessesTest, TerminatingAProcessOrAGroup)
 {
     const QString image = sleeperAt(QStringLiteral("worker"));
