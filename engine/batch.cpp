@@ -36,16 +36,18 @@ void convertRow(BatchView& view, int row, const RunTimings& timings)
     view.setProgressPosition(0);
     view.setProgressMaximum(0);
 
-    ForceDeleteFile(LogFilePath());
-
+    // Folder and preset are read afresh: a change during the batch applies from this row.
+    // The command comes first, so the log deleted and read below is the one the encoder
+    // writes.
     const QString sourcePath = view.rowCaption(row);
+    const QString outputPath = OutputPathForRow(view.outputFolderText(), sourcePath);
+    const EncoderCommand command = BuildEncoderCommand(view.presetIndex(), sourcePath, outputPath);
+
+    ForceDeleteFile(command.logPath);
+
     const QFileInfo source(sourcePath);
     if (!source.exists() || source.isDir())
         ErrorText = RowError::CannotFind;
-
-    // Folder and preset are read afresh: a change during the batch applies from this row.
-    const QString outputPath = OutputPathForRow(view.outputFolderText(), sourcePath);
-    EncoderCommand command = BuildEncoderCommand(view.presetIndex(), sourcePath, outputPath);
 
     const EncoderRunResult run = RunEncoder(command, view, sourcePath, outputPath, timings);
 
@@ -66,7 +68,7 @@ void convertRow(BatchView& view, int row, const RunTimings& timings)
         ForceDeleteFile(outputPath);
     } else {
         if (ErrorText.isEmpty())
-            ErrorText = ErrorFromLog(LogWithoutPaths(ReadWholeFile(LogFilePath()), sourcePath, outputPath));
+            ErrorText = ErrorFromLog(LogWithoutPaths(ReadWholeFile(command.logPath), sourcePath, outputPath));
         view.setRowStatus(row, ErrorText.isEmpty() ? RowStatus::Converted
                                                    : RowStatus::ErrorPrefix + ErrorText);
     }
