@@ -37,11 +37,6 @@ QString cutAtDot(const QString& text)
 
 } // namespace
 
-QStringList ErrorPhrases()
-{
-    return QStringList(kErrorPhrases.begin(), kErrorPhrases.end());
-}
-
 QString ProgressTimeFromLog(const QString& text)
 {
     return TextBetween(text, EncoderContract::ProgressStart, EncoderContract::ProgressEnd);

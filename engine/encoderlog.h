@@ -15,9 +15,6 @@ QString DurationTextFromLog(const QString& log);
 // The source duration in whole seconds; nullopt when the log shows no duration or "N/A".
 std::optional<int> DurationSecondsFromLog(const QString& log);
 
-// The error phrases in the order they are searched (the first found wins).
-QStringList ErrorPhrases();
-
 // Removes every ": " from the phrase and upper-cases its first letter (a-z only).
 QString NormalizeErrorPhrase(const QString& phrase);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -129,8 +130,7 @@ public:
         EncoderRunResult result;
         if (m_process.exitStatus() == QProcess::NormalExit) {
             // It ended by itself, even if a kill was asked for a moment later.
-            result.exitCode = m_process.exitCode();
-            result.end = result.exitCode == 0 ? EncoderEnd::Finished : EncoderEnd::Failed;
+            result.end = m_process.exitCode() == 0 ? EncoderEnd::Finished : EncoderEnd::Failed;
         } else {
             result.end = m_killRequested ? EncoderEnd::KilledByUs : EncoderEnd::Failed;
         }
@@ -200,8 +200,8 @@ void WaitForEncoderStart(EncoderRun& run)
         ErrorText = error;
         run.noteErrorFromLog();
         run.terminate();
-    } else if (!DurationText.isEmpty()) {
-        run.progress().setProgressMaximum(TimeToSeconds(DurationText));
+    } else if (const std::optional<int> seconds = DurationSecondsFromLog(log)) {
+        run.progress().setProgressMaximum(*seconds);
     } else if (run.ended() || !stopOrClose()) {
         ErrorText = RowError::DurationEmpty;
         run.terminate();

@@ -34,7 +34,6 @@ enum class EncoderEnd {
 
 struct EncoderRunResult {
     EncoderEnd end = EncoderEnd::NotRun;
-    int exitCode = 0;
     // Killed by us because of Stop, a close or the application's end, not because of a
     // failure: the output is unfinished whatever its size.
     bool interrupted = false;

@@ -152,14 +152,10 @@ TEST(EncoderLog, ErrorTableGivesItsMessagesInOrder)
         {QStringLiteral("Unknown encoder"), QStringLiteral("Unknown encoder")},
         {QStringLiteral("Stream map '0:1' matches no streams"), QStringLiteral("Stream map '0:1' matches no streams")},
     };
-    QStringList phrases;
     for (const auto& [phrase, message] : table) {
-        phrases.append(phrase);
         EXPECT_EQ(NormalizeErrorPhrase(phrase), message);
         EXPECT_EQ(ErrorFromLog(QStringLiteral("line one\n/v/x.avi") + phrase + QStringLiteral(".\nend\n")), message);
     }
-    EXPECT_EQ(ErrorPhrases(), phrases);
-
     // Of two phrases, the one higher in the table wins wherever each stands in the log.
     for (size_t high = 0; high < std::size(table); ++high) {
         for (size_t low = high + 1; low < std::size(table); ++low) {
