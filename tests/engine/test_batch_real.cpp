@@ -1,8 +1,9 @@
 // Whole batches with the real encoder front and FFmpeg on small clips made for the test:
 // outcomes, playable outputs, Stop and a close in the middle of a conversion, file names
-// that look like log text, and no encoder outliving the batch or the program.
+// that look like log text or commands, and no encoder outliving the batch or the program.
 #include <signal.h>
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -97,20 +98,26 @@ TEST_F(RealBatchTest, ThreeFilesWhereTheSecondIsNoVideo)
     EXPECT_TRUE(TestSupport::ProcessesWithImage(program.encoderPath()).isEmpty());
 }
 
-// Names holding the encoder's own words: a duration, an error phrase.
-TEST_F(RealBatchTest, FileNamesThatLookLikeLogText)
+// Names holding the encoder's own words (a duration, an error phrase) or characters that a
+// command interpreter or a placeholder would act on: each reaches FFmpeg through our encoder
+// front as one argument and converts.
+TEST_F(RealBatchTest, FileNamesThatLookLikeLogTextOrCommands)
 {
     const ProgramFolder program = ProgramFolder::real();
     addClip(QStringLiteral("clip Duration: 99:99:99.99, x.avi"));
     addClip(QStringLiteral("holiday: Invalid argument.avi"));
+    addClip(QStringLiteral("a \"b\" $HOME `touch pwned` ; %DEST% 'c' ü.avi"));
     std::vector<int> maximums;
     view.onMaximum = [&](int, int maximum) { maximums.push_back(maximum); };
     ConvertBatch(view);
-    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
-    EXPECT_EQ(view.lastStatus(1), QStringLiteral("Converted"));
-    EXPECT_EQ(maximums, (std::vector<int>{0, 1, 0, 1}));
-    ExpectPlayable(outputOf(view.rows.at(0)));
-    ExpectPlayable(outputOf(view.rows.at(1)));
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(view.rows.at(row).toStdString());
+        EXPECT_EQ(view.lastStatus(row), QStringLiteral("Converted"));
+        ExpectPlayable(outputOf(view.rows.at(row)));
+    }
+    EXPECT_EQ(maximums, (std::vector<int>{0, 1, 0, 1, 0, 1}));
+    for (QDirIterator it(TestSupport::SandboxFolder(), QDirIterator::Subdirectories); it.hasNext();)
+        EXPECT_NE(it.next().section(QLatin1Char('/'), -1), QStringLiteral("pwned"));
 }
 
 // Stop during the second of three rows.
