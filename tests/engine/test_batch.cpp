@@ -310,28 +310,26 @@ TEST_F(BatchTest, ProgressBarIsResetAroundEveryRow)
     addRow(QStringLiteral("one.avi"));
     addRow(QStringLiteral("bad.avi"));
     addRow(QStringLiteral("three.avi"));
-    std::vector<std::vector<RecordingView::ProgressCall>> perRow(3);
-    view.onStatus = [&](int row, const QString&) { perRow[row] = {}; };
-    const auto record = [&](int row, int) { perRow[row] = view.progress; };
-    view.onMaximum = record;
-    view.onPosition = record;
+    // Where each row's progress calls begin: at its "Converting...".
+    std::vector<size_t> starts;
+    view.onStatus = [&](int, const QString& status) {
+        if (status == QStringLiteral("Converting..."))
+            starts.push_back(view.progress.size());
+    };
     convert();
 
-    int start = 0;
-    for (int row = 0; row < 3; ++row) {
+    ASSERT_EQ(starts.size(), 3u);
+    for (size_t row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
-        // The calls from the row's "Converting..." to its end.
-        std::vector<RecordingView::ProgressCall> calls(view.progress.begin() + start, view.progress.end());
-        ASSERT_GE(calls.size(), 3u);
-        EXPECT_FALSE(calls[0].maximum);
-        EXPECT_EQ(calls[0].value, 0);
-        EXPECT_TRUE(calls[1].maximum);
-        EXPECT_EQ(calls[1].value, 0);
-        const size_t end = perRow[row].size();
-        ASSERT_GT(end, size_t(start));
+        const size_t start = starts[row];
+        const size_t end = row + 1 < starts.size() ? starts[row + 1] : view.progress.size();
+        ASSERT_GE(end, start + 3);
+        EXPECT_FALSE(view.progress[start].maximum);
+        EXPECT_EQ(view.progress[start].value, 0);
+        EXPECT_TRUE(view.progress[start + 1].maximum);
+        EXPECT_EQ(view.progress[start + 1].value, 0);
         EXPECT_FALSE(view.progress[end - 1].maximum);
         EXPECT_EQ(view.progress[end - 1].value, 0);
-        start = int(end);
     }
     EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
     EXPECT_EQ(view.lastStatus(1), QStringLiteral("Error: Cannot convert this file"));
