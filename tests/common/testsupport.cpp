@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,60 @@ QList<qint64> ProcessesWithImage(const QString& imagePath)
             found << pid;
     }
     return found;
+}
+
+namespace {
+
+// The fields of /proc/<pid>/stat after the command name ("state ppid ..."); the name may
+// hold blanks and parentheses, so they are read after its last ')'. Empty when it is gone.
+QList<QByteArray> statFields(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    return text.mid(close + 2).split(' ');
+}
+
+} // namespace
+
+qint64 ParentOf(qint64 pid)
+{
+    const QList<QByteArray> fields = statFields(pid);
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+QList<qint64> ChildrenOf(qint64 parent)
+{
+    QList<qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (isPid && ParentOf(pid) == parent)
+            children << pid;
+    }
+    return children;
+}
+
+bool ProcessAlive(qint64 pid)
+{
+    const QList<QByteArray> fields = statFields(pid);
+    if (fields.isEmpty() || fields.first().isEmpty())
+        return false;
+    const char state = fields.first().at(0);
+    return state != 'Z' && state != 'X';
+}
+
+bool EndsWithin(qint64 pid, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (ProcessAlive(pid) && clock.elapsed() < milliseconds)
+        QThread::msleep(10);
+    return !ProcessAlive(pid);
 }
 
 } // namespace TestSupport

@@ -43,4 +43,13 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* ou
 // Process ids of live processes whose /proc/<pid>/exe is `imagePath`.
 QList<qint64> ProcessesWithImage(const QString& imagePath);
 
+// The parent of `pid`, 0 when it is gone.
+qint64 ParentOf(qint64 pid);
+// Process ids whose parent is `parent`.
+QList<qint64> ChildrenOf(qint64 parent);
+// Running or sleeping: a zombie has ended already, it only waits to be reaped.
+bool ProcessAlive(qint64 pid);
+// True when `pid` is not alive, or stops being alive within `milliseconds`.
+bool EndsWithin(qint64 pid, int milliseconds);
+
 } // namespace TestSupport

@@ -137,37 +137,6 @@ QJsonObject streamOfType(const QJsonObject& probe, const QString& type)
 
 // --- processes -------------------------------------------------------------------------
 
-// Process ids whose parent is `parent`, from /proc/<pid>/stat.
-QList<qint64> childrenOf(qint64 parent)
-{
-    QList<qint64> children;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toLongLong() == parent)
-            children << pid;
-    }
-    return children;
-}
-
-// Gone, or a zombie waiting to be reaped: it runs no more.
-bool processEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
-}
-
 bool waitFor(const std::function<bool()>& condition, int milliseconds)
 {
     QElapsedTimer timer;
@@ -193,7 +162,7 @@ qint64 ffmpegChildOf(qint64 front)
     qint64 found = 0;
     waitFor(
         [&] {
-            for (qint64 child : childrenOf(front)) {
+            for (qint64 child : TestSupport::ChildrenOf(front)) {
                 if (imageOf(child) == ffmpeg)
                     found = child;
             }
@@ -404,8 +373,8 @@ TEST(EncoderFront, KillingTheFrontByItsImageEndsTheConversionAtOnce)
     ASSERT_TRUE(fronts.contains(front.processId()));
     ::kill(pid_t(front.processId()), SIGKILL);
     EXPECT_TRUE(front.waitForFinished(5000));
-    EXPECT_TRUE(waitFor([&] { return processEnded(ffmpeg); }, 5000));
-    if (!processEnded(ffmpeg))
+    EXPECT_TRUE(waitFor([&] { return !TestSupport::ProcessAlive(ffmpeg); }, 5000));
+    if (!!TestSupport::ProcessAlive(ffmpeg))
         ::kill(pid_t(ffmpeg), SIGKILL);  // it outlived the front: do not leave it running
 }
 
@@ -433,10 +402,10 @@ TEST(EncoderFront, NothingOutlivesTheProgramThatStartedTheFront)
 
     starter.kill();
     starter.waitForFinished(5000);
-    EXPECT_TRUE(waitFor([&] { return processEnded(front); }, 5000));
-    EXPECT_TRUE(waitFor([&] { return processEnded(ffmpeg); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return !TestSupport::ProcessAlive(front); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return !TestSupport::ProcessAlive(ffmpeg); }, 5000));
     for (qint64 pid : {front, ffmpeg}) {
-        if (!processEnded(pid))
+        if (!!TestSupport::ProcessAlive(pid))
             ::kill(pid_t(pid), SIGKILL);  // it outlived its parent: do not leave it running
     }
 }
@@ -472,7 +441,7 @@ TEST(EncoderFront, SignalsReachFfmpegAndItsEndIsTheFrontsEnd)
         ASSERT_TRUE(front.waitForFinished(20000));
         EXPECT_EQ(front.exitStatus(), QProcess::NormalExit);
         EXPECT_TRUE(row.exitCodes.contains(front.exitCode())) << front.exitCode();
-        EXPECT_TRUE(processEnded(ffmpeg));
+        EXPECT_TRUE(!TestSupport::ProcessAlive(ffmpeg));
     }
 }
 

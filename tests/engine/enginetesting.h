@@ -207,16 +207,7 @@ private:
     QString m_folder;
 };
 
-// Alive means running or sleeping: a zombie has already ended, it only waits to be reaped.
-inline bool ProcessAlive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close >= 0 && text.size() > close + 2 && text.at(close + 2) != 'Z';
-}
+using TestSupport::ProcessAlive;
 
 // The processes that are still alive after a short grace (a killed process needs a moment
 // to be gone from the table).

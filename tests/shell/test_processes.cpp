@@ -17,25 +17,6 @@
 
 namespace {
 
-bool alive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close >= 0 && text.size() > close + 2 && text.at(close + 2) != 'Z';
-}
-
-bool endsSoon(qint64 pid)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (alive(pid) && clock.elapsed() < 5000)
-        QThread::msleep(20);
-    return !alive(pid);
-}
-
 // A copy of sleep(1) at <new folder>/<name>, so the image path is this test's alone.
 QString sleeperAt(const QString& name)
 {
@@ -58,7 +39,7 @@ protected:
     void TearDown() override
     {
         for (qint64 pid : m_started)
-            if (pid > 1 && alive(pid))
+            if (pid > 1 && TestSupport::ProcessAlive(pid))
                 ::kill(pid_t(pid), SIGKILL);
         for (QProcess* process : m_children) {
             process->kill();
@@ -114,16 +95,16 @@ TEST_F(ProcessesTest, KillsOnlyOurOwnProcessesWithThatImage)
         m_started << foreign;
     }
     ASSERT_GT(foreign, 0);
-    ASSERT_TRUE(alive(foreign));
+    ASSERT_TRUE(TestSupport::ProcessAlive(foreign));
 
     // Letter case is ignored (a to z only).
     KillProcessByPath(image.toUpper());
 
-    EXPECT_TRUE(endsSoon(child));
-    EXPECT_TRUE(endsSoon(grandchild));
-    EXPECT_TRUE(alive(otherImage));
-    EXPECT_TRUE(alive(foreign));
-    EXPECT_TRUE(alive(grandParent->processId())) << "the shell between has another image";
+    EXPECT_TRUE(TestSupport::EndsWithin(child, 5000));
+    EXPECT_TRUE(TestSupport::EndsWithin(grandchild, 5000));
+    EXPECT_TRUE(TestSupport::ProcessAlive(otherImage));
+    EXPECT_TRUE(TestSupport::ProcessAlive(foreign));
+    EXPECT_TRUE(TestSupport::ProcessAlive(grandParent->processId())) << "the shell between has another image";
 }
 
 TEST_F(ProcessesTest, TerminatingAProcessOrAGroup)
@@ -131,7 +112,7 @@ TEST_F(ProcessesTest, TerminatingAProcessOrAGroup)
     const QString image = sleeperAt(QStringLiteral("worker"));
     const qint64 child = startChild(image, {QStringLiteral("600")});
     EXPECT_TRUE(TerminateProcessById(child));
-    EXPECT_TRUE(endsSoon(child));
+    EXPECT_TRUE(TestSupport::EndsWithin(child, 5000));
 
     // A group: its leader and what the leader started go together.
     QProcess* leader = startShell(QStringLiteral("'%1' 600 & echo $!; wait").arg(image), true);
@@ -139,7 +120,7 @@ TEST_F(ProcessesTest, TerminatingAProcessOrAGroup)
     m_started << member;
     EXPECT_TRUE(TerminateProcessGroup(leader->processId()));
     EXPECT_TRUE(leader->waitForFinished(5000));
-    EXPECT_TRUE(endsSoon(member));
+    EXPECT_TRUE(TestSupport::EndsWithin(member, 5000));
 
     // Nothing there to signal (a number above the system's largest process id).
     QFile pidMaxFile(QStringLiteral("/proc/sys/kernel/pid_max"));

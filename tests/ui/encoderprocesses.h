@@ -14,26 +14,11 @@
 
 namespace UiTest {
 
-inline qint64 ParentOf(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    // "pid (name) state ppid ...": the name may hold blanks and parentheses, so read after
-    // the last ')'.
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
-}
+using TestSupport::ParentOf;
 
 inline bool IsRunning(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const char state = text.mid(text.lastIndexOf(')') + 2, 1).at(0);
-    return state != 'Z' && state != 'X';
+    return TestSupport::ProcessAlive(pid);
 }
 
 // True when `pid` is gone or goes within two seconds. The encoder's whole process group is
@@ -41,12 +26,7 @@ inline bool IsRunning(qint64 pid)
 // front itself has been reaped.
 inline bool EndsSoon(qint64 pid)
 {
-    for (int waited = 0; IsRunning(pid); waited += 10) {
-        if (waited >= 2000)
-            return false;
-        usleep(10000);
-    }
-    return true;
+    return TestSupport::EndsWithin(pid, 2000);
 }
 
 inline bool DescendsFromUs(qint64 pid)
