@@ -85,12 +85,7 @@ double runBackToBack(const QStringList& clips, const QString& outputFolder, int 
         const EncoderCommand command =
             BuildEncoderCommand(preset, clip, OutputPathForRow(outputFolder, clip));
         QProcess process;
-        process.setProgram(command.program);
-        process.setArguments(command.arguments);
-        process.setWorkingDirectory(command.workingFolder);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.setStandardOutputFile(command.logPath, QIODevice::Truncate);
+        PrepareEncoderProcess(process, command);
         process.start();
         if (!process.waitForFinished(-1) || process.exitCode() != 0)
             std::fprintf(stderr, "direct run failed: %s\n", qPrintable(clip));

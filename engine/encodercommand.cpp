@@ -1,6 +1,8 @@
 // The command that runs the encoder for one row, as a program and an argument list.
 #include "encodercommand.h"
 
+#include <QProcess>
+
 #include "paths.h"
 #include "presets.h"
 
@@ -46,4 +48,14 @@ EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
     for (const QString& argument : splitTemplate(PresetArgumentTemplate(presetIndex)))
         command.arguments.append(ReplacePlaceholders(argument, sourcePath, destPath));
     return command;
+}
+
+void PrepareEncoderProcess(QProcess& process, const EncoderCommand& command)
+{
+    process.setProgram(command.program);
+    process.setArguments(command.arguments);
+    process.setWorkingDirectory(command.workingFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(command.logPath, QIODevice::Truncate);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 struct EncoderCommand {
     QString program;         // full path of the encoder, EncoderPath()
     QStringList arguments;   // one element per argument, paths whole and unquoted
@@ -15,5 +17,9 @@ struct EncoderCommand {
 
 // The preset's template split into arguments first (blanks separate, double quotes group
 // and are removed), then "%SOURCE%" and "%DEST%" replaced inside each argument in one pass.
+// Sets `process` up to run `command`: program and arguments, working folder, standard input
+// from the null device, standard output and error together into the log (emptied first).
+void PrepareEncoderProcess(QProcess& process, const EncoderCommand& command);
+
 EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
                                    const QString& destPath);

@@ -73,12 +73,7 @@ public:
 
     bool start()
     {
-        m_process.setProgram(m_command.program);
-        m_process.setArguments(m_command.arguments);
-        m_process.setWorkingDirectory(m_command.workingFolder);
-        m_process.setStandardInputFile(QProcess::nullDevice());
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setStandardOutputFile(m_command.logPath, QIODevice::Truncate);
+        PrepareEncoderProcess(m_process, m_command);
         const pid_t parent = getpid();
         m_process.setChildProcessModifier([parent] {
             // A group of its own, so a termination reaches whatever the encoder started;
