@@ -2,6 +2,8 @@
 // it, and tests drive a whole batch through a plain object without any widget.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 enum class BatchButton { AddFiles, Convert, ClearAll, Remove, Stop };
@@ -13,6 +15,23 @@ public:
     virtual ~ProgressView() = default;
     virtual void setProgressMaximum(int maximum) = 0;
     virtual void setProgressPosition(int position) = 0;
+};
+
+// The whole batch's progress, told while a row converts.
+struct BatchProgress {
+    int row = 0;                       // the row converting
+    int fileNumber = 0;                // 1-based among the batch's files
+    int fileCount = 0;
+    double fraction = 0;               // share of the batch done, weighted by duration, 0..1
+    std::optional<qint64> secondsLeft; // once about ten seconds of work have been measured
+};
+
+// How a batch ended, for the end-of-batch notification and the command line's exit status.
+struct BatchSummary {
+    int converted = 0;
+    int failed = 0;
+    int stopped = 0;       // rows stopped, and rows a Stop or a close left unreached
+    QString outputFolder;  // absolute, as the last row used it
 };
 
 class BatchView : public ProgressView {
@@ -34,4 +53,25 @@ public:
 
     // A warning box with the application title, topmost, only an OK button.
     virtual void showWarning(const QString& text) = 0;
+
+    // What the whole batch is doing, for views that show more than the rows (the window's
+    // title and task-bar entry, the command line's bar and JSON events). Each does nothing
+    // unless a view wants it.
+    virtual void batchStarted(int fileCount) { (void)fileCount; }
+    // `fileNumber` counts from 1 among the batch's `fileCount` files.
+    virtual void rowStarted(int row, int fileNumber, int fileCount)
+    {
+        (void)row, (void)fileNumber, (void)fileCount;
+    }
+    virtual void batchProgressChanged(const BatchProgress& progress) { (void)progress; }
+    // The row's final status; `outputPath` is the file published for it, empty when none.
+    virtual void rowEnded(int row, const QString& status, const QString& outputPath)
+    {
+        (void)row, (void)status, (void)outputPath;
+    }
+    // After the last row, before the end-of-batch actions.
+    virtual void batchEnded(const BatchSummary& summary) { (void)summary; }
+    // Asked before powering off at the end; false keeps the machine on (the window counts
+    // down with a Cancel button).
+    virtual bool confirmPowerOff() { return true; }
 };

@@ -38,8 +38,9 @@ QStringList splitTemplate(const QString& text)
 } // namespace
 
 EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
-                                   const QString& destPath)
+                                   const QString& destPath, const MediaInfo& source)
 {
+    (void)source;
     EncoderCommand command;
     command.program = EncoderPath();
     command.workingFolder = EncoderFolder();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "mediaprobe.h"
+
 class QProcess;
 
 struct EncoderCommand {
@@ -21,5 +23,8 @@ struct EncoderCommand {
 // from the null device, standard output and error together into the log (emptied first).
 void PrepareEncoderProcess(QProcess& process, const EncoderCommand& command);
 
+// `source` is what a look at the source found: the streams to take and the filters its
+// picture needs follow from it. Without a look (probed == false) the arguments fit any
+// source: first video stream, first audio stream if there is one.
 EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
-                                   const QString& destPath);
+                                   const QString& destPath, const MediaInfo& source = {});

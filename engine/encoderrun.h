@@ -12,6 +12,7 @@ inline const QString CannotConvert = QStringLiteral("Cannot convert this file");
 inline const QString CannotStart = QStringLiteral("Cannot start FFMPEG");
 inline const QString DurationUnknown = QStringLiteral("DURATION_UNKNOWN");
 inline const QString DurationEmpty = QStringLiteral("DURATION_EMPTY");
+inline const QString NoVideo = QStringLiteral("This file holds no video");
 } // namespace RowError
 
 // The program's waits. Tests shorten them; the program keeps these values.

@@ -1,0 +1,61 @@
+// Looking at a media file before or after a conversion: which streams it holds and of what
+// shape, read with ffprobe from the same FFmpeg package as the encoder.
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// One stream as ffprobe reports it; fields a stream does not carry keep their defaults.
+struct MediaStream {
+    int index = -1;              // the stream's number in the file (what "-map 0:N" names)
+    QString kind;                // "video", "audio", "subtitle", "data", "attachment"
+    QString codec;               // "h264", "aac", "mpeg2video", ...
+    bool attachedPicture = false;  // a cover picture stored as a video stream
+    int width = 0;               // stored size, before the pixel shape and rotation
+    int height = 0;
+    int sarNum = 1;              // pixel shape; 1:1 when the file says nothing (or 0:1)
+    int sarDen = 1;
+    int rotation = 0;            // clockwise degrees to turn for display: 0, 90, 180 or 270
+    QString fieldOrder;          // "progressive", "tt", "bb", "tb", "bt" or "" (unknown)
+    QString pixelFormat;         // "yuv420p", "yuv420p10le", ...
+    QString colorTransfer;       // "bt709", "smpte2084" (PQ), "arib-std-b67" (HLG), ...
+    QString colorPrimaries;      // "bt709", "bt2020", ...
+    QString colorSpace;          // "bt709", "bt2020nc", ...
+    double durationSeconds = -1; // the stream's own duration; -1 when not stated
+};
+
+struct MediaInfo {
+    // False when the file could not be looked at (ffprobe missing, failed, or too slow; a
+    // pipe or device that is not a regular file is not looked at). The conversion then goes
+    // ahead with arguments that fit any source and the encoder's own log tells what is wrong.
+    bool probed = false;
+    QString error;               // why it was not probed, for messages and tests
+    QString formatName;          // ffprobe's format_name, "mov,mp4,m4a,3gp,3g2,mj2" for MP4
+    double durationSeconds = -1; // the container's duration; -1 when not stated
+    QList<MediaStream> streams;  // in file order
+
+    // The first video stream that is not a cover picture, and the first audio stream.
+    const MediaStream* firstVideo() const;
+    const MediaStream* firstAudio() const;
+    int countOf(const QString& kind) const;  // cover pictures do not count as video
+
+    // The first video stream is coded with the PQ or HLG transfer (HDR).
+    bool videoIsHdr() const;
+    // The first video stream's fields are stored interlaced (or says nothing about them).
+    bool videoMayBeInterlaced() const;
+};
+
+// Reads ffprobe's JSON (-show_format -show_streams). Unreadable text gives probed == false.
+MediaInfo ParseProbeOutput(const QByteArray& json);
+
+// The ffprobe program used: the one found when the program was built, else "ffprobe" on
+// the search path; empty when there is none.
+QString ProbeProgramPath();
+
+// Runs ffprobe on `path` and parses what it says. Waits with events dispatched (the window
+// stays responsive) and at most `timeoutMs`; ffprobe is killed when it takes longer. Never
+// raises; a file that cannot be looked at gives probed == false with the reason in `error`.
+MediaInfo ProbeMedia(const QString& path, int timeoutMs = 20000);
