@@ -1,5 +1,6 @@
 #include "quelmoraapplication.h"
 
+#include "appidentity.h"
 #include "errorbox.h"
 #include "windowlook.h"
 
@@ -9,7 +10,7 @@ QuelmoraApplication::QuelmoraApplication(int& argc, char** argv)
     // Only the name: a display name would be appended to every window title on Linux.
     setApplicationName(ProgramTitle);
     setApplicationVersion(QStringLiteral(QUELMORA_VERSION_TEXT));
-    setDesktopFileName(QStringLiteral("quelmora"));
+    setDesktopFileName(DesktopAppId);
     setWindowIcon(ProgramIcon());
 }
 
