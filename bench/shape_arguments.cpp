@@ -139,6 +139,7 @@ int main(int argc, char** argv)
 
     // The look at a source, as the batch takes it before each file.
     QList<double> times;
+    const double lookCpuBefore = childCpuSeconds();
     for (int i = 0; i < looks; ++i) {
         QElapsedTimer clock;
         clock.start();
@@ -147,13 +148,30 @@ int main(int argc, char** argv)
         if (!look.probed)
             std::fprintf(stderr, "look %d failed: %s\n", i + 1, qPrintable(look.error));
     }
+    const double lookCpu = (childCpuSeconds() - lookCpuBefore) / looks;
     std::sort(times.begin(), times.end());
     double sum = 0;
     for (double t : times)
         sum += t;
     std::printf("look at the source (ffprobe), %d times: mean %.3f s, median %.3f s, slowest %.3f s "
-                "(goal: at most 0.15 s a file)\n",
-                looks, sum / looks, times.at(looks / 2), times.last());
+                "(goal: at most 0.15 s a file); processor time %.3f s a look\n",
+                looks, sum / looks, times.at(looks / 2), times.last(), lookCpu);
+
+    // How much of that is ffprobe starting at all (loading FFmpeg's shared libraries), apart
+    // from reading the file: the same program asked only for its version.
+    double startSum = 0;
+    const double cpuBefore = childCpuSeconds();
+    for (int i = 0; i < looks; ++i) {
+        QProcess probe;
+        probe.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        probe.start(ProbeProgramPath(), {QStringLiteral("-version")});
+        probe.waitForFinished(-1);
+        startSum += double(clock.nsecsElapsed()) / 1e9;
+    }
+    std::printf("ffprobe -version alone: mean %.3f s wall, %.3f s processor time\n", startSum / looks,
+                (childCpuSeconds() - cpuBefore) / looks);
     const double perConversion = newTotal.wall / rounds;
     std::printf("new arguments with the look, against the former template: %.3f\n",
                 (perConversion + sum / looks) / (formerTotal.wall / rounds));

@@ -406,6 +406,28 @@ INSTANTIATE_TEST_SUITE_P(Sources, ShapeConversion, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
+// Every preset's frame fits the level it declares: x264 checks the frame size, the
+// macroblock rate and the decoded picture buffer against it and only warns when one is over.
+TEST(PresetLevel, EveryPresetDeclaresALevelThatHoldsItsFrame)
+{
+    SetAppFolder(BuildBinFolder());
+    const QString folder = NewFolder(QStringLiteral("levels"));
+    const QString source = folder + QStringLiteral("/wide.mkv");
+    MakeWide(source);
+    const MediaInfo info = ProbeMedia(source);
+    ASSERT_TRUE(info.probed) << info.error.toStdString();
+    for (int preset = 0; preset < PresetCount; ++preset) {
+        SCOPED_TRACE(PresetAt(preset).frameSize.toStdString());
+        const QString output = folder + QStringLiteral("/Converted-%1.mp4").arg(preset);
+        const Conversion run = Convert(BuildEncoderCommand(preset, source, output, info), source, output);
+        ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+        EXPECT_FALSE(run.log.contains(QStringLiteral("level limit"))) << run.log.toStdString();
+        const int height = PresetAt(preset).frameSize.section(QLatin1Char('x'), 1).toInt();
+        EXPECT_EQ(VideoOf(Probe(output)).value("level").toInt(), height == 1080 ? 40 : 31);
+    }
+    SetAppFolder(QString());
+}
+
 // The measure itself: the old way (stretched to the frame, declared 4:3) scores far below
 // the bound the conversions must clear, so a stretched picture cannot pass.
 TEST(ShapeMeasure, AStretchedPictureScoresFarBelowTheBound)
