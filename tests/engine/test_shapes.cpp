@@ -136,18 +136,21 @@ void MakeInterlaced(const QString& path)
                             "-flags", "+ildct+ilme", path});
 }
 
-// A 10-bit PQ (HDR10) clip as newer phones record: the SDR picture turned into light levels
-// up to 1000 nits, BT.2020 primaries, tagged as such.
-void MakePq(const QString& path)
+// A 10-bit HDR clip as newer phones record: the SDR picture turned into light levels up to
+// 1000 nits with the PQ or the HLG transfer, BT.2020 primaries, tagged as such.
+void MakeHdr(const QString& path, const QString& transfer)
 {
     RunFfmpeg(Picture(QStringLiteral("320x240"), ClipSeconds)
               + QStringList{"-vf",
                             "setparams=color_primaries=bt709:color_trc=bt709:colorspace=bt709,"
-                            "zscale=t=linear:npl=100,format=gbrpf32le,"
-                            "zscale=p=bt2020:t=smpte2084:m=bt2020nc:npl=1000,format=yuv420p10le",
+                            "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt2020:t=" + transfer
+                                + ":m=bt2020nc:npl=1000,format=yuv420p10le",
                             "-c:v", "libx264", "-preset", "ultrafast", "-color_primaries", "bt2020",
-                            "-color_trc", "smpte2084", "-colorspace", "bt2020nc", path});
+                            "-color_trc", transfer, "-colorspace", "bt2020nc", path});
 }
+
+void MakePq(const QString& path) { MakeHdr(path, QStringLiteral("smpte2084")); }
+void MakeHlg(const QString& path) { MakeHdr(path, QStringLiteral("arib-std-b67")); }
 
 // --- looking at outputs ------------------------------------------------------------------------
 
@@ -273,7 +276,8 @@ const Case kCases[] = {
     {"AudioFirst", "audiofirst.mkv", MakeAudioFirst, Preset1024, Check::Shape, kVideoAudio},
     {"SubtitleBetween", "subtitled.mkv", MakeSubtitleBetween, Preset1024, Check::Shape, kVideoAudio},
     {"Interlaced", "camcorder.mpg", MakeInterlaced, Preset1080, Check::Interlaced, kVideoOnly},
-    {"Pq", "hdr.mkv", MakePq, Preset1024, Check::ToneMapped, kVideoOnly},
+    {"Pq", "pq.mkv", MakePq, Preset1024, Check::ToneMapped, kVideoOnly},
+    {"Hlg", "hlg.mkv", MakeHlg, Preset1024, Check::ToneMapped, kVideoOnly},
     {"AudioOnly", "song.m4a", MakeAudioOnly, Preset1024, Check::NoVideo, {}},
     // Without a look the arguments must still fit: the same outputs.
     {"NotLookedAt_Wide", "wide.mkv", MakeWide, Preset1024, Check::Shape, kVideoAudio, false},
