@@ -62,7 +62,8 @@ void BatchNotifier::notifyBatchEnded(int converted, int failed, int stopped, con
 
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), DesktopAppId}};
-    call << QStringLiteral("Quelmora") << uint(0) << DesktopAppId
+    // No icon of our own: the server takes the program's icon from the desktop entry.
+    call << QStringLiteral("Quelmora") << uint(0) << QString()
          << QStringLiteral("Conversion finished") << BatchSummaryText(converted, failed, stopped)
          << QStringList{DefaultAction, QStringLiteral("Open folder")} << hints << int(-1);
     QDBusPendingCall pending = bus.asyncCall(call, DesktopCallTimeoutMs);

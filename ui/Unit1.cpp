@@ -546,29 +546,33 @@ void TForm1::dropUrls(const QList<QUrl>& urls)
         addFiles(files);
 }
 
+// A drop only ever copies: a file manager that was told "moved" could delete the user's
+// files, so a drag that offers nothing but a move is refused.
+bool TForm1::takeDrop(QDropEvent* event) const
+{
+    if (!acceptsDrop(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (acceptsDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    takeDrop(event);
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (acceptsDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    takeDrop(event);
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    if (!acceptsDrop(event->mimeData())) {
-        event->ignore();
+    if (!takeDrop(event))
         return;
-    }
-    event->acceptProposedAction();
     const QList<QUrl> urls = event->mimeData()->urls();
     RunShowingErrors([&] { dropUrls(urls); });
 }

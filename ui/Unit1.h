@@ -142,6 +142,7 @@ private:
     void buildControls();
     void loadPictures();
     bool acceptsDrop(const QMimeData* data) const;
+    bool takeDrop(QDropEvent* event) const;
     void showBatchProgress();
     // Ends the window's batch display (title, bar text, task-bar icon, inhibitor) when the
     // outermost batch is over.

@@ -77,20 +77,26 @@ QStringList captions(const TForm1& form)
     return result;
 }
 
-// Drags `urls` over `target` and drops them there, as a file manager does. Returns whether
-// the window took the drag (a drag it refuses never gets to drop).
-bool dragAndDrop(QWidget* target, const QList<QUrl>& urls)
+// Drags `urls` over `target` and drops them there, as a file manager does, offering
+// `actions` (Shift held: the file manager proposes a move). Returns whether the window took
+// the drag (a drag it refuses never gets to drop); `performed` gets what the window told the
+// file manager it did.
+bool dragAndDrop(QWidget* target, const QList<QUrl>& urls, Qt::DropActions actions = Qt::CopyAction,
+                 Qt::DropAction* performed = nullptr)
 {
     QMimeData data;
     data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const Qt::KeyboardModifiers keys = actions & Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier;
+    QDragEnterEvent enter(QPoint(10, 10), actions, &data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(target, &enter);
     if (!enter.isAccepted())
         return false;
-    QDragMoveEvent move(QPoint(12, 12), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(QPoint(12, 12), actions, &data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(12, 12), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(12, 12), actions, &data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(target, &drop);
+    if (performed)
+        *performed = drop.dropAction();
     return drop.isAccepted();
 }
 
@@ -201,6 +207,17 @@ TEST_F(WholeBatchTest, DroppedFilesAndFoldersAreAddedAsAddAddsThem)
     const QString late = file(QStringLiteral("late.3gp"));
     EXPECT_TRUE(dragAndDrop(form.get(), urlsOf({late})));
     EXPECT_EQ(form->rowCaption(6), late);
+
+    // A drop never tells the file manager it moved the files, which could make it delete
+    // them: a proposed move is taken as a copy, and a drag offering only a move is refused.
+    const QString moved = file(QStringLiteral("moved.mkv"));
+    Qt::DropAction performed = Qt::IgnoreAction;
+    EXPECT_FALSE(dragAndDrop(form->Lv->viewport(), urlsOf({moved}), Qt::MoveAction));
+    EXPECT_EQ(form->rowCount(), 7);
+    EXPECT_TRUE(dragAndDrop(form->Lv->viewport(), urlsOf({moved}), Qt::CopyAction | Qt::MoveAction, &performed));
+    EXPECT_EQ(performed, Qt::CopyAction);
+    EXPECT_EQ(form->rowCaption(7), moved);
+    EXPECT_TRUE(QFileInfo::exists(moved));
 }
 
 TEST_F(WholeBatchTest, DropsThatHoldNoLocalVideoChangeNothing)
