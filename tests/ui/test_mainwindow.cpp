@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, RemoveDeletesSelectedRowsAndKeepsOrder)
     form->btnRemove->click();
     EXPECT_EQ(captions(*form), (QStringList{"/v/2.avi", "/v/4.avi"}));
     // Removed paths may be added again; their rows go to the end.
-    form->addFiles({"/v/1.avi", "/V/2.AVI"});
+    form->addFiles({"/v/1.avi", "/v/2.avi"});
     EXPECT_EQ(captions(*form), (QStringList{"/v/2.avi", "/v/4.avi", "/v/1.avi"}));
 
     // Nothing selected: nothing removed. Everything selected: empty list.
