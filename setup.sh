@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   googletest libgtest-dev
   ffmpeg adwaita-icon-theme
+  dbus-daemon
 )
 
 usage() {
