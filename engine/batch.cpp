@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include "batchprogress.h"
 #include "encoder.h"
@@ -121,7 +120,6 @@ struct Batch {
     QList<RowSource> sources;
     QList<double> durations;  // seconds; negative when unknown
     OutputNames names;
-    QSet<QString> cleanedFolders;
     QElapsedTimer clock;
     BatchSummary summary;
 };
@@ -193,10 +191,8 @@ void convertRow(Batch& batch, int row)
         source.stamp = stamp;
     }
 
-    if (!batch.cleanedFolders.contains(folder)) {
-        RemoveStaleTemporaryOutputs(folder);
-        batch.cleanedFolders.insert(folder);
-    }
+    // Leftovers of killed programs go whenever a row writes into their folder.
+    RemoveStaleTemporaryOutputs(folder);
 
     TemporaryOutput output(folder);
     RowFacts facts;
@@ -279,7 +275,7 @@ void runBatch(BatchView& view, const RunTimings& timings)
     QStringList sources;
     for (int row = 0; row < rowCount; ++row)
         sources << absoluteSource(view.rowCaption(row));
-    Batch batch{view, timings, rowCount, {}, {}, OutputNames(sources), {}, {}, {}};
+    Batch batch{view, timings, rowCount, {}, {}, OutputNames(sources), {}, {}};
     batch.summary.outputFolder = folder;
     batch.clock.start();
     lookAtSources(batch);
