@@ -67,6 +67,12 @@ QString NormalizeErrorPhrase(const QString& phrase)
     return message;
 }
 
+const QStringList& ErrorPhrases()
+{
+    static const QStringList phrases(kErrorPhrases.begin(), kErrorPhrases.end());
+    return phrases;
+}
+
 QString ErrorFromLog(const QString& text)
 {
     for (const QString& phrase : kErrorPhrases) {

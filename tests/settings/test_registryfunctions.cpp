@@ -1,8 +1,6 @@
 // The five settings helpers on a real settings file in a temporary folder: round trips, the
 // type rules for reads, the key created by a first read, and keys that cannot be opened.
-#include <csignal>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -185,20 +183,13 @@ TEST_F(SettingsHelpers, AValueThatCannotBeStoredRaisesAnErrorNamingIt)
     // The key opens, but the file may not grow: the replacement cannot be written. A file-size
     // limit holds even for an account that permissions would not stop.
     writeFile(kKeyLines);
-    rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     QString message;
     try {
+        const TestSupport::FileSizeLimit limit(4096);
         RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, QString(8000, u'x'));
     } catch (const RegistryError& error) {
         message = error.message();
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(message, QStringLiteral("Failed to set data for 'edOutputDir'"));
     EXPECT_EQ(fileBytes(), kKeyLines);
     EXPECT_EQ(QDir(m_folder).entryList(QDir::Files), QStringList({"Quelmora.reg", "Quelmora.reg.lock"}));
