@@ -124,6 +124,33 @@ TEST(RegFile, RepeatsMergeAndRemovalsApply)
     EXPECT_TRUE(doc->findKey(QStringLiteral("HKEY_CURRENT_USER\\B"))->values.isEmpty());
 }
 
+TEST(RegFile, ARemovalTakesTheKeyAndWhatIsBelowItOnly)
+{
+    // "A B" and "A-1" sort between "A" and "A\..." in a plain ordering of the paths; a
+    // removal of A must go past them to reach A's subkeys, and leave them alone. Removed
+    // keys and values that come back take new places at the end.
+    const QByteArray text = kHeader + "\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:1\n\"y\"=dword:2\n"
+                            "[HKEY_CURRENT_USER\\A B]\n[HKEY_CURRENT_USER\\A-1]\n"
+                            "[HKEY_CURRENT_USER\\A\\Sub]\n[HKEY_CURRENT_USER\\a\\SUB\\Deeper]\n"
+                            "[HKEY_CURRENT_USER\\AB]\n[HKEY_CURRENT_USER\\C]\n"
+                            "\"p\"=dword:3\n\"q\"=dword:4\n\"P\"=-\n\"p\"=dword:5\n"
+                            "[-HKEY_CURRENT_USER\\a]\n[HKEY_CURRENT_USER\\A]\n\"z\"=dword:6\n";
+    const std::optional<RegDocument> doc = parseText(text);
+    ASSERT_TRUE(doc);
+    QStringList paths;
+    for (const RegKey& key : doc->keys())
+        paths << key.path;
+    EXPECT_EQ(paths, (QStringList{"HKEY_CURRENT_USER\\A B", "HKEY_CURRENT_USER\\A-1",
+                                  "HKEY_CURRENT_USER\\AB", "HKEY_CURRENT_USER\\C",
+                                  "HKEY_CURRENT_USER\\A"}));
+    QStringList names;
+    for (const RegValue& value : doc->keys().at(3).values)
+        names << value.name + u'=' + QString::fromLatin1(value.data.toHex());
+    EXPECT_EQ(names, (QStringList{"q=04000000", "p=05000000"}));
+    ASSERT_EQ(doc->keys().at(4).values.size(), 1);
+    EXPECT_EQ(doc->keys().at(4).values[0].name, QStringLiteral("z"));
+}
+
 TEST(RegFile, WhatIsNotTheSyntaxIsRefusedWithItsLine)
 {
     struct Row {

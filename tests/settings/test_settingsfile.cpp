@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -37,6 +38,21 @@ protected:
         const RegKey* key = doc->findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Ostrivane\\Quelmora"));
         const RegValue* value = key ? RegDocument::findValue(*key, name) : nullptr;
         return value ? *value : RegValue();
+    }
+    // Every call raises RegistryError naming the settings file, and the message holds `detail`.
+    void expectErrorsNamingTheFile(std::initializer_list<void (*)()> calls,
+                                   const QString& detail = QString())
+    {
+        for (auto call : calls) {
+            try {
+                call();
+                ADD_FAILURE() << "no error raised";
+            } catch (const RegistryError& error) {
+                EXPECT_TRUE(error.message().contains(QLatin1Char('\'') + m_file + QLatin1Char('\'')))
+                    << error.what();
+                EXPECT_TRUE(error.message().contains(detail)) << error.what();
+            }
+        }
     }
     QStringList leftovers() const
     {
@@ -88,25 +104,40 @@ TEST_F(SettingsFile, AFileThatCannotBeParsedIsLeftUntouched)
     for (const QByteArray& bytes : contents) {
         SCOPED_TRACE(bytes.toStdString());
         writeFile(bytes);
-        const auto calls = {
+        expectErrorsNamingTheFile({
             +[] { RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound); },
             +[] { RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound); },
             +[] { RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder); },
             +[] { RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true); },
             +[] { RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, "/x/"); },
-        };
-        for (auto call : calls) {
-            try {
-                call();
-                ADD_FAILURE() << "no error raised";
-            } catch (const RegistryError& error) {
-                EXPECT_TRUE(error.message().contains(QStringLiteral("'") + m_file + QStringLiteral("'")))
-                    << error.what();
-            }
-        }
+        });
         EXPECT_EQ(fileBytes(), bytes);
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
     }
+}
+
+TEST_F(SettingsFile, AFileOver16MegabytesIsRefusedUnread)
+{
+    constexpr qint64 kLimit = 16 * 1024 * 1024;
+    const QByteArray start = kKeyLines + "\"CheckBox2\"=dword:00000001\n";
+
+    // Just over the limit: sparse, so the test writes almost nothing.
+    writeFile(start);
+    ASSERT_TRUE(QFile::resize(m_file, kLimit + 1));
+    expectErrorsNamingTheFile(
+        {
+            +[] { RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff); },
+            +[] { RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff); },
+            +[] { RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, false); },
+        },
+        QStringLiteral("larger than 16 MB"));
+    EXPECT_EQ(QFileInfo(m_file).size(), kLimit + 1);
+    EXPECT_TRUE(fileBytes().startsWith(start));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+
+    // At the limit the file still reads (blanks fill it up).
+    writeFile(start + QByteArray(kLimit - start.size(), ' '));
+    EXPECT_TRUE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
 }
 
 TEST_F(SettingsFile, ALeftoverTemporaryFileDoesNotMatter)
