@@ -28,7 +28,8 @@ QByteArray settingsText(int keys)
                       "\"CheckBox1\"=dword:00000001\n"
                       "\"CheckBox2\"=dword:00000000\n";
     for (int i = 0; i < keys; ++i)
-        text += QStringLiteral("\n[HKEY_CURRENT_USER\\Software\\Other\\K%1]\n\"v\"=\"/home/user/%1/\"\n")
+        text += QStringLiteral(
+                    "\n[HKEY_CURRENT_USER\\Software\\Other\\K%1]\n\"v\"=\"/home/user/%1/\"\n")
                     .arg(i, 5, 10, QLatin1Char('0'))
                     .toUtf8();
     return text;

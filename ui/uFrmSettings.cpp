@@ -31,7 +31,8 @@ TFrmSettings::TFrmSettings(QWidget* parent)
 
     Bevel2 = MakeBevel(this, "Bevel2", QRect(0, 0, 524, 2));
 
-    CheckBox2 = new QCheckBox(QStringLiteral("Shutdown computer when done (requires admin privileges)"), this);
+    CheckBox2 = new QCheckBox(
+        QStringLiteral("Shutdown computer when done (requires admin privileges)"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox2->setGeometry(24, 39, 479, 17);
 

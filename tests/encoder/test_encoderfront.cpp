@@ -253,7 +253,8 @@ TEST(EncoderFront, GivesTheSameFileAsFfmpegGivenTheOldOptionsItStillKnows)
                                   folder + QStringLiteral("/direct.log"));
     if (byFfmpeg.exitCode != 0)
         GTEST_SKIP() << "this FFmpeg no longer takes the old options";
-    const FinishedRun byFront = runToEnd(encoderFront(), arguments, folder + QStringLiteral("/front.log"));
+    const FinishedRun byFront =
+        runToEnd(encoderFront(), arguments, folder + QStringLiteral("/front.log"));
     ASSERT_EQ(byFront.exitCode, 0) << byFront.log.toStdString();
 
     QFile front(arguments.last());
@@ -287,8 +288,9 @@ TEST(EncoderFront, SourceFaultsReachTheLogAndTheExitStatusAsFfmpegGivesThem)
         EXPECT_EQ(ErrorFromLog(run.log), row.message) << run.log.toStdString();
         EXPECT_FALSE(QFile::exists(command.arguments.last()));
 
-        const FinishedRun direct = runToEnd(TestSupport::SystemFfmpeg(), translated(command.arguments),
-                                    folder + QStringLiteral("/direct.log"));
+        const FinishedRun direct =
+            runToEnd(TestSupport::SystemFfmpeg(), translated(command.arguments),
+                     folder + QStringLiteral("/direct.log"));
         EXPECT_NE(run.exitCode, 0);
         EXPECT_EQ(run.exitCode, direct.exitCode);
     }
@@ -339,13 +341,15 @@ TEST(EncoderFront, AClosedStandardInputIsNotTakenForTheKeyboard)
 
 TEST(EncoderFront, KillingTheFrontByItsImageEndsTheConversionAtOnce)
 {
-    const QString dest = NewFolder(QStringLiteral("kill")) + QStringLiteral("/Converted-motion.mp4");
+    const QString dest =
+        NewFolder(QStringLiteral("kill")) + QStringLiteral("/Converted-motion.mp4");
     const EncoderCommand command = BuildEncoderCommand(0, motionClip(), dest);
     QProcess front;
     startLikeTheConverter(front, command.program, command.arguments, command.logPath);
     const qint64 ffmpeg = ffmpegChildOf(front.processId());
     ASSERT_NE(ffmpeg, 0);
-    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(command.logPath).contains("frame="); }, 60000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadWholeFile(command.logPath).contains("frame="); }, 60000));
 
     // Other tests may run fronts of their own at the same time, so of the processes found by
     // the image only the one this test started is ended.
