@@ -38,11 +38,12 @@ install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# build_all [cmake options...]: configures $build with the options given and builds it.
 build_all() {
   # ccache, where the machine has it, makes rebuilds of a second checkout cheap.
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
   cmake --build "$build" -j"$(nproc)"
 }
 
@@ -59,7 +60,14 @@ case "$mode" in
     ;;
   test)
     install_missing
-    build_all
+    # CI (CI=true) holds the code to its habits: warnings are errors, and the tests run in a
+    # build of their own under the address and undefined-behaviour sanitizers.
+    if [ "${CI:-}" = true ] || [ -n "${QUELMORA_SANITIZE:-}" ]; then
+      build="${QUELMORA_BUILD_DIR:-$here/build-sanitize}"
+      build_all -DQUELMORA_WERROR=ON -DQUELMORA_SANITIZE=ON
+    else
+      build_all
+    fi
     cd "$build"
     ctest --output-on-failure
     ;;

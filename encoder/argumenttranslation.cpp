@@ -156,64 +156,64 @@ struct X264Setting {
     std::string value;
 };
 
-std::optional<X264Setting> x264Integer(std::string key, std::string_view text)
+std::optional<X264Setting> x264Integer(std::string_view key, std::string_view text)
 {
     const std::optional<long> value = integerValue(text);
     if (!value)
         return std::nullopt;
-    return X264Setting{std::move(key), *value < 0 ? std::string() : std::to_string(*value)};
+    return X264Setting{std::string(key), *value < 0 ? std::string() : std::to_string(*value)};
 }
 
-std::optional<X264Setting> x264Number(std::string key, std::string_view text)
+std::optional<X264Setting> x264Number(std::string_view key, std::string_view text)
 {
     if (!isDecimal(text))
         return std::nullopt;
-    return X264Setting{std::move(key), text[0] == '-' ? std::string() : std::string(text)};
+    return X264Setting{std::string(key), text[0] == '-' ? std::string() : std::string(text)};
 }
 
-// A value given either by name or by its number in `names`.
-std::optional<X264Setting> x264Choice(std::string key, std::string_view text,
+// A value given either by name or by its number in `names`; x264 takes the name, or the
+// number when `byNumber`.
+std::optional<X264Setting> x264Choice(std::string_view key, std::string_view text,
                                       const std::vector<std::string_view>& names, bool byNumber)
 {
-    const std::optional<long> number = integerValue(text);
-    if (number) {
+    std::optional<size_t> index;
+    if (const std::optional<long> number = integerValue(text)) {
         if (*number < 0)
-            return X264Setting{std::move(key), {}};
-        if (size_t(*number) >= names.size())
-            return std::nullopt;
-        return X264Setting{std::move(key),
-                           byNumber ? std::to_string(*number) : std::string(names[*number])};
+            return X264Setting{std::string(key), {}};
+        index = size_t(*number);
+    } else {
+        const auto found = std::find(names.begin(), names.end(), text);
+        if (found != names.end())
+            index = size_t(found - names.begin());
     }
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == text)
-            return X264Setting{std::move(key),
-                               byNumber ? std::to_string(i) : std::string(names[i])};
-    }
-    return std::nullopt;
+    if (!index || *index >= names.size())
+        return std::nullopt;
+    return X264Setting{std::string(key),
+                       byNumber ? std::to_string(*index) : std::string(names[*index])};
 }
 
 // The old motion search names, including the ones FFmpeg's MPEG encoders used, as the old
 // libx264 wrapper mapped them; names x264 never had are not translated.
-std::optional<X264Setting> x264MotionSearch(std::string_view text)
+std::optional<X264Setting> x264MotionSearch(std::string_view key, std::string_view text)
 {
     static const std::array<std::pair<std::string_view, std::string_view>, 7> kMethods = {{
         {"dia", "dia"}, {"epzs", "dia"}, {"hex", "hex"}, {"umh", "umh"},
         {"esa", "esa"}, {"full", "esa"}, {"tesa", "tesa"}}};
     for (const auto& [given, method] : kMethods) {
         if (given == text)
-            return X264Setting{"me", std::string(method)};
+            return X264Setting{std::string(key), std::string(method)};
     }
     return std::nullopt;
 }
 
-std::optional<X264Setting> x264Boolean(std::string key, std::string_view text)
+std::optional<X264Setting> x264Boolean(std::string_view key, std::string_view text)
 {
     if (text == "1" || text == "true" || text == "on")
-        return X264Setting{std::move(key), "1"};
+        return X264Setting{std::string(key), "1"};
     if (text == "0" || text == "false" || text == "off")
-        return X264Setting{std::move(key), "0"};
+        return X264Setting{std::string(key), "0"};
     if (text == "-1" || text == "auto")
-        return X264Setting{std::move(key), {}};
+        return X264Setting{std::string(key), {}};
     return std::nullopt;
 }
 
@@ -221,7 +221,7 @@ std::optional<X264Setting> x264Boolean(std::string key, std::string_view text)
 // to x264's list. The set starts empty, as both the old flags and x264's own parser start it:
 // the result is exactly the partitions named. (With the Main profile 8x8 transforms are off,
 // so i8x8 would be dropped by x264 in any case.)
-std::optional<X264Setting> x264Partitions(std::string_view text)
+std::optional<X264Setting> x264Partitions(std::string_view key, std::string_view text)
 {
     static const std::array<std::string_view, 5> kNames = {"i4x4", "i8x8", "p8x8", "p4x4",
                                                            "b8x8"};
@@ -256,118 +256,176 @@ std::optional<X264Setting> x264Partitions(std::string_view text)
         if (chosen[n])
             list += (list.empty() ? "" : ",") + std::string(kNames[n]);
     }
-    return X264Setting{"partitions", list.empty() ? "none" : list};
+    return X264Setting{std::string(key), list.empty() ? "none" : list};
 }
+
+// The legacy x264 options: the option, the x264 setting it becomes, and how its value reads.
+struct LegacyX264Option {
+    std::string_view option;
+    std::string_view key;
+    std::optional<X264Setting> (*read)(std::string_view key, std::string_view value);
+};
+
+const LegacyX264Option kLegacyX264Options[] = {
+    {"me_method", "me", x264MotionSearch},
+    {"subq", "subme", x264Integer},
+    {"b-pyramid", "b-pyramid",
+     [](std::string_view key, std::string_view value) {
+         return x264Choice(key, value, {"none", "strict", "normal"}, false);
+     }},
+    {"wpredp", "weightp",
+     [](std::string_view key, std::string_view value) {
+         return x264Choice(key, value, {"none", "simple", "smart"}, true);
+     }},
+    {"mixed-refs", "mixed-refs", x264Boolean},
+    {"partitions", "partitions", x264Partitions},
+    {"bf", "bframes", x264Integer},
+    {"refs", "ref", x264Integer},
+    {"trellis", "trellis", x264Integer},
+    {"me_range", "merange", x264Integer},
+    {"keyint_min", "min-keyint", x264Integer},
+    {"qcomp", "qcomp", x264Number},
+};
 
 // nullopt for options that are not legacy x264 settings, and for values this dialect never
 // uses; those pass through unchanged.
 std::optional<X264Setting> legacyX264Setting(std::string_view option, std::string_view value)
 {
-    if (option == "me_method")
-        return x264MotionSearch(value);
-    if (option == "subq")
-        return x264Integer("subme", value);
-    if (option == "b-pyramid")
-        return x264Choice("b-pyramid", value, {"none", "strict", "normal"}, false);
-    if (option == "wpredp")
-        return x264Choice("weightp", value, {"none", "simple", "smart"}, true);
-    if (option == "mixed-refs")
-        return x264Boolean("mixed-refs", value);
-    if (option == "partitions")
-        return x264Partitions(value);
-    if (option == "bf")
-        return x264Integer("bframes", value);
-    if (option == "refs")
-        return x264Integer("ref", value);
-    if (option == "trellis")
-        return x264Integer("trellis", value);
-    if (option == "me_range")
-        return x264Integer("merange", value);
-    if (option == "keyint_min")
-        return x264Integer("min-keyint", value);
-    if (option == "qcomp")
-        return x264Number("qcomp", value);
+    for (const LegacyX264Option& legacy : kLegacyX264Options) {
+        if (legacy.option == option)
+            return legacy.read(legacy.key, value);
+    }
     return std::nullopt;
 }
 
 // The items of one output file: the options given since the previous file, and the file.
-void translateOutput(std::vector<Item>& items, size_t begin, size_t end,
-                     std::optional<long> async, std::optional<size_t> asyncPosition)
-{
+struct Output {
+    std::vector<Item>& items;
+    size_t begin;
+    size_t end;
+
+    // The last live item in the output for which `match` holds, or null.
+    template <typename Match>
+    Item* last(Match match) const
+    {
+        Item* found = nullptr;
+        for (size_t i = begin; i < end; ++i) {
+            if (!items[i].removed && match(items[i]))
+                found = &items[i];
+        }
+        return found;
+    }
+};
+
+// The encoders an output asks for; the last codec option of each kind counts.
+struct OutputCodecs {
     bool videoIsX264 = false;
     bool audioIsVoAac = false;
     bool noAudio = false;
-    for (size_t i = begin; i < end; ++i) {
-        const Item& item = items[i];
-        if (item.removed)
-            continue;
-        if (isVideoCodecOption(item.option))
-            videoIsX264 = item.value == "libx264";
-        if (isAudioCodecOption(item.option))
-            audioIsVoAac = item.value == "libvo_aacenc";
-        if (item.option == "an")
-            noAudio = true;
-    }
+};
 
-    std::string x264Params;
-    std::optional<size_t> x264ParamsPosition;
-    for (size_t i = begin; i < end; ++i) {
-        Item& item = items[i];
+OutputCodecs codecsOf(const Output& output)
+{
+    const Item* video = output.last([](const Item& it) { return isVideoCodecOption(it.option); });
+    const Item* audio = output.last([](const Item& it) { return isAudioCodecOption(it.option); });
+    OutputCodecs codecs;
+    codecs.videoIsX264 = video && video->value == "libx264";
+    codecs.audioIsVoAac = audio && audio->value == "libvo_aacenc";
+    codecs.noAudio = output.last([](const Item& item) { return item.option == "an"; }) != nullptr;
+    return codecs;
+}
+
+void replaceVoAac(const Output& output)
+{
+    for (size_t i = output.begin; i < output.end; ++i) {
+        Item& item = output.items[i];
+        if (!item.removed && item.hasValue && isAudioCodecOption(item.option)
+            && item.value == "libvo_aacenc")
+            item.value = "aac";
+    }
+}
+
+// Options that changed nothing beside x264: -brd_scale always, -qscale (-q) beside
+// libvo_aacenc.
+void dropNeedlessX264Options(const Output& output, const OutputCodecs& codecs)
+{
+    for (size_t i = output.begin; i < output.end; ++i) {
+        Item& item = output.items[i];
+        const bool qscale = item.option == "qscale" || item.option == "q";
+        if (item.hasValue && (item.option == "brd_scale" || (qscale && codecs.audioIsVoAac)))
+            item.removed = true;
+    }
+}
+
+// Takes the legacy x264 options out and returns their settings as one x264 list; `position`
+// becomes the place of the first of them.
+std::string takeLegacyX264Settings(const Output& output, std::optional<size_t>* position)
+{
+    std::string params;
+    for (size_t i = output.begin; i < output.end; ++i) {
+        Item& item = output.items[i];
         if (item.removed || !item.hasValue)
             continue;
-        if (isAudioCodecOption(item.option) && item.value == "libvo_aacenc") {
-            item.value = "aac";
+        const std::optional<X264Setting> setting = legacyX264Setting(item.option, item.value);
+        if (!setting)
             continue;
-        }
-        if (!videoIsX264)
-            continue;
-        if (item.option == "brd_scale" || ((item.option == "qscale" || item.option == "q")
-                                           && audioIsVoAac)) {
-            item.removed = true;
-            continue;
-        }
-        if (const std::optional<X264Setting> setting = legacyX264Setting(item.option, item.value)) {
-            if (!setting->value.empty())
-                x264Params += (x264Params.empty() ? "" : ":") + setting->key + '=' + setting->value;
-            if (!x264ParamsPosition)
-                x264ParamsPosition = i;
-            item.removed = true;
-        }
+        if (!setting->value.empty())
+            params += (params.empty() ? "" : ":") + setting->key + '=' + setting->value;
+        if (!*position)
+            *position = i;
+        item.removed = true;
     }
+    return params;
+}
 
-    if (!x264Params.empty()) {
-        // Merge into an -x264-params given already, in front, so that its own settings win as
-        // they did over the separate options.
-        Item* given = nullptr;
-        for (size_t i = begin; i < end; ++i) {
-            if (!items[i].removed && items[i].option == "x264-params" && items[i].hasValue)
-                given = &items[i];
-        }
-        if (given) {
-            given->value = x264Params + (given->value.empty() ? "" : ":") + given->value;
-        } else {
-            Item& first = items[*x264ParamsPosition];
-            first = Item{"x264-params", x264Params, true};
-        }
-    }
+// Merges `params` in front of an -x264-params given already, so that its own settings win as
+// they did over the separate options; otherwise puts a new one at `position`.
+void placeX264Params(const Output& output, const std::string& params, size_t position)
+{
+    Item* given = output.last(
+        [](const Item& item) { return item.option == "x264-params" && item.hasValue; });
+    if (given)
+        given->value = params + (given->value.empty() ? "" : ":") + given->value;
+    else
+        output.items[position] = Item{"x264-params", params, true};
+}
 
-    if (async && *async > 0 && !noAudio) {
-        const std::string resampler =
-            "aresample=async=" + std::to_string(*async) + ":first_pts=0";
-        Item* chain = nullptr;
-        for (size_t i = begin; i < end; ++i) {
-            if (!items[i].removed && isAudioFilterOption(items[i].option) && items[i].hasValue)
-                chain = &items[i];
-        }
-        if (chain) {
-            // Old FFmpeg put its resampler after the user's filters.
-            chain->value += ',' + resampler;
-        } else if (asyncPosition && *asyncPosition >= begin && *asyncPosition < end) {
-            items[*asyncPosition] = Item{"af", resampler, true};
-        } else {
-            items.insert(items.begin() + long(end - 1), Item{"af", resampler, true});
-        }
-    }
+void translateX264Options(const Output& output, const OutputCodecs& codecs)
+{
+    dropNeedlessX264Options(output, codecs);
+    std::optional<size_t> position;
+    const std::string params = takeLegacyX264Settings(output, &position);
+    if (!params.empty())
+        placeX264Params(output, params, *position);
+}
+
+// Adds the resampler that -async stood for to the output's audio filters: after the user's
+// filters (where old FFmpeg put it), in place of an -async that stood in this output, or as
+// a new -af just before the file.
+void addAsyncResampler(const Output& output, long async, std::optional<size_t> asyncPosition)
+{
+    const std::string resampler = "aresample=async=" + std::to_string(async) + ":first_pts=0";
+    Item* chain = output.last(
+        [](const Item& item) { return isAudioFilterOption(item.option) && item.hasValue; });
+    if (chain)
+        chain->value += ',' + resampler;
+    else if (asyncPosition && *asyncPosition >= output.begin && *asyncPosition < output.end)
+        output.items[*asyncPosition] = Item{"af", resampler, true};
+    else
+        output.items.insert(output.items.begin() + long(output.end - 1),
+                            Item{"af", resampler, true});
+}
+
+void translateOutput(std::vector<Item>& items, size_t begin, size_t end,
+                     std::optional<long> async, std::optional<size_t> asyncPosition)
+{
+    const Output output{items, begin, end};
+    const OutputCodecs codecs = codecsOf(output);
+    replaceVoAac(output);
+    if (codecs.videoIsX264)
+        translateX264Options(output, codecs);
+    if (async && *async > 0 && !codecs.noAudio)
+        addAsyncResampler(output, *async, asyncPosition);
 }
 
 } // namespace

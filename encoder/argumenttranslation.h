@@ -14,7 +14,7 @@ namespace EncoderFront {
 //  - the x264 settings given as separate options (-me_method, -subq, -b-pyramid, -wpredp,
 //    -mixed-refs, -partitions, -bf, -refs, -trellis, -me_range, -keyint_min, -qcomp) become
 //    one -x264-params in x264's own names, which FFmpeg 5.1 and its successors hand to x264
-//    unchanged (so the result no longer depends on which of the separate options a given
+//    unchanged (so the result does not depend on which of the separate options a given
 //    FFmpeg still has); it is placed where the first of them stood, or merged in front of
 //    an -x264-params already given so that the explicit one still wins;
 //  - -brd_scale is dropped: it tunes the B-frame decision of FFmpeg's own MPEG encoders and

@@ -21,6 +21,9 @@ struct EncoderCommand {
 // from the null device, standard output and error together into the log (emptied first).
 void PrepareEncoderProcess(QProcess& process, const EncoderCommand& command);
 
+// The command for one row: the preset's template split into arguments first (blanks
+// separate, double quotes group and are removed), then "%SOURCE%" and "%DEST%" replaced
+// inside each argument in one pass.
 // `source` is what a look at the source found: the streams to take and the filters its
 // picture needs follow from it (PresetArgumentTemplate says how). Without a look
 // (probed == false) the arguments fit any source: the first video stream that is not a

@@ -76,6 +76,17 @@ QString NormalizeErrorPhrase(const QString& phrase)
     return message;
 }
 
+const QStringList& ErrorPhrases()
+{
+    static const QStringList phrases = [] {
+        QStringList list;
+        for (const ErrorPhrase& row : kErrorPhrases)
+            list.append(row.phrase);
+        return list;
+    }();
+    return phrases;
+}
+
 QString ErrorFromLog(const QString& text)
 {
     for (const ErrorPhrase& row : kErrorPhrases) {

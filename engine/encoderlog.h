@@ -18,6 +18,9 @@ std::optional<int> DurationSecondsFromLog(const QString& log);
 // Removes every ": " from the phrase and upper-cases its first letter (a-z only).
 QString NormalizeErrorPhrase(const QString& phrase);
 
+// The error table's phrases, in the order they are searched.
+const QStringList& ErrorPhrases();
+
 // The message of the first phrase of the error table found in `text`, or "".
 QString ErrorFromLog(const QString& text);
 

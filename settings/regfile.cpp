@@ -1,9 +1,14 @@
 // Reads and writes the text syntax of .reg files.
 #include "regfile.h"
 
-#include <QtEndian>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QtEndian>
 
 namespace {
 
@@ -150,6 +155,336 @@ QString hexValue(const QString& namePart, const RegValue& value)
     return out + line;
 }
 
+// The lines of `text` without their line ends ("\n" or "\r\n"), as views into it.
+QList<QStringView> splitLines(const QString& text)
+{
+    QList<QStringView> lines = QStringView(text).split(u'\n');
+    for (QStringView& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+// The keys and values that the lines declare, gathered in one pass. Names are looked up
+// through indexes of their case-folded forms, and removals leave gaps that takeKeys() closes,
+// so the time grows with the size of the file, not with its square.
+class KeyListBuilder {
+public:
+    // Makes `path` the key that the following values belong to; a new key goes at the end,
+    // a key named before keeps its first place.
+    void openKey(const QString& path)
+    {
+        const QString folded = path.toCaseFolded();
+        auto found = m_index.find(folded);
+        if (found == m_index.end()) {
+            found = m_index.emplace(folded, m_keys.size()).first;
+            Entry entry;
+            entry.path = path;
+            m_keys.push_back(std::move(entry));
+        }
+        m_current = found->second;
+    }
+
+    // Removes `path` and every key below it. Values that follow stand outside any key.
+    void removeKey(const QString& path)
+    {
+        const QString folded = path.toCaseFolded();
+        if (const auto exact = m_index.find(folded); exact != m_index.end()) {
+            m_keys[exact->second].removed = true;
+            m_index.erase(exact);
+        }
+        // The index is sorted, so the keys below `path` stand together from `below` on.
+        const QString below = folded + u'\\';
+        auto it = m_index.lower_bound(below);
+        while (it != m_index.end() && it->first.startsWith(below)) {
+            m_keys[it->second].removed = true;
+            it = m_index.erase(it);
+        }
+        m_current.reset();
+    }
+
+    bool hasCurrentKey() const { return m_current.has_value(); }
+
+    // Sets a value of the current key: a name given before keeps its place and its first
+    // spelling and takes the new type and data.
+    void setValue(RegValue value)
+    {
+        Entry& key = m_keys[*m_current];
+        const QString folded = value.name.toCaseFolded();
+        const auto found = key.valueIndex.constFind(folded);
+        if (found != key.valueIndex.cend()) {
+            RegValue& existing = *key.values[*found];
+            existing.type = value.type;
+            existing.data = std::move(value.data);
+            return;
+        }
+        key.valueIndex.insert(folded, key.values.size());
+        key.values.push_back(std::move(value));
+    }
+
+    void removeValue(const QString& name)
+    {
+        Entry& key = m_keys[*m_current];
+        const auto found = key.valueIndex.find(name.toCaseFolded());
+        if (found == key.valueIndex.end())
+            return;
+        key.values[*found].reset();
+        key.valueIndex.erase(found);
+    }
+
+    // The keys left, in file order, with the values left in each.
+    QList<RegKey> takeKeys()
+    {
+        QList<RegKey> keys;
+        keys.reserve(qsizetype(m_index.size()));
+        for (Entry& entry : m_keys) {
+            if (entry.removed)
+                continue;
+            RegKey key{std::move(entry.path), {}};
+            key.values.reserve(entry.valueIndex.size());
+            for (std::optional<RegValue>& value : entry.values) {
+                if (value)
+                    key.values.append(std::move(*value));
+            }
+            keys.append(std::move(key));
+        }
+        m_keys.clear();
+        m_index.clear();
+        m_current.reset();
+        return keys;
+    }
+
+private:
+    struct Entry {
+        QString path;
+        std::vector<std::optional<RegValue>> values;  // a removed value leaves an empty place
+        QHash<QString, size_t> valueIndex;            // folded name -> place in values
+        bool removed = false;
+    };
+    std::vector<Entry> m_keys;
+    std::map<QString, size_t> m_index;  // folded path -> place in m_keys, for keys not removed
+    std::optional<size_t> m_current;
+};
+
+// Reads the lines of a .reg text from the header on: key lines, value lines, comments.
+// Each read... function handles one kind of line or part of one and, on a fault, records
+// why (with the line's number) and returns false.
+class RegTextParser {
+public:
+    // `text` must outlive the parser: the lines are views into it.
+    explicit RegTextParser(const QString& text) : m_lines(splitLines(text)) {}
+
+    bool run()
+    {
+        for (m_index = 0; m_index < m_lines.size(); ++m_index) {
+            m_lineNumber = int(m_index + 1);
+            const QStringView trimmed = m_lines[m_index].trimmed();
+            if (trimmed.isEmpty())
+                continue;
+            if (!m_headerSeen) {
+                if (trimmed != kHeader)
+                    return fail(headerMissing());
+                m_headerSeen = true;
+                continue;
+            }
+            if (trimmed.startsWith(u';'))
+                continue;
+            const bool ok =
+                trimmed.startsWith(u'[') ? readKeyLine(trimmed) : readValueLine(trimmed);
+            if (!ok)
+                return false;
+        }
+        if (!m_headerSeen) {
+            m_lineNumber = 0;
+            return fail(headerMissing());
+        }
+        return true;
+    }
+
+    const RegParseError& failure() const { return m_failure; }
+    QList<RegKey> takeKeys() { return m_keys.takeKeys(); }
+
+private:
+    static QString headerMissing()
+    {
+        return QStringLiteral("the first line is not \"%1\"").arg(kHeader);
+    }
+
+    bool fail(QString reason)
+    {
+        m_failure = RegParseError{m_lineNumber, std::move(reason)};
+        return false;
+    }
+
+    // "[HKEY_...\Key]" opens a key (made when new); "[-HKEY_...\Key]" removes it and the keys
+    // below it.
+    bool readKeyLine(QStringView trimmed)
+    {
+        if (!trimmed.endsWith(u']'))
+            return fail(QStringLiteral("a key line does not end with \"]\""));
+        QString inner = trimmed.mid(1, trimmed.size() - 2).toString();
+        const bool removal = inner.startsWith(u'-');
+        if (removal)
+            inner.remove(0, 1);
+        const std::optional<QString> path = keyPathFromLine(inner);
+        if (!path)
+            return fail(QStringLiteral("\"%1\" is not a key path").arg(inner));
+        if (removal)
+            m_keys.removeKey(*path);
+        else
+            m_keys.openKey(*path);
+        return true;
+    }
+
+    // "name"=data or @=data sets a value of the current key; "name"=- removes it.
+    bool readValueLine(QStringView line)
+    {
+        if (!m_keys.hasCurrentKey())
+            return fail(QStringLiteral("a value stands outside any key"));
+        RegValue value;
+        qsizetype pos = 0;
+        if (!readValueName(line, &pos, &value.name))
+            return false;
+        pos = skipBlanks(line, pos);
+        if (pos >= line.size() || line[pos] != u'=')
+            return fail(QStringLiteral("\"=\" is missing after the value name"));
+        const QStringView rest = line.sliced(skipBlanks(line, pos + 1));
+        if (rest == u"-") {
+            m_keys.removeValue(value.name);
+            return true;
+        }
+        if (!readValueData(rest, &value))
+            return false;
+        m_keys.setValue(std::move(value));
+        return true;
+    }
+
+    // @ (the unnamed value) or a quoted name; `pos` ends just past it.
+    bool readValueName(QStringView line, qsizetype* pos, QString* name)
+    {
+        if (line[0] == u'@') {
+            *pos = 1;
+            return true;
+        }
+        if (line[0] != u'"')
+            return fail(QStringLiteral("the line is neither a key nor a value"));
+        QString reason;
+        std::optional<QString> quotedName = parseQuoted(line, *pos, &reason);
+        if (!quotedName)
+            return fail(reason);
+        *name = std::move(*quotedName);
+        return true;
+    }
+
+    bool readValueData(QStringView rest, RegValue* value)
+    {
+        if (rest.startsWith(u'"'))
+            return readString(rest, value);
+        if (rest.startsWith(u"dword:", Qt::CaseInsensitive))
+            return readDword(rest.sliced(6), value);
+        if (rest.startsWith(u"hex", Qt::CaseInsensitive))
+            return readHex(rest, value);
+        return fail(QStringLiteral("the value is neither quoted text, dword: nor hex"));
+    }
+
+    bool readString(QStringView rest, RegValue* value)
+    {
+        QString reason;
+        qsizetype end = 0;
+        const std::optional<QString> data = parseQuoted(rest, end, &reason);
+        if (!data)
+            return fail(reason);
+        if (!isBlank(rest.sliced(end)))
+            return fail(QStringLiteral("text follows the closing quote"));
+        value->type = RegType::String;
+        value->data = RegStringData(*data);
+        return true;
+    }
+
+    bool readDword(QStringView digitsText, RegValue* value)
+    {
+        const QStringView digits = digitsText.trimmed();
+        bool ok = digits.size() >= 1 && digits.size() <= 8;
+        for (QChar c : digits)
+            ok = ok && isHexDigit(c);
+        if (!ok)
+            return fail(QStringLiteral("dword: needs 1 to 8 hexadecimal digits"));
+        const quint32 number = digits.toUInt(nullptr, 16);
+        value->type = RegType::DWord;
+        value->data.resize(4);
+        for (int b = 0; b < 4; ++b)
+            value->data[b] = char((number >> (8 * b)) & 0xFF);
+        return true;
+    }
+
+    // hex:bytes (binary) or hex(N):bytes (type N), the bytes possibly continued over lines.
+    bool readHex(QStringView rest, RegValue* value)
+    {
+        const qsizetype colon = rest.indexOf(u':');
+        if (colon < 0)
+            return fail(QStringLiteral("hex needs \":\" before its bytes"));
+        if (!readHexType(rest.sliced(3, colon - 3), &value->type))
+            return false;
+        QString list;
+        if (!readContinuedList(rest.sliced(colon + 1), &list))
+            return false;
+        return readHexBytes(list, &value->data);
+    }
+
+    // The "(N)" between "hex" and ":", or nothing for binary.
+    bool readHexType(QStringView typeText, quint32* type)
+    {
+        if (typeText.isEmpty()) {
+            *type = RegType::Binary;
+            return true;
+        }
+        bool ok = typeText.size() >= 3 && typeText.size() <= 10 && typeText.startsWith(u'(')
+                  && typeText.endsWith(u')');
+        const QStringView digits = ok ? typeText.sliced(1, typeText.size() - 2) : typeText;
+        for (QChar c : digits)
+            ok = ok && isHexDigit(c);
+        if (!ok)
+            return fail(QStringLiteral("the type in hex(...) is not a hexadecimal number"));
+        *type = digits.toUInt(nullptr, 16);
+        return true;
+    }
+
+    // The byte list from `first` on; a line ending in "\" goes on in the next line.
+    bool readContinuedList(QStringView first, QString* list)
+    {
+        *list = first.trimmed().toString();
+        while (list->endsWith(u'\\')) {
+            list->chop(1);
+            if (++m_index >= m_lines.size())
+                return fail(QStringLiteral("the file ends inside a continued value"));
+            *list += m_lines[m_index].trimmed();
+        }
+        return true;
+    }
+
+    bool readHexBytes(const QString& list, QByteArray* data)
+    {
+        for (const QStringView item : QStringView(list).split(u',', Qt::SkipEmptyParts)) {
+            const QStringView byte = item.trimmed();
+            bool ok = !byte.isEmpty() && byte.size() <= 2;
+            for (QChar c : byte)
+                ok = ok && isHexDigit(c);
+            if (!ok)
+                return fail(QStringLiteral("\"%1\" is not a hexadecimal byte").arg(byte));
+            data->append(char(byte.toUInt(nullptr, 16)));
+        }
+        return true;
+    }
+
+    QList<QStringView> m_lines;
+    qsizetype m_index = 0;
+    int m_lineNumber = 0;  // of the line being read; a continued value's first line
+    bool m_headerSeen = false;
+    KeyListBuilder m_keys;
+    RegParseError m_failure;
+};
+
 } // namespace
 
 QByteArray RegStringData(const QString& text)
@@ -173,154 +508,21 @@ QString RegDataText(const QByteArray& data)
 
 std::optional<RegDocument> RegDocument::parse(const QByteArray& bytes, RegParseError* error)
 {
-    auto fail = [error](int line, QString reason) -> std::optional<RegDocument> {
-        if (error) {
-            error->line = line;
-            error->reason = std::move(reason);
-        }
+    auto fail = [error](RegParseError failure) -> std::optional<RegDocument> {
+        if (error)
+            *error = std::move(failure);
         return std::nullopt;
     };
-
     const std::optional<QString> text = decodeText(bytes);
     if (!text)
-        return fail(0, QStringLiteral("it is neither UTF-8 nor UTF-16 text"));
-    QStringList lines = text->split(u'\n');
-    for (QString& line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    }
-
+        return fail({0, QStringLiteral("it is neither UTF-8 nor UTF-16 text")});
     RegDocument doc;
     if (isBlank(*text))
         return doc;
-
-    bool headerSeen = false;
-    qsizetype current = -1;  // index of the key that value lines belong to
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int lineNumber = int(i + 1);
-        const QString trimmed = lines[i].trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        if (!headerSeen) {
-            if (trimmed != kHeader)
-                return fail(lineNumber, QStringLiteral("the first line is not \"%1\"").arg(kHeader));
-            headerSeen = true;
-            continue;
-        }
-        if (trimmed.startsWith(u';'))
-            continue;
-
-        if (trimmed.startsWith(u'[')) {
-            if (!trimmed.endsWith(u']'))
-                return fail(lineNumber, QStringLiteral("a key line does not end with \"]\""));
-            QString inner = trimmed.mid(1, trimmed.size() - 2);
-            const bool removal = inner.startsWith(u'-');
-            if (removal)
-                inner.remove(0, 1);
-            const std::optional<QString> path = keyPathFromLine(inner);
-            if (!path)
-                return fail(lineNumber, QStringLiteral("\"%1\" is not a key path").arg(inner));
-            if (removal) {
-                doc.removeKey(*path);
-                current = -1;
-            } else {
-                doc.ensureKey(*path);
-                for (current = 0; !sameName(doc.m_keys[current].path, *path); ++current) {
-                }
-            }
-            continue;
-        }
-
-        if (current < 0)
-            return fail(lineNumber, QStringLiteral("a value stands outside any key"));
-        const QStringView line(trimmed);
-        QString reason;
-        qsizetype pos = 0;
-        QString name;
-        if (line[0] == u'@') {
-            pos = 1;
-        } else if (line[0] == u'"') {
-            std::optional<QString> quotedName = parseQuoted(line, pos, &reason);
-            if (!quotedName)
-                return fail(lineNumber, reason);
-            name = *quotedName;
-        } else {
-            return fail(lineNumber, QStringLiteral("the line is neither a key nor a value"));
-        }
-        pos = skipBlanks(line, pos);
-        if (pos >= line.size() || line[pos] != u'=')
-            return fail(lineNumber, QStringLiteral("\"=\" is missing after the value name"));
-        pos = skipBlanks(line, pos + 1);
-        const QStringView rest = line.sliced(pos);
-        RegKey& key = doc.m_keys[current];
-
-        if (rest == u"-") {
-            key.values.removeIf([&name](const RegValue& v) { return sameName(v.name, name); });
-            continue;
-        }
-        RegValue value;
-        value.name = name;
-        if (rest.startsWith(u'"')) {
-            qsizetype end = 0;
-            const std::optional<QString> data = parseQuoted(rest, end, &reason);
-            if (!data)
-                return fail(lineNumber, reason);
-            if (!isBlank(rest.sliced(end)))
-                return fail(lineNumber, QStringLiteral("text follows the closing quote"));
-            value.type = RegType::String;
-            value.data = RegStringData(*data);
-        } else if (rest.startsWith(u"dword:", Qt::CaseInsensitive)) {
-            const QString digits = rest.sliced(6).trimmed().toString();
-            bool ok = digits.size() >= 1 && digits.size() <= 8;
-            for (QChar c : digits)
-                ok = ok && isHexDigit(c);
-            if (!ok)
-                return fail(lineNumber, QStringLiteral("dword: needs 1 to 8 hexadecimal digits"));
-            const quint32 number = digits.toUInt(nullptr, 16);
-            value.type = RegType::DWord;
-            for (int b = 0; b < 4; ++b)
-                value.data.append(char((number >> (8 * b)) & 0xFF));
-        } else if (rest.startsWith(u"hex", Qt::CaseInsensitive)) {
-            qsizetype colon = rest.indexOf(u':');
-            const QStringView typeText = rest.sliced(3, colon < 0 ? 0 : colon - 3);
-            if (colon < 0)
-                return fail(lineNumber, QStringLiteral("hex needs \":\" before its bytes"));
-            if (typeText.isEmpty()) {
-                value.type = RegType::Binary;
-            } else {
-                bool ok = typeText.size() >= 3 && typeText.size() <= 10 && typeText.startsWith(u'(')
-                          && typeText.endsWith(u')');
-                const QStringView digits = ok ? typeText.sliced(1, typeText.size() - 2) : typeText;
-                for (QChar c : digits)
-                    ok = ok && isHexDigit(c);
-                if (!ok)
-                    return fail(lineNumber, QStringLiteral("the type in hex(...) is not a hexadecimal number"));
-                value.type = digits.toUInt(nullptr, 16);
-            }
-            // Bytes may go on over following lines, each continued line ending in "\".
-            QString list = rest.sliced(colon + 1).trimmed().toString();
-            while (list.endsWith(u'\\')) {
-                list.chop(1);
-                if (++i >= lines.size())
-                    return fail(lineNumber, QStringLiteral("the file ends inside a continued value"));
-                list += lines[i].trimmed();
-            }
-            for (const QString& item : list.split(u',', Qt::SkipEmptyParts)) {
-                const QString byte = item.trimmed();
-                bool ok = !byte.isEmpty() && byte.size() <= 2;
-                for (QChar c : byte)
-                    ok = ok && isHexDigit(c);
-                if (!ok)
-                    return fail(lineNumber, QStringLiteral("\"%1\" is not a hexadecimal byte").arg(byte));
-                value.data.append(char(byte.toUInt(nullptr, 16)));
-            }
-        } else {
-            return fail(lineNumber, QStringLiteral("the value is neither quoted text, dword: nor hex"));
-        }
-        setValue(key, value);
-    }
-    if (!headerSeen)
-        return fail(0, QStringLiteral("the first line is not \"%1\"").arg(kHeader));
+    RegTextParser parser(*text);
+    if (!parser.run())
+        return fail(parser.failure());
+    doc.m_keys = parser.takeKeys();
     return doc;
 }
 
@@ -330,7 +532,8 @@ QByteArray RegDocument::toBytes() const
     for (const RegKey& key : m_keys) {
         out += QStringLiteral("\n[") + key.path + QStringLiteral("]\n");
         for (const RegValue& value : key.values) {
-            const QString namePart = value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name);
+            const QString namePart =
+                value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name);
             if (value.type == RegType::String && isQuotable(value.data)) {
                 out += namePart + u'=' + quoted(RegDataText(value.data));
             } else if (value.type == RegType::DWord && value.data.size() == 4) {

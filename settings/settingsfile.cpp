@@ -82,8 +82,25 @@ private:
 
 enum class Load { Loaded, Unavailable };
 
+// A settings file holds a few values; one past this size is not one the program wrote, and
+// reading it would hold the window up.
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
+// The bytes last parsed and what they held. Every read opens the file afresh, but the window
+// reads several values at start: a file that has not changed is not parsed again.
+struct ParsedFile {
+    QByteArray bytes;
+    RegDocument doc;
+};
+std::optional<ParsedFile> g_lastParsed;
+
+QString tooLargeReason()
+{
+    return QStringLiteral("it is larger than %1 MB").arg(kMaxFileBytes / (1024 * 1024));
+}
+
 // Reads and parses the file; a missing file holds no keys. Throws RegistryError naming the file
-// when it cannot be parsed.
+// when it is too large (it is then not read) or cannot be parsed.
 Load loadDocument(const QString& path, RegDocument* doc)
 {
     QFile file(path);
@@ -93,13 +110,23 @@ Load loadDocument(const QString& path, RegDocument* doc)
     }
     if (!file.open(QIODevice::ReadOnly))
         return Load::Unavailable;
-    const QByteArray bytes = file.readAll();
+    if (file.size() > kMaxFileBytes)
+        throw RegistryError(RegistryMessages::UnreadableFile(path, 0, tooLargeReason()));
+    // One byte more than allowed tells a file that grew since its size was taken.
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return Load::Unavailable;
+    if (bytes.size() > kMaxFileBytes)
+        throw RegistryError(RegistryMessages::UnreadableFile(path, 0, tooLargeReason()));
+    if (g_lastParsed && g_lastParsed->bytes == bytes) {
+        *doc = g_lastParsed->doc;
+        return Load::Loaded;
+    }
     RegParseError error;
     std::optional<RegDocument> parsed = RegDocument::parse(bytes, &error);
     if (!parsed)
         throw RegistryError(RegistryMessages::UnreadableFile(path, error.line, error.reason));
+    g_lastParsed = ParsedFile{bytes, *parsed};
     *doc = std::move(*parsed);
     return Load::Loaded;
 }

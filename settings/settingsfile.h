@@ -10,8 +10,8 @@
 // - Changes lock Quelmora.reg.lock beside the file around read, change and write, so two
 //   copies of the program writing at once both keep their values. The lock is the kernel's
 //   (flock): it goes away with the process that held it, so a killed writer leaves none behind.
-// - A file that cannot be parsed is never overwritten: reading or writing raises RegistryError
-//   naming the file.
+// - A file that cannot be parsed, or one over 16 MB (which is not read at all), is never
+//   overwritten: reading or writing raises RegistryError naming the file.
 // - The key cannot be opened when its folder cannot be made, the file exists but cannot be
 //   read, or the lock cannot be created: reads then find nothing and writes do nothing.
 #pragma once

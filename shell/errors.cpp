@@ -1,3 +1,4 @@
+// The exceptions the program raises for settings-store and operating-system failures.
 #include "errors.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The run state variables shared by the batch, the encoder supervision and the main window.
 #include "runstate.h"
 
 bool Closing = false;

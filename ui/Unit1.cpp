@@ -1,3 +1,4 @@
+// The main window: its controls, the job list, the handlers and the batch's view of it.
 #include "Unit1.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@
 #include "launcherentry.h"
 #include "notifications.h"
 #include "presets.h"
-#include "settingstable.h"
+#include "appsettings.h"
 #include "shellservices.h"
 #include "sleepinhibitor.h"
 #include "uFrmPowerOff.h"
@@ -289,10 +290,9 @@ void TForm1::loadPictures()
 
 void TForm1::FormCreate()
 {
-    if (RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder)) {
-        const QString stored = RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder);
-        if (isExistingFolder(stored))
-            edOutputDir->setText(stored);
+    if (const std::optional<QString> stored = StoredOutputFolder()) {
+        if (isExistingFolder(*stored))
+            edOutputDir->setText(*stored);
     }
     // The user's video folder stands in for a missing or vanished choice; it is not stored,
     // so the stored choice is kept for when its folder comes back.
@@ -385,7 +385,7 @@ void TForm1::Button3Click()
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     edOutputDir->setText(folder);
-    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, edOutputDir->text());
+    StoreOutputFolder(edOutputDir->text());
 }
 
 void TForm1::Button4Click()

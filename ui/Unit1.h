@@ -52,16 +52,16 @@ public:
     void dropUrls(const QList<QUrl>& urls);
 
     // Handlers.
-    void btnAddFilesClick();
-    void btnRemoveClick();
-    void btnClearAllClick();
-    void Button3Click();
-    void Button4Click();
-    void btnSettingsClick();
-    void btnConvertClick();
-    void btnStopClick();
-    void Label1Click();
-    void Image2Click();
+    void btnAddFilesClick();  // the open-file dialog, then addFiles
+    void btnRemoveClick();    // deletes the selected rows
+    void btnClearAllClick();  // deletes every row
+    void Button3Click();      // the folder picker ("..."); a chosen folder is shown and stored
+    void Button4Click();      // opens the output folder in the file manager
+    void btnSettingsClick();  // shows the settings dialog modally, centred over this window
+    void btnConvertClick();   // runs the batch over every row
+    void btnStopClick();      // stops the batch at the row being converted
+    void Label1Click();       // opens the maker's web site (the address label)
+    void Image2Click();       // opens the maker's Facebook page (the follow-us picture)
     // The window's system command; a close is noted for a running batch, which then ends.
     void WMSysCommand(unsigned command);
 
@@ -97,7 +97,8 @@ public:
     static QString batchProgressText(int fileNumber, int fileCount, double fraction,
                                      std::optional<qint64> secondsLeft);
 
-    // The controls, by the names they are known by (also their object names).
+    // The controls, by the names they are known by (also their object names); ARCHITECTURE.md
+    // says what each one is.
     QLabel* Image1 = nullptr;
     QLabel* Image3 = nullptr;
     QLabel* Label4 = nullptr;

@@ -1,3 +1,4 @@
+// A label that reports a click.
 #include "clickablelabel.h"
 
 #include <QMouseEvent>

@@ -1,3 +1,4 @@
+// The error box that catches what escapes a handler, and the program's message boxes.
 #include "errorbox.h"
 
 #include "errors.h"

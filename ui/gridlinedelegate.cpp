@@ -1,3 +1,4 @@
+// Drawing the job list's grid lines.
 #include "gridlinedelegate.h"
 
 #include <QPainter>

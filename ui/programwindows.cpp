@@ -1,3 +1,4 @@
+// Creating the two windows at start, each creation handler under the error box.
 #include "programwindows.h"
 
 #include <QCoreApplication>

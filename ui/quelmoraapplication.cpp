@@ -1,3 +1,4 @@
+// The application object: name, icon, and the last net for errors.
 #include "quelmoraapplication.h"
 
 #include "appidentity.h"

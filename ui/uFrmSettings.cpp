@@ -1,3 +1,4 @@
+// The settings dialog: the two end-of-batch options, stored at every change.
 #include "uFrmSettings.h"
 
 #include <algorithm>
@@ -9,9 +10,9 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include "appsettings.h"
 #include "errorbox.h"
 #include "settingstable.h"
-#include "uRegistryFunctions.h"
 #include "windowlook.h"
 
 TFrmSettings::TFrmSettings(QWidget* parent)
@@ -30,7 +31,8 @@ TFrmSettings::TFrmSettings(QWidget* parent)
 
     Bevel2 = MakeBevel(this, "Bevel2", QRect(0, 0, 524, 2));
 
-    CheckBox2 = new QCheckBox(QStringLiteral("Shutdown computer when done (requires admin privileges)"), this);
+    CheckBox2 = new QCheckBox(
+        QStringLiteral("Shutdown computer when done (requires admin privileges)"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox2->setGeometry(24, 39, 479, 17);
 
@@ -78,30 +80,28 @@ void TFrmSettings::FormCreate()
     // The box changes with its signal blocked and its click handler is called from here: a
     // failed write-back then ends loading, as a failed read does, instead of being caught by
     // the guarded handler while loading goes on.
-    auto load = [this](QCheckBox* box, const QString& name, void (TFrmSettings::*click)()) {
-        if (!RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, name))
-            return;
-        const bool stored = RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, name);
-        if (box->isChecked() == stored)
+    auto load = [this](QCheckBox* box, std::optional<bool> stored,
+                       void (TFrmSettings::*click)()) {
+        if (!stored || box->isChecked() == *stored)
             return;
         {
             const QSignalBlocker blocker(box);
-            box->setChecked(stored);
+            box->setChecked(*stored);
         }
         (this->*click)();
     };
-    load(CheckBox1, Settings::PlaySound, &TFrmSettings::CheckBox1Click);
-    load(CheckBox2, Settings::PowerOff, &TFrmSettings::CheckBox2Click);
+    load(CheckBox1, StoredPlaySound(), &TFrmSettings::CheckBox1Click);
+    load(CheckBox2, StoredPowerOff(), &TFrmSettings::CheckBox2Click);
 }
 
 void TFrmSettings::CheckBox1Click()
 {
-    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, CheckBox1->isChecked());
+    StorePlaySound(CheckBox1->isChecked());
 }
 
 void TFrmSettings::CheckBox2Click()
 {
-    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, CheckBox2->isChecked());
+    StorePowerOff(CheckBox2->isChecked());
 }
 
 void TFrmSettings::btnOKClick()

@@ -1,3 +1,4 @@
+// The fonts, pictures, separator lines and placement the two windows share.
 #include "windowlook.h"
 
 #include <QFontDatabase>

@@ -1,5 +1,15 @@
+// The shared test support: sandbox folders, clips and probes, waits, limits and process
+// lookups.
 #include "testsupport.h"
 
+#include <csignal>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -7,9 +17,17 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include "paths.h"
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace TestSupport {
 
@@ -172,13 +190,108 @@ bool ProcessAlive(qint64 pid)
     return state != 'Z' && state != 'X';
 }
 
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        if (QCoreApplication::instance()) {
+            QEventLoop pause;
+            QTimer::singleShot(10, &pause, &QEventLoop::quit);
+            pause.exec();
+        } else {
+            QThread::msleep(10);
+        }
+    }
+    return true;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &m_saved), 0);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = m_saved;
+    small.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_oldHandler);
+}
+
 bool EndsWithin(qint64 pid, int milliseconds)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (ProcessAlive(pid) && clock.elapsed() < milliseconds)
-        QThread::msleep(10);
-    return !ProcessAlive(pid);
+    return WaitUntil([pid] { return !ProcessAlive(pid); }, milliseconds);
+}
+
+QList<qint64> StillAlive(const QList<qint64>& pids, int graceMs)
+{
+    QList<qint64> alive;
+    WaitUntil(
+        [&] {
+            alive.clear();
+            for (qint64 pid : pids)
+                if (ProcessAlive(pid))
+                    alive << pid;
+            return alive.isEmpty();
+        },
+        graceMs);
+    return alive;
+}
+
+void KillLeftovers(const QList<qint64>& pids)
+{
+    for (qint64 pid : pids)
+        if (pid > 1 && ProcessAlive(pid))
+            ::kill(pid_t(pid), SIGKILL);
+}
+
+bool DescendsFromUs(qint64 pid)
+{
+    const qint64 us = getpid();
+    for (int depth = 0; pid > 1 && depth < 64; ++depth) {
+        pid = ParentOf(pid);
+        if (pid == us)
+            return true;
+    }
+    return false;
+}
+
+QString ImageOf(qint64 pid)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
+}
+
+QList<qint64> SandboxEncoders()
+{
+    const QByteArray sandbox = QFile::encodeName(SandboxFolder());
+    QList<qint64> found;
+    for (const QString& image : {EncoderPath(), SystemFfmpeg()}) {
+        for (qint64 pid : ProcessesWithImage(image)) {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(sandbox)
+                && ProcessAlive(pid))
+                found.append(pid);
+        }
+    }
+    return found;
+}
+
+bool EncoderAtWork()
+{
+    QFile log(LogFilePath());
+    if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Duration:"))
+        return true;
+    const auto ourLiveOne = [](const QString& image) {
+        for (qint64 pid : ProcessesWithImage(image))
+            if (DescendsFromUs(pid) && ProcessAlive(pid))
+                return true;
+        return false;
+    };
+    return ourLiveOne(EncoderPath()) && ourLiveOne(SystemFfmpeg());
 }
 
 } // namespace TestSupport

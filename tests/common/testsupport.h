@@ -1,9 +1,19 @@
-// Support shared by every test program.
+// Support shared by every test program: the sandbox, clips and probes, waiting for a
+// condition, a file-size limit, and finding the processes a test started.
 #pragma once
 
+#include <functional>
+#include <ostream>
+
+#include <sys/resource.h>
+
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+// Readable QString values in failure messages.
+void PrintTo(const QString& text, std::ostream* out);
 
 namespace TestSupport {
 
@@ -40,6 +50,25 @@ QJsonObject Probe(const QString& path);
 int RunProgram(const QString& program, const QStringList& arguments, QString* output = nullptr,
                int timeoutMs = 120000);
 
+// Polls `condition` until it holds, with Qt's events dispatched between polls (so timers and
+// queued calls of the code under test go on); false when it still fails after `timeoutMs`.
+// The limit is generous on purpose: a busy machine is slow, never a reason to fail.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
+
+// While it lives, no file of this process may grow past `bytes`: a write beyond it fails
+// (instead of raising SIGXFSZ), even for an account that permissions would not stop.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 // Process ids of live processes whose /proc/<pid>/exe is `imagePath`.
 QList<qint64> ProcessesWithImage(const QString& imagePath);
 
@@ -49,7 +78,25 @@ qint64 ParentOf(qint64 pid);
 QList<qint64> ChildrenOf(qint64 parent);
 // Running or sleeping: a zombie has ended already, it only waits to be reaped.
 bool ProcessAlive(qint64 pid);
-// True when `pid` is not alive, or stops being alive within `milliseconds`.
+// True when `pid` is not alive, or stops being alive within `milliseconds`. A killed process
+// needs a moment to leave the table: FFmpeg under our front is torn down by the kernel a
+// moment after the front itself has been reaped.
 bool EndsWithin(qint64 pid, int milliseconds);
+// The processes of `pids` still alive after a grace of `graceMs`.
+QList<qint64> StillAlive(const QList<qint64>& pids, int graceMs = 5000);
+// Kills what a failed test left behind, so one failure does not spill into the next test.
+void KillLeftovers(const QList<qint64>& pids);
+// True when `pid` is a child, grandchild, ... of this test program.
+bool DescendsFromUs(qint64 pid);
+// The canonical path of the program `pid` runs; empty when it is gone.
+QString ImageOf(qint64 pid);
+
+// Every encoder front or FFmpeg at work on this test's files (their command lines name the
+// sandbox), whoever their parent is now: an FFmpeg orphaned by its front counts too. Tests
+// running beside ours, with encoders of their own, never disturb the count.
+QList<qint64> SandboxEncoders();
+// True once FFmpeg itself is at work under our front: it has written the source's duration
+// to the log, or both the front and FFmpeg run as our descendants.
+bool EncoderAtWork();
 
 } // namespace TestSupport

@@ -43,8 +43,8 @@ TEST(ArgumentTranslation, EveryPresetBecomesTheCurrentForm)
     for (int index = 0; index < PresetCount; ++index) {
         SCOPED_TRACE(index);
         const Preset& preset = PresetAt(index);
-        const Arguments translated =
-            EncoderFront::TranslateArguments(toStd(BuildEncoderCommand(index, source, dest).arguments));
+        const Arguments translated = EncoderFront::TranslateArguments(
+            toStd(BuildEncoderCommand(index, source, dest).arguments));
 
         Arguments expected = words(QStringLiteral("-y -strict experimental -i"));
         expected.push_back(source.toStdString());
@@ -109,7 +109,8 @@ TEST(ArgumentTranslation, Table)
          "-i -async -vcodec libx264 -metadata -bf -metadata:s:v -subq /out/-refs.mp4"},
         {"options without a value do not swallow the next option",
          "-y -nostdin -hide_banner -i in -vcodec libx264 -an -bf 3 -shortest out.mp4",
-         "-y -nostdin -hide_banner -i in -vcodec libx264 -an -x264-params bframes=3 -shortest out.mp4"},
+         "-y -nostdin -hide_banner -i in -vcodec libx264 -an -x264-params bframes=3 -shortest "
+         "out.mp4"},
         {"each output is translated by its own encoder",
          "-i in -vcodec mpeg4 -bf 2 a.avi -vcodec libx264 -bf 2 b.mp4",
          "-i in -vcodec mpeg4 -bf 2 a.avi -vcodec libx264 -x264-params bframes=2 b.mp4"},
@@ -145,7 +146,8 @@ TEST(ArgumentTranslation, Table)
          "-i in -af volume=2,aresample=async=1:first_pts=0 out.mp4"},
         {"-async is global: given before the input it reaches every output",
          "-async 1000 -i in a.mp4 b.mp4",
-         "-i in -af aresample=async=1000:first_pts=0 a.mp4 -af aresample=async=1000:first_pts=0 b.mp4"},
+         "-i in -af aresample=async=1000:first_pts=0 a.mp4 -af aresample=async=1000:first_pts=0 "
+         "b.mp4"},
         {"-async without audio, or with 0, has nothing to do",
          "-i in -an -async 1 a.mp4 -async 0 b.mp4",
          "-i in -an a.mp4 b.mp4"},

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -24,34 +23,32 @@
 
 namespace {
 
+using TestSupport::ImageOf;
 using TestSupport::NewFolder;
+using TestSupport::WaitUntil;
+
+// A clip made with `spec` in a folder of its own.
+QString newClip(const QString& name, const TestSupport::ClipSpec& spec)
+{
+    const QString clip = NewFolder(QStringLiteral("clips")) + QLatin1Char('/') + name;
+    TestSupport::MakeClip(clip, spec);
+    return clip;
+}
 
 // The clip every preset converts: real motion (so the bit rate means something), video and
 // audio, 3.5 seconds so that the duration and the last position are whole seconds apart from
 // any rounding. Small frames keep making it cheap; the presets scale them up.
 const QString& motionClip()
 {
-    static const QString path = [] {
-        const QString clip = NewFolder(QStringLiteral("clips")) + QStringLiteral("/motion.mkv");
-        TestSupport::ClipSpec spec;
-        spec.seconds = 3.5;
-        spec.size = QStringLiteral("480x360");
-        spec.motion = true;
-        TestSupport::MakeClip(clip, spec);
-        return clip;
-    }();
+    static const QString path = newClip(
+        QStringLiteral("motion.mkv"),
+        {.seconds = 3.5, .size = QStringLiteral("480x360"), .motion = true});
     return path;
 }
 
 const QString& audioOnlyClip()
 {
-    static const QString path = [] {
-        const QString clip = NewFolder(QStringLiteral("clips")) + QStringLiteral("/song.mkv");
-        TestSupport::ClipSpec spec;
-        spec.video = false;
-        TestSupport::MakeClip(clip, spec);
-        return clip;
-    }();
+    static const QString path = newClip(QStringLiteral("song.mkv"), {.video = false});
     return path;
 }
 
@@ -137,33 +134,16 @@ QJsonObject streamOfType(const QJsonObject& probe, const QString& type)
 
 // --- processes -------------------------------------------------------------------------
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-QString imageOf(qint64 pid)
-{
-    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
-}
-
 // The system FFmpeg that `front` runs, once it runs (before its exec the child is still the
 // front's image). 0 when none appears in time.
 qint64 ffmpegChildOf(qint64 front)
 {
     const QString ffmpeg = QFileInfo(TestSupport::SystemFfmpeg()).canonicalFilePath();
     qint64 found = 0;
-    waitFor(
+    WaitUntil(
         [&] {
             for (qint64 child : TestSupport::ChildrenOf(front)) {
-                if (imageOf(child) == ffmpeg)
+                if (ImageOf(child) == ffmpeg)
                     found = child;
             }
             return found != 0;
@@ -274,7 +254,8 @@ TEST(EncoderFront, GivesTheSameFileAsFfmpegGivenTheOldOptionsItStillKnows)
                                   folder + QStringLiteral("/direct.log"));
     if (byFfmpeg.exitCode != 0)
         GTEST_SKIP() << "this FFmpeg no longer takes the old options";
-    const FinishedRun byFront = runToEnd(encoderFront(), arguments, folder + QStringLiteral("/front.log"));
+    const FinishedRun byFront =
+        runToEnd(encoderFront(), arguments, folder + QStringLiteral("/front.log"));
     ASSERT_EQ(byFront.exitCode, 0) << byFront.log.toStdString();
 
     QFile front(arguments.last());
@@ -307,8 +288,9 @@ TEST(EncoderFront, SourceFaultsReachTheLogAndTheExitStatusAsFfmpegGivesThem)
         EXPECT_EQ(ErrorFromLog(run.log), row.message) << run.log.toStdString();
         EXPECT_FALSE(QFile::exists(command.arguments.last()));
 
-        const FinishedRun direct = runToEnd(TestSupport::SystemFfmpeg(), translated(command.arguments),
-                                    folder + QStringLiteral("/direct.log"));
+        const FinishedRun direct =
+            runToEnd(TestSupport::SystemFfmpeg(), translated(command.arguments),
+                     folder + QStringLiteral("/direct.log"));
         EXPECT_NE(run.exitCode, 0);
         EXPECT_EQ(run.exitCode, direct.exitCode);
     }
@@ -359,13 +341,15 @@ TEST(EncoderFront, AClosedStandardInputIsNotTakenForTheKeyboard)
 
 TEST(EncoderFront, KillingTheFrontByItsImageEndsTheConversionAtOnce)
 {
-    const QString dest = NewFolder(QStringLiteral("kill")) + QStringLiteral("/Converted-motion.mp4");
+    const QString dest =
+        NewFolder(QStringLiteral("kill")) + QStringLiteral("/Converted-motion.mp4");
     const EncoderCommand command = BuildEncoderCommand(0, motionClip(), dest);
     QProcess front;
     startLikeTheConverter(front, command.program, command.arguments, command.logPath);
     const qint64 ffmpeg = ffmpegChildOf(front.processId());
     ASSERT_NE(ffmpeg, 0);
-    ASSERT_TRUE(waitFor([&] { return ReadWholeFile(command.logPath).contains("frame="); }, 60000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadWholeFile(command.logPath).contains("frame="); }, 60000));
 
     // Other tests may run fronts of their own at the same time, so of the processes found by
     // the image only the one this test started is ended.
@@ -373,7 +357,7 @@ TEST(EncoderFront, KillingTheFrontByItsImageEndsTheConversionAtOnce)
     ASSERT_TRUE(fronts.contains(front.processId()));
     ::kill(pid_t(front.processId()), SIGKILL);
     EXPECT_TRUE(front.waitForFinished(5000));
-    EXPECT_TRUE(waitFor([&] { return !TestSupport::ProcessAlive(ffmpeg); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !TestSupport::ProcessAlive(ffmpeg); }, 5000));
     if (!!TestSupport::ProcessAlive(ffmpeg))
         ::kill(pid_t(ffmpeg), SIGKILL);  // it outlived the front: do not leave it running
 }
@@ -389,7 +373,7 @@ TEST(EncoderFront, NothingOutlivesTheProgramThatStartedTheFront)
     QProcess starter;
     starter.start(QStringLiteral("/bin/sh"), arguments);
     ASSERT_TRUE(starter.waitForStarted(10000));
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(WaitUntil(
         [&] {
             starter.waitForReadyRead(50);
             return starter.canReadLine();
@@ -402,8 +386,8 @@ TEST(EncoderFront, NothingOutlivesTheProgramThatStartedTheFront)
 
     starter.kill();
     starter.waitForFinished(5000);
-    EXPECT_TRUE(waitFor([&] { return !TestSupport::ProcessAlive(front); }, 5000));
-    EXPECT_TRUE(waitFor([&] { return !TestSupport::ProcessAlive(ffmpeg); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !TestSupport::ProcessAlive(front); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !TestSupport::ProcessAlive(ffmpeg); }, 5000));
     for (qint64 pid : {front, ffmpeg}) {
         if (!!TestSupport::ProcessAlive(pid))
             ::kill(pid_t(pid), SIGKILL);  // it outlived its parent: do not leave it running
@@ -435,7 +419,7 @@ TEST(EncoderFront, SignalsReachFfmpegAndItsEndIsTheFrontsEnd)
         ASSERT_NE(ffmpeg, 0);
         // FFmpeg takes signals as requests to stop once its own handlers are in place, which
         // is before it prints its first progress line.
-        ASSERT_TRUE(waitFor([&] { return ReadWholeFile(folder + "/log.txt").contains("frame="); },
+        ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(folder + "/log.txt").contains("frame="); },
                             30000));
         ::kill(pid_t(row.toFfmpeg ? ffmpeg : front.processId()), row.signal);
         ASSERT_TRUE(front.waitForFinished(20000));

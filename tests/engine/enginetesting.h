@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <ostream>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -27,12 +26,6 @@
 #include "shutdown.h"
 #include "sound.h"
 #include "testsupport.h"
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace EngineTesting {
 
@@ -264,32 +257,8 @@ private:
 
 using TestSupport::ProcessAlive;
 
-// The processes that are still alive after a short grace (a killed process needs a moment
-// to be gone from the table).
-inline QList<qint64> StillAlive(const QList<qint64>& pids, int graceMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> alive;
-    do {
-        alive.clear();
-        for (qint64 pid : pids)
-            if (ProcessAlive(pid))
-                alive << pid;
-        if (alive.isEmpty())
-            break;
-        QThread::msleep(20);
-    } while (clock.elapsed() < graceMs);
-    return alive;
-}
-
-// Kills what a failed test left behind, so one failure does not spill into the next test.
-inline void KillLeftovers(const QList<qint64>& pids)
-{
-    for (qint64 pid : pids)
-        if (pid > 1 && ProcessAlive(pid))
-            ::kill(pid_t(pid), SIGKILL);
-}
+using TestSupport::KillLeftovers;
+using TestSupport::StillAlive;
 
 // Every test of the engine starts from a clean run state and with the power-off and the
 // sound replaced by recorders. The real power-off is never reachable from a test.

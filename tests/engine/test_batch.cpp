@@ -634,10 +634,7 @@ TEST_F(BatchTest, NoEncoderOutlivesAKilledProgram)
     runner.start(TestSupport::TestToolPath(QStringLiteral("batch_runner")),
                  {program.folder(), view.outputFolder, source});
     ASSERT_TRUE(runner.waitForStarted(10000));
-    QElapsedTimer clock;
-    clock.start();
-    while (program.scriptedPids().size() < 2 && clock.elapsed() < 30000)
-        QThread::msleep(20);
+    TestSupport::WaitUntil([&] { return program.scriptedPids().size() >= 2; });
     const QList<qint64> pids = program.scriptedPids();
     ASSERT_EQ(pids.size(), 2);
 

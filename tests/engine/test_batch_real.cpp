@@ -211,18 +211,14 @@ TEST_F(RealBatchTest, NoEncoderOutlivesAKilledProgram)
 
     // Wait until the encoder front has its FFmpeg running.
     QList<qint64> encoders;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000) {
+    TestSupport::WaitUntil([&] {
         const QList<qint64> fronts = TestSupport::ProcessesWithImage(program.encoderPath());
         encoders = fronts;
         for (qint64 pid : DescendantProcesses())
             if (pid != runner.processId() && !encoders.contains(pid))
                 encoders << pid;
-        if (!fronts.isEmpty() && encoders.size() >= 2)
-            break;
-        QThread::msleep(50);
-    }
+        return !fronts.isEmpty() && encoders.size() >= 2;
+    }, 60000);
     ASSERT_GE(encoders.size(), 2) << runner.readAll().toStdString();
     QThread::msleep(300);
 

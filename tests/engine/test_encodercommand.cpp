@@ -1,6 +1,5 @@
 // Tests of the encoder command: the program, its folder, its log and its argument list, with
 // paths that would run commands or split apart if they ever met a command interpreter.
-#include <ostream>
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,12 +14,6 @@
 #include "presets.h"
 #include "testsupport.h"
 #include "text.h"
-
-// Readable QStrings in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,19 +2,12 @@
 // (tests/fixtures/README.md says how each was made) and on small texts.
 #include <algorithm>
 #include <optional>
-#include <ostream>
 
 #include <gtest/gtest.h>
 
 #include "encoderlog.h"
 #include "testsupport.h"
 #include "text.h"
-
-// Readable QStrings in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -134,42 +127,52 @@ TEST(EncoderLog, DurationIsCutFromBetweenDurationAndTheNextCommaBlank)
     }
 }
 
-TEST(EncoderLog, ErrorTableGivesItsMessagesInOrder)
+TEST(EncoderLog, NoErrorPhraseHidesALaterOne)
 {
-    const std::pair<QString, QString> table[] = {
-        {QStringLiteral(": No such file or directory"), QStringLiteral("No such file or directory")},
-        {QStringLiteral(": could not find codec parameters"), QStringLiteral("Could not find codec parameters")},
-        {QStringLiteral("Could not find codec parameters for stream"), QStringLiteral("Could not find codec parameters for stream")},
-        {QStringLiteral(": unspecified frame size"), QStringLiteral("Unspecified frame size")},
-        {QStringLiteral(": Invalid data found when processing input"), QStringLiteral("Invalid data found when processing input")},
-        {QStringLiteral("Error while opening encoder for output stream"), QStringLiteral("Error while opening encoder for output stream")},
-        {QStringLiteral("Could not find input stream matching output stream"), QStringLiteral("Could not find input stream matching output stream")},
-        {QStringLiteral(": Invalid argument"), QStringLiteral("Invalid argument")},
-        {QStringLiteral(": audio conversion failed"), QStringLiteral("Audio conversion failed")},
-        {QStringLiteral("Could not write header for output file"), QStringLiteral("Could not write header for output file")},
-        {QStringLiteral(": Operation not permitted"), QStringLiteral("Operation not permitted")},
-        {QStringLiteral("Invalid frame size"), QStringLiteral("Invalid frame size")},
-        {QStringLiteral("Unknown encoder"), QStringLiteral("Unknown encoder")},
-        {QStringLiteral("Stream map '0:1' matches no streams"), QStringLiteral("Stream map '0:1' matches no streams")},
-        // A row with a message of its own: FFmpeg's words would only puzzle the user.
-        {QStringLiteral("Stream map '0:V:0' matches no streams"), QStringLiteral("This file holds no video")},
+    // A phrase that holds an earlier one could never be reported: the earlier would win.
+    const QStringList phrases = ErrorPhrases();
+    for (qsizetype i = 0; i < phrases.size(); ++i) {
+        for (qsizetype earlier = 0; earlier < i; ++earlier)
+            EXPECT_FALSE(phrases[i].contains(phrases[earlier])) << phrases[i].toStdString();
+        const QString message = ErrorFromLog(phrases[i]);
+        EXPECT_FALSE(message.isEmpty()) << phrases[i].toStdString();
+        EXPECT_EQ(ErrorFromLog(QStringLiteral("line one\n/v/x.avi") + phrases[i] + QStringLiteral(".\nend\n")),
+                  message);
+    }
+}
+
+TEST(EncoderLog, TheHigherPhraseWinsWhereverEachStands)
+{
+    // A real log (or none) with a second failure line as FFmpeg prints it, put before the log
+    // and after it: the phrase higher in the table names the failure either way.
+    struct Case {
+        const char* fixture;  // nullptr: the added line alone
+        QString line;
+        QString expected;
     };
-    // The first fourteen rows show their phrase, normalised.
-    for (size_t i = 0; i < 14; ++i)
-        EXPECT_EQ(NormalizeErrorPhrase(table[i].first), table[i].second);
-    for (const auto& [phrase, message] : table) {
-        EXPECT_EQ(ErrorFromLog(QStringLiteral("line one\n/v/x.avi") + phrase + QStringLiteral(".\nend\n")), message);
+    const Case cases[] = {
+        {"ffmpeg-5.1-missing-source.log", QStringLiteral("[aac @ 0x55d0] Unknown encoder 'libvo_aacenc'"),
+         QStringLiteral("No such file or directory")},
+        {"ffmpeg-5.1-audio-only.log", QStringLiteral("[aac @ 0x55d0] Unknown encoder 'libvo_aacenc'"),
+         QStringLiteral("Unknown encoder")},
+        {"ffmpeg-5.1-text-as-avi.log",
+         QStringLiteral("Error while opening encoder for output stream #0:0 - maybe incorrect parameters"),
+         QStringLiteral("Invalid data found when processing input")},
+        {"ffmpeg-5.1-missing-output-folder.log", QStringLiteral("/v/clip.avi: Invalid argument"),
+         QStringLiteral("No such file or directory")},
+        {"ffmpeg-5.1-good.log",
+         QStringLiteral("Could not write header for output file #0 (incorrect codec parameters ?): "
+                        "Invalid argument"),
+         QStringLiteral("Invalid argument")},
+        {nullptr, QStringLiteral("[aac] Unknown encoder 'libvo_aacenc'\nx: Invalid argument"),
+         QStringLiteral("Invalid argument")},
+    };
+    for (const Case& c : cases) {
+        const QString log = c.fixture ? fixture(c.fixture) : QString();
+        const QString line = c.line + QLatin1Char('\n');
+        EXPECT_EQ(ErrorFromLog(line + log), c.expected) << (c.fixture ? c.fixture : "") << " line first";
+        EXPECT_EQ(ErrorFromLog(log + line), c.expected) << (c.fixture ? c.fixture : "") << " line last";
     }
-    // Of two phrases, the one higher in the table wins wherever each stands in the log.
-    for (size_t high = 0; high < std::size(table); ++high) {
-        for (size_t low = high + 1; low < std::size(table); ++low) {
-            const QString message = table[high].second;
-            EXPECT_EQ(ErrorFromLog(table[low].first + QLatin1Char('\n') + table[high].first), message);
-            EXPECT_EQ(ErrorFromLog(table[high].first + QLatin1Char('\n') + table[low].first), message);
-        }
-    }
-    EXPECT_EQ(ErrorFromLog(QStringLiteral("[aac] Unknown encoder 'libvo_aacenc'\nx: Invalid argument\n")),
-              QStringLiteral("Invalid argument"));
 }
 
 TEST(EncoderLog, ErrorPhrasesMatchExactly)

@@ -1,15 +1,9 @@
 // Tests of the six presets, their argument texts and the output file of a row.
-#include <ostream>
 
 #include <gtest/gtest.h>
 
 #include "presets.h"
-
-// Readable QStrings in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "testsupport.h"
 
 TEST(Presets, DisplayTextsAreExactlyTheComboBoxItems)
 {

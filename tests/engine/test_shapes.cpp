@@ -26,12 +26,6 @@
 #include "testsupport.h"
 #include "text.h"
 
-// Readable QStrings in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 using namespace TestSupport;

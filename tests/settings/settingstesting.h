@@ -23,7 +23,8 @@ class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = TestSupport::NewFolder(QStringLiteral("settings")) + QStringLiteral("/Ostrivane");
+        m_folder =
+            TestSupport::NewFolder(QStringLiteral("settings")) + QStringLiteral("/Ostrivane");
         m_file = m_folder + QStringLiteral("/Quelmora.reg");
         SetSettingsFilePath(m_file);
     }

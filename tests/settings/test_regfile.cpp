@@ -46,22 +46,25 @@ TEST(RegFile, ValueFormsReadAsTypedBytes)
         QByteArray data;
     };
     const Row rows[] = {
-        {R"("s"="C:\\dir \"q\"")", "s", RegType::String, RegStringData(QStringLiteral("C:\\dir \"q\""))},
+        {R"("s"="C:\\dir \"q\"")", "s", RegType::String,
+         RegStringData(QStringLiteral("C:\\dir \"q\""))},
         {R"("s"="")", "s", RegType::String, bytesOf({0, 0})},
         {"\"d\"=dword:0000002a", "d", RegType::DWord, bytesOf({0x2a, 0, 0, 0})},
         {"\"d\"=dword:FFFFFFFF", "d", RegType::DWord, bytesOf({0xff, 0xff, 0xff, 0xff})},
         {"\"d\"=dword:1", "d", RegType::DWord, bytesOf({1, 0, 0, 0})},
         {"\"b\"=hex:de,ad,BE,ef", "b", RegType::Binary, bytesOf({0xde, 0xad, 0xbe, 0xef})},
         {"\"b\"=hex:", "b", RegType::Binary, QByteArray()},
-        {"\"e\"=hex(2):25,00,48,00,00,00", "e", RegType::ExpandString, bytesOf({0x25, 0, 0x48, 0, 0, 0})},
+        {"\"e\"=hex(2):25,00,48,00,00,00", "e", RegType::ExpandString,
+         bytesOf({0x25, 0, 0x48, 0, 0, 0})},
         {"\"n\"=hex(0):", "n", RegType::None, QByteArray()},
-        {"\"q\"=hex(b):01,00,00,00,00,00,00,00", "q", RegType::QWord, bytesOf({1, 0, 0, 0, 0, 0, 0, 0})},
+        {"\"q\"=hex(b):01,00,00,00,00,00,00,00", "q", RegType::QWord,
+         bytesOf({1, 0, 0, 0, 0, 0, 0, 0})},
         {"\"t\"=hex(4):01", "t", RegType::DWord, bytesOf({1})},
         {"\"big\"=hex(ffff0001):7", "big", 0xffff0001u, bytesOf({7})},
         {"@=\"unnamed\"", "", RegType::String, RegStringData(QStringLiteral("unnamed"))},
         {"  \"sp\"  =  dword:00000002  ", "sp", RegType::DWord, bytesOf({2, 0, 0, 0})},
-        {"\"\xc3\xbc\xe8\xa7\x86\"=\"\xd0\x92\xd0\xb8\xd0\xb4\xd0\xb5\xd0\xbe\"", "\xc3\xbc\xe8\xa7\x86",
-         RegType::String, RegStringData(QStringLiteral(u"Видео"))},
+        {"\"\xc3\xbc\xe8\xa7\x86\"=\"\xd0\x92\xd0\xb8\xd0\xb4\xd0\xb5\xd0\xbe\"",
+         "\xc3\xbc\xe8\xa7\x86", RegType::String, RegStringData(QStringLiteral(u"Видео"))},
         {"\"c\"=hex:01,02,\\\n  03,04", "c", RegType::Binary, bytesOf({1, 2, 3, 4})},
         {"\"c\"=hex(7):61,00,00,00,\\\n\t62,00,\\\n  00,00,00,00", "c", RegType::MultiString,
          bytesOf({0x61, 0, 0, 0, 0x62, 0, 0, 0, 0, 0})},
@@ -92,7 +95,8 @@ TEST(RegFile, FilesFromOtherEditorsRead)
         "\"x\"=dword:00000001\r\n\r\n"
         "[hkey_current_user\\software\\ostrivane\\quelmora\\]\r\n"
         "\"edOutputDir\"=\"/home/me/Vidéos/\"\r\n");
-    for (const QByteArray& bytes : {utf16leWithMark(text), "\xEF\xBB\xBF" + text.toUtf8(), text.toUtf8()}) {
+    for (const QByteArray& bytes :
+         {utf16leWithMark(text), "\xEF\xBB\xBF" + text.toUtf8(), text.toUtf8()}) {
         RegParseError error;
         const std::optional<RegDocument> doc = parseText(bytes, &error);
         ASSERT_TRUE(doc) << error.line << ": " << error.reason.toStdString();
@@ -122,6 +126,33 @@ TEST(RegFile, RepeatsMergeAndRemovalsApply)
     EXPECT_EQ(a->values[0].name, QStringLiteral("v"));  // the first spelling stays
     EXPECT_EQ(a->values[0].data.toHex(), QByteArray("09000000"));
     EXPECT_TRUE(doc->findKey(QStringLiteral("HKEY_CURRENT_USER\\B"))->values.isEmpty());
+}
+
+TEST(RegFile, ARemovalTakesTheKeyAndWhatIsBelowItOnly)
+{
+    // "A B" and "A-1" sort between "A" and "A\..." in a plain ordering of the paths; a
+    // removal of A must go past them to reach A's subkeys, and leave them alone. Removed
+    // keys and values that come back take new places at the end.
+    const QByteArray text = kHeader + "\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:1\n\"y\"=dword:2\n"
+                            "[HKEY_CURRENT_USER\\A B]\n[HKEY_CURRENT_USER\\A-1]\n"
+                            "[HKEY_CURRENT_USER\\A\\Sub]\n[HKEY_CURRENT_USER\\a\\SUB\\Deeper]\n"
+                            "[HKEY_CURRENT_USER\\AB]\n[HKEY_CURRENT_USER\\C]\n"
+                            "\"p\"=dword:3\n\"q\"=dword:4\n\"P\"=-\n\"p\"=dword:5\n"
+                            "[-HKEY_CURRENT_USER\\a]\n[HKEY_CURRENT_USER\\A]\n\"z\"=dword:6\n";
+    const std::optional<RegDocument> doc = parseText(text);
+    ASSERT_TRUE(doc);
+    QStringList paths;
+    for (const RegKey& key : doc->keys())
+        paths << key.path;
+    EXPECT_EQ(paths, (QStringList{"HKEY_CURRENT_USER\\A B", "HKEY_CURRENT_USER\\A-1",
+                                  "HKEY_CURRENT_USER\\AB", "HKEY_CURRENT_USER\\C",
+                                  "HKEY_CURRENT_USER\\A"}));
+    QStringList names;
+    for (const RegValue& value : doc->keys().at(3).values)
+        names << value.name + u'=' + QString::fromLatin1(value.data.toHex());
+    EXPECT_EQ(names, (QStringList{"q=04000000", "p=05000000"}));
+    ASSERT_EQ(doc->keys().at(4).values.size(), 1);
+    EXPECT_EQ(doc->keys().at(4).values[0].name, QStringLiteral("z"));
 }
 
 TEST(RegFile, WhatIsNotTheSyntaxIsRefusedWithItsLine)
@@ -178,8 +209,10 @@ TEST(RegFile, WrittenTextIsPlainRegSyntax)
     RegKey& key = doc.ensureKey(kKey);
     RegDocument::setValue(key, {QStringLiteral("edOutputDir"), RegType::String,
                                 RegStringData(QStringLiteral(u"/home/me/\"Vidéos\"\\"))});
-    RegDocument::setValue(key, {QStringLiteral("CheckBox1"), RegType::DWord, bytesOf({1, 0, 0, 0})});
-    RegDocument::setValue(key, {QString(), RegType::ExpandString, RegStringData(QStringLiteral("%A%"))});
+    RegDocument::setValue(key,
+                          {QStringLiteral("CheckBox1"), RegType::DWord, bytesOf({1, 0, 0, 0})});
+    RegDocument::setValue(key,
+                          {QString(), RegType::ExpandString, RegStringData(QStringLiteral("%A%"))});
     EXPECT_EQ(QString::fromUtf8(doc.toBytes()),
               QStringLiteral(u"Windows Registry Editor Version 5.00\n"
                              u"\n"
@@ -195,9 +228,12 @@ TEST(RegFile, EveryValueReadsBackWithItsTypeAndBytes)
     for (int i = 0; i < 300; ++i)
         longBinary.append(char(i));
     const QList<RegValue> values = {
-        {QStringLiteral("plain"), RegType::String, RegStringData(QStringLiteral(u"Ünïcødé 視頻 🎬 a;b=c[d]\t"))},
-        {QStringLiteral("lines"), RegType::String, RegStringData(QStringLiteral("one\ntwo\r\nthree"))},
-        {QStringLiteral("nul inside"), RegType::String, RegStringData(QStringLiteral("ab")) + RegStringData(QStringLiteral("cd"))},
+        {QStringLiteral("plain"), RegType::String,
+         RegStringData(QStringLiteral(u"Ünïcødé 視頻 🎬 a;b=c[d]\t"))},
+        {QStringLiteral("lines"), RegType::String,
+         RegStringData(QStringLiteral("one\ntwo\r\nthree"))},
+        {QStringLiteral("nul inside"), RegType::String,
+         RegStringData(QStringLiteral("ab")) + RegStringData(QStringLiteral("cd"))},
         {QStringLiteral("no terminator"), RegType::String, bytesOf({0x61, 0})},
         {QStringLiteral("odd bytes"), RegType::String, bytesOf({0x61, 0, 0})},
         {QStringLiteral("lone surrogate"), RegType::String, bytesOf({0x3d, 0xd8, 0, 0})},
@@ -217,7 +253,8 @@ TEST(RegFile, EveryValueReadsBackWithItsTypeAndBytes)
         EXPECT_LE(QString::fromUtf8(line).size(), 80) << line.toStdString();
     RegParseError error;
     const std::optional<RegDocument> back = RegDocument::parse(bytes, &error);
-    ASSERT_TRUE(back) << error.line << ": " << error.reason.toStdString() << "\n" << bytes.toStdString();
+    ASSERT_TRUE(back) << error.line << ": " << error.reason.toStdString() << "\n"
+                      << bytes.toStdString();
     const RegKey* readKey = back->findKey(key.path);
     ASSERT_NE(readKey, nullptr);
     ASSERT_EQ(readKey->values.size(), values.size());

@@ -1,8 +1,6 @@
 // The five settings helpers on a real settings file in a temporary folder: round trips, the
 // type rules for reads, the key created by a first read, and keys that cannot be opened.
-#include <csignal>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -44,7 +42,8 @@ TEST_F(SettingsHelpers, FirstReadCreatesTheEmptyKeyAndNoValue)
 
 TEST_F(SettingsHelpers, BoolsRoundTripAsIntegers)
 {
-    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, QStringLiteral("/v/"));
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder,
+                   QStringLiteral("/v/"));
     for (bool value : {true, false, true}) {
         RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, value);
         EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
@@ -78,7 +77,8 @@ TEST_F(SettingsHelpers, StringsRoundTrip)
     // Text ends at its first NUL, as the stored data do.
     RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder,
                    QStringLiteral("/a/") + QChar(0) + QStringLiteral("/b/"));
-    EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder), QStringLiteral("/a/"));
+    EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder),
+              QStringLiteral("/a/"));
 }
 
 // Stored values, written by hand as a user or another tool would, and what each read makes of
@@ -136,7 +136,8 @@ TEST_F(SettingsHelpers, ReadsFollowTheStoredType)
         } catch (const RegistryError& error) {
             got = error.message();
         }
-        EXPECT_EQ(got, row.expected.contains(QLatin1String("%1")) ? row.expected.arg(name) : row.expected);
+        EXPECT_EQ(got, row.expected.contains(QLatin1String("%1")) ? row.expected.arg(name)
+                                                                  : row.expected);
         EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, name));
         EXPECT_EQ(fileBytes(), contents);  // reading changes nothing
     }
@@ -148,7 +149,8 @@ TEST_F(SettingsHelpers, AWriteKeepsOtherKeysAndTypes)
                              "\"Path\"=hex(2):25,00,41,00,25,00,00,00\n";
     writeFile(kKeyLines + "\"Blob\"=hex:01,02\n\n" + other);
     RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true);
-    EXPECT_EQ(fileBytes(), kKeyLines + "\"Blob\"=hex:01,02\n\"CheckBox2\"=dword:00000001\n\n" + other);
+    EXPECT_EQ(fileBytes(),
+              kKeyLines + "\"Blob\"=hex:01,02\n\"CheckBox2\"=dword:00000001\n\n" + other);
 }
 
 TEST_F(SettingsHelpers, KeyPathSpellingsNameTheSameKey)
@@ -176,7 +178,8 @@ TEST_F(SettingsHelpers, AKeyThatCannotBeOpenedGivesDefaultsAndTakesNoWrites)
     EXPECT_FALSE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
     EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder), QString());
     EXPECT_NO_THROW(RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true));
-    EXPECT_NO_THROW(RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, "/x/"));
+    EXPECT_NO_THROW(
+        RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, "/x/"));
     EXPECT_EQ(QFileInfo(blocker).size(), 0);
 }
 
@@ -185,21 +188,16 @@ TEST_F(SettingsHelpers, AValueThatCannotBeStoredRaisesAnErrorNamingIt)
     // The key opens, but the file may not grow: the replacement cannot be written. A file-size
     // limit holds even for an account that permissions would not stop.
     writeFile(kKeyLines);
-    rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     QString message;
     try {
-        RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, QString(8000, u'x'));
+        const TestSupport::FileSizeLimit limit(4096);
+        RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder,
+                       QString(8000, u'x'));
     } catch (const RegistryError& error) {
         message = error.message();
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(message, QStringLiteral("Failed to set data for 'edOutputDir'"));
     EXPECT_EQ(fileBytes(), kKeyLines);
-    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files), QStringList({"Quelmora.reg", "Quelmora.reg.lock"}));
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files),
+              QStringList({"Quelmora.reg", "Quelmora.reg.lock"}));
 }

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -34,9 +35,26 @@ protected:
         EXPECT_TRUE(doc) << "line " << error.line << ": " << error.reason.toStdString();
         if (!doc)
             return {};
-        const RegKey* key = doc->findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Ostrivane\\Quelmora"));
+        const RegKey* key =
+            doc->findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Ostrivane\\Quelmora"));
         const RegValue* value = key ? RegDocument::findValue(*key, name) : nullptr;
         return value ? *value : RegValue();
+    }
+    // Every call raises RegistryError naming the settings file, and the message holds `detail`.
+    void expectErrorsNamingTheFile(std::initializer_list<void (*)()> calls,
+                                   const QString& detail = QString())
+    {
+        for (auto call : calls) {
+            try {
+                call();
+                ADD_FAILURE() << "no error raised";
+            } catch (const RegistryError& error) {
+                EXPECT_TRUE(
+                    error.message().contains(QLatin1Char('\'') + m_file + QLatin1Char('\'')))
+                    << error.what();
+                EXPECT_TRUE(error.message().contains(detail)) << error.what();
+            }
+        }
     }
     QStringList leftovers() const
     {
@@ -64,13 +82,15 @@ TEST(SettingsFileLocation, LivesUnderTheUsersConfigFolder)
     RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true);
     EXPECT_TRUE(QFile::exists(config + QStringLiteral("/Ostrivane/Quelmora.reg")));
     struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(config + QStringLiteral("/Ostrivane")).constData(), &info), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(config + QStringLiteral("/Ostrivane")).constData(), &info),
+              0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
 
     // Unset or relative: the usual ~/.config.
     for (const QByteArray& value : {QByteArray(), QByteArray("relative/config")}) {
         qputenv("XDG_CONFIG_HOME", value);
-        EXPECT_EQ(SettingsFilePath(), QDir::homePath() + QStringLiteral("/.config/Ostrivane/Quelmora.reg"));
+        EXPECT_EQ(SettingsFilePath(),
+                  QDir::homePath() + QStringLiteral("/.config/Ostrivane/Quelmora.reg"));
     }
     qputenv("XDG_CONFIG_HOME", savedConfig);
 }
@@ -79,7 +99,8 @@ TEST_F(SettingsFile, AFileThatCannotBeParsedIsLeftUntouched)
 {
     const QByteArray contents[] = {
         QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
-        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Ostrivane\\Quelmora]\n\"CheckBox1\"=dword:00000001\n",
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Ostrivane\\Quelmora]\n\"CheckBox1\"=dword:"
+        "00000001\n",
         kKeyLines + "\"CheckBox1\"=dword:00000001\n\"edOutputDir\"=\"/home/me/half",
         kKeyLines + "\"edOutputDir\"=\"C:\\Users\\me\"\n",
         kKeyLines + "CheckBox2=1\n",
@@ -88,25 +109,42 @@ TEST_F(SettingsFile, AFileThatCannotBeParsedIsLeftUntouched)
     for (const QByteArray& bytes : contents) {
         SCOPED_TRACE(bytes.toStdString());
         writeFile(bytes);
-        const auto calls = {
+        expectErrorsNamingTheFile({
             +[] { RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound); },
             +[] { RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound); },
             +[] { RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder); },
             +[] { RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true); },
-            +[] { RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, "/x/"); },
-        };
-        for (auto call : calls) {
-            try {
-                call();
-                ADD_FAILURE() << "no error raised";
-            } catch (const RegistryError& error) {
-                EXPECT_TRUE(error.message().contains(QStringLiteral("'") + m_file + QStringLiteral("'")))
-                    << error.what();
-            }
-        }
+            +[] {
+                RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, "/x/");
+            },
+        });
         EXPECT_EQ(fileBytes(), bytes);
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
     }
+}
+
+TEST_F(SettingsFile, AFileOver16MegabytesIsRefusedUnread)
+{
+    constexpr qint64 kLimit = 16 * 1024 * 1024;
+    const QByteArray start = kKeyLines + "\"CheckBox2\"=dword:00000001\n";
+
+    // Just over the limit: sparse, so the test writes almost nothing.
+    writeFile(start);
+    ASSERT_TRUE(QFile::resize(m_file, kLimit + 1));
+    expectErrorsNamingTheFile(
+        {
+            +[] { RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff); },
+            +[] { RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff); },
+            +[] { RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, false); },
+        },
+        QStringLiteral("larger than 16 MB"));
+    EXPECT_EQ(QFileInfo(m_file).size(), kLimit + 1);
+    EXPECT_TRUE(fileBytes().startsWith(start));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+
+    // At the limit the file still reads (blanks fill it up).
+    writeFile(start + QByteArray(kLimit - start.size(), ' '));
+    EXPECT_TRUE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
 }
 
 TEST_F(SettingsFile, ALeftoverTemporaryFileDoesNotMatter)
@@ -120,14 +158,16 @@ TEST_F(SettingsFile, ALeftoverTemporaryFileDoesNotMatter)
 
     EXPECT_TRUE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
     RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, false);
-    EXPECT_EQ(fileBytes(), kKeyLines + "\"CheckBox2\"=dword:00000001\n\"CheckBox1\"=dword:00000000\n");
+    EXPECT_EQ(fileBytes(),
+              kKeyLines + "\"CheckBox2\"=dword:00000001\n\"CheckBox1\"=dword:00000000\n");
 }
 
 TEST_F(SettingsFile, AWriterKilledMidWriteLeavesTheOldOrTheNewValue)
 {
     // A large value makes each write take long enough for the kill to land inside one.
     constexpr int kSize = 400000;
-    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, QStringLiteral("/kept/"));
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder,
+                   QStringLiteral("/kept/"));
     std::mt19937 random(12345);
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
@@ -157,11 +197,14 @@ TEST_F(SettingsFile, TwoWritersAtOnceBothKeepTheirValues)
     RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, true);
     QProcess first;
     QProcess second;
-    first.start(writerTool(), {m_file, QStringLiteral("many"), QStringLiteral("First"), QString::number(kCount)});
-    second.start(writerTool(), {m_file, QStringLiteral("many"), QStringLiteral("Second"), QString::number(kCount)});
+    first.start(writerTool(),
+                {m_file, QStringLiteral("many"), QStringLiteral("First"), QString::number(kCount)});
+    second.start(writerTool(), {m_file, QStringLiteral("many"), QStringLiteral("Second"),
+                                QString::number(kCount)});
     // Once both have begun writing, this process writes meanwhile too.
     for (QProcess* writer : {&first, &second})
-        ASSERT_TRUE(writer->waitForReadyRead(60000)) << writer->readAllStandardError().toStdString();
+        ASSERT_TRUE(writer->waitForReadyRead(60000))
+            << writer->readAllStandardError().toStdString();
     for (int i = 0; i < 30; ++i)
         RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, QStringLiteral("Third%1").arg(i), i % 2);
     for (QProcess* writer : {&first, &second}) {
@@ -175,7 +218,8 @@ TEST_F(SettingsFile, TwoWritersAtOnceBothKeepTheirValues)
         }
     }
     for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, QStringLiteral("Third%1").arg(i)), i % 2 == 1);
+        EXPECT_EQ(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, QStringLiteral("Third%1").arg(i)),
+                  i % 2 == 1);
     EXPECT_TRUE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }

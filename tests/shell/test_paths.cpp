@@ -1,7 +1,6 @@
 // Tests of the program's folders, the private temporary folder, the log path and the file
 // helpers that take a path as given.
 #include <optional>
-#include <ostream>
 #include <utility>
 
 #include <sys/stat.h>
@@ -19,12 +18,6 @@
 #include "fileops.h"
 #include "paths.h"
 #include "testsupport.h"
-
-// Readable QStrings in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,5 +1,4 @@
 // Tests of the text helpers that read and cut up the encoder's log.
-#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,12 +10,6 @@
 #include "errors.h"
 #include "testsupport.h"
 #include "text.h"
-
-// Readable QStrings in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -10,12 +10,6 @@
 #include "testsupport.h"
 #include "videofiles.h"
 
-// Readable paths in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 void touch(const QString& path)

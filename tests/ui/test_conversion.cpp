@@ -16,7 +16,6 @@
 
 #include "Unit1.h"
 #include "batch.h"
-#include "encoderprocesses.h"
 #include "paths.h"
 #include "uFrmSettings.h"
 #include "uitesthelpers.h"
@@ -136,7 +135,7 @@ TEST_F(ConversionTest, TwoClipsAreConvertedIntoPlayableFiles)
     EXPECT_EQ(recorders->powerOffs, (QList<unsigned>{12}));
     EXPECT_EQ(recorders->soundsPlayed, QStringList{SoundFilePath()});
     EXPECT_TRUE(QFileInfo(SoundFilePath()).isFile()) << "the build makes the sound";
-    EXPECT_TRUE(UiTest::SandboxEncoders().isEmpty());
+    EXPECT_TRUE(TestSupport::SandboxEncoders().isEmpty());
 }
 
 TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
@@ -152,9 +151,9 @@ TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (stopped || statusOf(*form, 0) != RowStatus::Converting)
             return;
-        if (!UiTest::EncoderAtWork())
+        if (!TestSupport::EncoderAtWork())
             return;  // stop once FFmpeg really runs, not while the front is starting it
-        encoders = UiTest::SandboxEncoders();
+        encoders = TestSupport::SandboxEncoders();
         stopped = true;
         form->btnStop->click();
         afterStop = statesOf(*form);
@@ -172,8 +171,8 @@ TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
     EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("Converted-one.mp4")));
     EXPECT_EQ(form->ProgressBar1->value(), 0);
     for (qint64 pid : encoders)
-        EXPECT_TRUE(UiTest::EndsSoon(pid)) << pid;
-    EXPECT_TRUE(UiTest::SandboxEncoders().isEmpty());
+        EXPECT_TRUE(TestSupport::EndsWithin(pid, 2000)) << pid;
+    EXPECT_TRUE(TestSupport::SandboxEncoders().isEmpty());
     // The end-of-batch actions run after a stop too: sound on, power-off off by default.
     EXPECT_EQ(recorders->soundsPlayed.size(), 1);
     EXPECT_TRUE(recorders->powerOffs.isEmpty());

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include "batch.h"
-#include "encoderprocesses.h"
 #include "paths.h"
 #include "programwindows.h"
 #include "settingsfile.h"
@@ -54,9 +53,9 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (closed || form.Lv->topLevelItem(0)->text(2) != RowStatus::Converting)
             return;
-        if (!UiTest::EncoderAtWork())
+        if (!TestSupport::EncoderAtWork())
             return;  // close once FFmpeg really runs, not while the front is starting it
-        encoders = UiTest::SandboxEncoders();
+        encoders = TestSupport::SandboxEncoders();
         closed = true;
         form.close();  // the window's close box
     });
@@ -73,8 +72,8 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
     EXPECT_TRUE(ApplicationTerminated);
     EXPECT_FALSE(form.isVisible());
     for (qint64 pid : encoders)
-        EXPECT_TRUE(UiTest::EndsSoon(pid)) << pid;
-    EXPECT_TRUE(UiTest::SandboxEncoders().isEmpty());
+        EXPECT_TRUE(TestSupport::EndsWithin(pid, 2000)) << pid;
+    EXPECT_TRUE(TestSupport::SandboxEncoders().isEmpty());
     EXPECT_NE(form.Lv->topLevelItem(0)->text(2), RowStatus::Converted);
     EXPECT_EQ(form.Lv->topLevelItem(1)->text(2), RowStatus::Ready) << "no row starts after the close";
     EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("Converted-next.mp4")));

@@ -1,8 +1,6 @@
 // The settings dialog: its controls, loading and storing the two options, closing, keys and
 // focus. Real widgets on the offscreen platform, the settings store on a real file.
-#include <sys/resource.h>
 
-#include <csignal>
 #include <memory>
 
 #include <QApplication>
@@ -264,17 +262,11 @@ TEST_F(SettingsDialogTest, StoreErrorWhileLoadingIsReportedAndEndsLoading)
         const QString before = UiTest::ReadText(SettingsFilePath());
 
         // A file-size limit stops the write even for an account that permissions would not.
-        rlimit saved{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        auto limit = std::make_unique<TestSupport::FileSizeLimit>(4096);
         auto box = UiTest::AnswerNextMessageBox();
         auto dialog = std::make_unique<TFrmSettings>();
         const bool loaded = RunShowingErrors([&] { dialog->FormCreate(); });
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        limit.reset();
 
         EXPECT_FALSE(loaded);
         ASSERT_TRUE(box->seen);

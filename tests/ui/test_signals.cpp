@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include "batch.h"
-#include "encoderprocesses.h"
 #include "paths.h"
 #include "programwindows.h"
 #include "termsignals.h"
@@ -61,9 +60,9 @@ TEST(SignalTest, TerminationSignalsEndAConvertingWindowProgramLikeAClose)
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (sent || form.Lv->topLevelItem(0)->text(2) != RowStatus::Converting)
                 return;
-            if (!UiTest::EncoderAtWork() || temporaryFiles(output).isEmpty())
+            if (!TestSupport::EncoderAtWork() || temporaryFiles(output).isEmpty())
                 return;
-            encoders = UiTest::SandboxEncoders();
+            encoders = TestSupport::SandboxEncoders();
             sent = true;
             ::kill(getpid(), signal);
         });
@@ -79,8 +78,8 @@ TEST(SignalTest, TerminationSignalsEndAConvertingWindowProgramLikeAClose)
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(form.Lv->topLevelItem(0)->text(2), RowStatus::Stopped);
         for (qint64 pid : encoders)
-            EXPECT_TRUE(UiTest::EndsSoon(pid)) << pid;
-        EXPECT_TRUE(UiTest::SandboxEncoders().isEmpty());
+            EXPECT_TRUE(TestSupport::EndsWithin(pid, 2000)) << pid;
+        EXPECT_TRUE(TestSupport::SandboxEncoders().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("/Converted-long.mp4")));
         EXPECT_EQ(temporaryFiles(output), QStringList());
         UiTest::RestoreProgramState();

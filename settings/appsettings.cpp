@@ -1,0 +1,48 @@
+// The three stored settings by what they hold, over the settings helpers.
+#include "appsettings.h"
+
+#include "settingstable.h"
+#include "uRegistryFunctions.h"
+
+namespace {
+
+std::optional<bool> storedBool(const QString& name)
+{
+    if (!RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, name))
+        return std::nullopt;
+    return RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, name);
+}
+
+} // namespace
+
+std::optional<QString> StoredOutputFolder()
+{
+    if (!RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder))
+        return std::nullopt;
+    return RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder);
+}
+
+void StoreOutputFolder(const QString& folder)
+{
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, folder);
+}
+
+std::optional<bool> StoredPlaySound()
+{
+    return storedBool(Settings::PlaySound);
+}
+
+void StorePlaySound(bool play)
+{
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, play);
+}
+
+std::optional<bool> StoredPowerOff()
+{
+    return storedBool(Settings::PowerOff);
+}
+
+void StorePowerOff(bool powerOff)
+{
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, powerOff);
+}

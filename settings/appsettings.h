@@ -1,0 +1,21 @@
+// The program's three stored settings, each reached by what it holds. Every call opens the
+// program's key afresh, as the helpers of uRegistryFunctions.h do, and raises the same
+// RegistryError for a value of the wrong type or a file that cannot be read or written.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+// The output folder the user last picked (stored with a trailing separator); nothing when
+// none is stored.
+std::optional<QString> StoredOutputFolder();
+void StoreOutputFolder(const QString& folder);
+
+// Whether to play a sound when a batch is done; nothing when not stored (then: yes).
+std::optional<bool> StoredPlaySound();
+void StorePlaySound(bool play);
+
+// Whether to power the computer off when a batch is done; nothing when not stored (then: no).
+std::optional<bool> StoredPowerOff();
+void StorePowerOff(bool powerOff);
