@@ -40,13 +40,12 @@ QStringList splitTemplate(const QString& text)
 EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
                                    const QString& destPath, const MediaInfo& source)
 {
-    (void)source;
     EncoderCommand command;
     command.program = EncoderPath();
     command.workingFolder = EncoderFolder();
     command.logPath = LogFilePath();
     // Split first, fill in after: whatever a path holds, it stays one argument.
-    for (const QString& argument : splitTemplate(PresetArgumentTemplate(presetIndex)))
+    for (const QString& argument : splitTemplate(PresetArgumentTemplate(presetIndex, source)))
         command.arguments.append(ReplacePlaceholders(argument, sourcePath, destPath));
     return command;
 }

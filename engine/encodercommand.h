@@ -17,14 +17,15 @@ struct EncoderCommand {
     QString logPath;         // standard output and error go here, LogFilePath()
 };
 
-// The preset's template split into arguments first (blanks separate, double quotes group
-// and are removed), then "%SOURCE%" and "%DEST%" replaced inside each argument in one pass.
 // Sets `process` up to run `command`: program and arguments, working folder, standard input
 // from the null device, standard output and error together into the log (emptied first).
 void PrepareEncoderProcess(QProcess& process, const EncoderCommand& command);
 
 // `source` is what a look at the source found: the streams to take and the filters its
-// picture needs follow from it. Without a look (probed == false) the arguments fit any
-// source: first video stream, first audio stream if there is one.
+// picture needs follow from it (PresetArgumentTemplate says how). Without a look
+// (probed == false) the arguments fit any source: the first video stream that is not a
+// cover picture, the first audio stream if there is one. The preset's template is split into
+// arguments first (blanks separate, double quotes group and are removed), then "%SOURCE%"
+// and "%DEST%" replaced inside each argument in one pass.
 EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
                                    const QString& destPath, const MediaInfo& source = {});

@@ -10,23 +10,32 @@
 namespace {
 
 // Searched in this order; the first phrase found anywhere in the log wins, wherever it
-// stands. The message shown is the phrase after NormalizeErrorPhrase.
-const std::array<QString, 14> kErrorPhrases = {
-    QStringLiteral(": No such file or directory"),
-    QStringLiteral(": could not find codec parameters"),
-    QStringLiteral("Could not find codec parameters for stream"),
-    QStringLiteral(": unspecified frame size"),
-    QStringLiteral(": Invalid data found when processing input"),
-    QStringLiteral("Error while opening encoder for output stream"),
-    QStringLiteral("Could not find input stream matching output stream"),
-    QStringLiteral(": Invalid argument"),
-    QStringLiteral(": audio conversion failed"),
-    QStringLiteral("Could not write header for output file"),
-    QStringLiteral(": Operation not permitted"),
-    QStringLiteral("Invalid frame size"),
-    QStringLiteral("Unknown encoder"),
-    QStringLiteral("Stream map '0:1' matches no streams"),
+// stands. The message shown is the row's own message, or, where it has none, the phrase
+// after NormalizeErrorPhrase.
+struct ErrorPhrase {
+    QString phrase;
+    QString message;
 };
+
+const std::array<ErrorPhrase, 15> kErrorPhrases = {{
+    {QStringLiteral(": No such file or directory"), {}},
+    {QStringLiteral(": could not find codec parameters"), {}},
+    {QStringLiteral("Could not find codec parameters for stream"), {}},
+    {QStringLiteral(": unspecified frame size"), {}},
+    {QStringLiteral(": Invalid data found when processing input"), {}},
+    {QStringLiteral("Error while opening encoder for output stream"), {}},
+    {QStringLiteral("Could not find input stream matching output stream"), {}},
+    {QStringLiteral(": Invalid argument"), {}},
+    {QStringLiteral(": audio conversion failed"), {}},
+    {QStringLiteral("Could not write header for output file"), {}},
+    {QStringLiteral(": Operation not permitted"), {}},
+    {QStringLiteral("Invalid frame size"), {}},
+    {QStringLiteral("Unknown encoder"), {}},
+    {QStringLiteral("Stream map '0:1' matches no streams"), {}},
+    // What FFmpeg says when the arguments that fit any source (used when the source could
+    // not be looked at first) meet a file without a video stream.
+    {QStringLiteral("Stream map '0:V:0' matches no streams"), QStringLiteral("This file holds no video")},
+}};
 
 // Everything from the first "." on is dropped: "00:01:23.45" -> "00:01:23".
 QString cutAtDot(const QString& text)
@@ -69,9 +78,9 @@ QString NormalizeErrorPhrase(const QString& phrase)
 
 QString ErrorFromLog(const QString& text)
 {
-    for (const QString& phrase : kErrorPhrases) {
-        if (text.contains(phrase, Qt::CaseSensitive))
-            return NormalizeErrorPhrase(phrase);
+    for (const ErrorPhrase& row : kErrorPhrases) {
+        if (text.contains(row.phrase, Qt::CaseSensitive))
+            return row.message.isEmpty() ? NormalizeErrorPhrase(row.phrase) : row.message;
     }
     return QString();
 }

@@ -49,12 +49,19 @@ TEST(ArgumentTranslation, EveryPresetBecomesTheCurrentForm)
         Arguments expected = words(QStringLiteral("-y -strict experimental -i"));
         expected.push_back(source.toStdString());
         const Arguments rest = words(
-            QStringLiteral("-map 0:0 -map 0:1 -ss 0.00 -vcodec libx264 -preset faster "
-                           "-profile:v main -level 31 -pix_fmt yuv420p %1 -r %2 -s %3 -b:v %4 "
-                           "-aspect 4:3 -acodec aac -b:a %5 -ar 48000 -ac 2 -f mp4 "
+            QStringLiteral("-map 0:V:0 -map 0:a:0? -ss 0.00 -vcodec libx264 -preset faster "
+                           "-profile:v main -level %6 -pix_fmt yuv420p %1 -r %2 -vf %3 -b:v %4 "
+                           "-acodec aac -b:a %5 -ar 48000 -ac 2 -f mp4 "
                            "-af aresample=async=1:first_pts=0 -threads 0")
-                .arg(kX264Settings, preset.frameRate, preset.frameSize, preset.videoBitRate,
-                     preset.audioBitRate));
+                .arg(kX264Settings, preset.frameRate,
+                     QStringLiteral("bwdif=mode=send_frame:parity=auto:deint=interlaced,"
+                                    "scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=%1:"
+                                    "force_original_aspect_ratio=decrease:force_divisible_by=2,"
+                                    "pad=%1:(ow-iw)/2:(oh-ih)/2,setsar=1")
+                         .arg(QString(preset.frameSize).replace(QLatin1Char('x'), QLatin1Char(':'))),
+                     preset.videoBitRate, preset.audioBitRate,
+                     preset.frameSize.endsWith(QStringLiteral("1080")) ? QStringLiteral("40")
+                                                                        : QStringLiteral("31")));
         expected.insert(expected.end(), rest.begin(), rest.end());
         expected.push_back(dest.toStdString());
         EXPECT_EQ(translated, expected);

@@ -43,12 +43,12 @@ const QString& motionClip()
     return path;
 }
 
-const QString& videoOnlyClip()
+const QString& audioOnlyClip()
 {
     static const QString path = [] {
-        const QString clip = NewFolder(QStringLiteral("clips")) + QStringLiteral("/silent.mkv");
+        const QString clip = NewFolder(QStringLiteral("clips")) + QStringLiteral("/song.mkv");
         TestSupport::ClipSpec spec;
-        spec.audio = false;
+        spec.video = false;
         TestSupport::MakeClip(clip, spec);
         return clip;
     }();
@@ -200,13 +200,14 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
     const QStringList size = preset.frameSize.split(QLatin1Char('x'));
     EXPECT_EQ(video.value("codec_name").toString(), "h264");
     EXPECT_EQ(video.value("profile").toString(), "Main");
-    EXPECT_EQ(video.value("level").toInt(), 31);
+    EXPECT_EQ(video.value("level").toInt(), size[1] == QStringLiteral("1080") ? 40 : 31);
     EXPECT_EQ(video.value("pix_fmt").toString(), "yuv420p");
     EXPECT_EQ(video.value("width").toInt(), size[0].toInt());
     EXPECT_EQ(video.value("height").toInt(), size[1].toInt());
     EXPECT_EQ(video.value("r_frame_rate").toString(),
               QStringLiteral("%1/1").arg(int(preset.frameRate.toDouble())));
-    EXPECT_EQ(video.value("display_aspect_ratio").toString(), "4:3");
+    EXPECT_EQ(video.value("sample_aspect_ratio").toString(), "1:1");
+    EXPECT_EQ(video.value("display_aspect_ratio").toString(), size[0] == QStringLiteral("1024") ? "4:3" : "16:9");
     EXPECT_EQ(audio.value("codec_name").toString(), "aac");
     EXPECT_EQ(audio.value("profile").toString(), "LC");
     EXPECT_EQ(audio.value("sample_rate").toString(), "48000");
@@ -259,7 +260,7 @@ TEST(EncoderFront, GivesTheSameFileAsFfmpegGivenTheOldOptionsItStillKnows)
     const QString folder = NewFolder(QStringLiteral("same"));
     QStringList arguments =
         BuildEncoderCommand(3, lateSoundClip(), folder + QStringLiteral("/front.mp4")).arguments;
-    arguments[arguments.indexOf(QStringLiteral("-s")) + 1] = QStringLiteral("320x240");
+    arguments[arguments.indexOf(QStringLiteral("-vf")) + 1] = QStringLiteral("scale=320:240");
     arguments[arguments.indexOf(QStringLiteral("-threads")) + 1] = QStringLiteral("1");
     arguments.insert(arguments.size() - 1, QStringLiteral("-fflags"));
     arguments.insert(arguments.size() - 1, QStringLiteral("+bitexact"));
@@ -295,8 +296,7 @@ TEST(EncoderFront, SourceFaultsReachTheLogAndTheExitStatusAsFfmpegGivesThem)
     const Row rows[] = {
         {"missing source", NewFolder(QStringLiteral("none")) + QStringLiteral("/gone.avi"),
          QStringLiteral("No such file or directory")},
-        {"no sound in the source", videoOnlyClip(),
-         QStringLiteral("Stream map '0:1' matches no streams")},
+        {"no picture in the source", audioOnlyClip(), QStringLiteral("This file holds no video")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -151,9 +151,13 @@ TEST(EncoderLog, ErrorTableGivesItsMessagesInOrder)
         {QStringLiteral("Invalid frame size"), QStringLiteral("Invalid frame size")},
         {QStringLiteral("Unknown encoder"), QStringLiteral("Unknown encoder")},
         {QStringLiteral("Stream map '0:1' matches no streams"), QStringLiteral("Stream map '0:1' matches no streams")},
+        // A row with a message of its own: FFmpeg's words would only puzzle the user.
+        {QStringLiteral("Stream map '0:V:0' matches no streams"), QStringLiteral("This file holds no video")},
     };
+    // The first fourteen rows show their phrase, normalised.
+    for (size_t i = 0; i < 14; ++i)
+        EXPECT_EQ(NormalizeErrorPhrase(table[i].first), table[i].second);
     for (const auto& [phrase, message] : table) {
-        EXPECT_EQ(NormalizeErrorPhrase(phrase), message);
         EXPECT_EQ(ErrorFromLog(QStringLiteral("line one\n/v/x.avi") + phrase + QStringLiteral(".\nend\n")), message);
     }
     // Of two phrases, the one higher in the table wins wherever each stands in the log.

@@ -31,33 +31,32 @@ TEST(Presets, ArgumentTextsAreExactForEveryPreset)
 {
     const QString src = QStringLiteral("/home/user/Videos/holiday.avi");
     const QString dst = QStringLiteral("/home/user/Out/Converted-holiday.mp4");
-    // The whole text, character for character; only -r, -s, -b:v and -b:a differ, and the
-    // first preset has two blanks before the output path.
+    // The whole text for a source nobody has looked at, character for character: only the
+    // level, -r, the frame in the filter chain, -b:v and -b:a differ, and the first preset
+    // has two blanks before the output path.
     const QString head = QStringLiteral(
-        "-y -strict experimental -i \"/home/user/Videos/holiday.avi\" -map 0:0 -map 0:1 -ss 0.00 "
-        "-vcodec libx264 -preset faster -profile:v main -level 31 -pix_fmt yuv420p -b-pyramid 1 "
-        "-wpredp 1 -mixed-refs 1 -me_method umh -partitions +parti4x4+partp8x8+partb8x8 -bf 3 "
-        "-refs 2 -trellis 2 -subq 7 -brd_scale 1 -me_range 16 -qscale 5 -keyint_min 25 "
-        "-qcomp 0.6 ");
+        "-y -strict experimental -i \"/home/user/Videos/holiday.avi\" -map 0:V:0 -map 0:a:0? "
+        "-ss 0.00 -vcodec libx264 -preset faster -profile:v main -level %1 -pix_fmt yuv420p "
+        "-b-pyramid 1 -wpredp 1 -mixed-refs 1 -me_method umh "
+        "-partitions +parti4x4+partp8x8+partb8x8 -bf 3 -refs 2 -trellis 2 -subq 7 -brd_scale 1 "
+        "-me_range 16 -qscale 5 -keyint_min 25 -qcomp 0.6 -r %2 "
+        "-vf bwdif=mode=send_frame:parity=auto:deint=interlaced,scale=trunc(iw*sar/2)*2:ih,"
+        "setsar=1,scale=%3:%4:force_original_aspect_ratio=decrease:force_divisible_by=2,"
+        "pad=%3:%4:(ow-iw)/2:(oh-ih)/2,setsar=1 ");
+    const QString tail = QStringLiteral("-b:v %1 -acodec libvo_aacenc -b:a %2 -ar 48000 -ac 2 -f mp4 "
+                                        "-async 1 -threads 0%3\"/home/user/Out/Converted-holiday.mp4\"");
+    const auto text = [&](const char* level, const char* rate, const char* width, const char* height,
+                          const char* videoBitRate, const char* audioBitRate, const char* blanks) {
+        return head.arg(QLatin1String(level), QLatin1String(rate), QLatin1String(width), QLatin1String(height))
+            + tail.arg(QLatin1String(videoBitRate), QLatin1String(audioBitRate), QLatin1String(blanks));
+    };
     const QString expected[PresetCount] = {
-        head + QStringLiteral("-r 25.000000 -s 1920x1080 -b:v 3500000 -aspect 4:3 -acodec libvo_aacenc "
-                              "-b:a 160000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0  "
-                              "\"/home/user/Out/Converted-holiday.mp4\""),
-        head + QStringLiteral("-r 25.000000 -s 1920x1080 -b:v 3500000 -aspect 4:3 -acodec libvo_aacenc "
-                              "-b:a 160000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0 "
-                              "\"/home/user/Out/Converted-holiday.mp4\""),
-        head + QStringLiteral("-r 30.000000 -s 1280x720 -b:v 3000000 -aspect 4:3 -acodec libvo_aacenc "
-                              "-b:a 320000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0 "
-                              "\"/home/user/Out/Converted-holiday.mp4\""),
-        head + QStringLiteral("-r 25.000000 -s 1024x768 -b:v 2500000 -aspect 4:3 -acodec libvo_aacenc "
-                              "-b:a 160000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0 "
-                              "\"/home/user/Out/Converted-holiday.mp4\""),
-        head + QStringLiteral("-r 25.000000 -s 1920x1080 -b:v 2500000 -aspect 4:3 -acodec libvo_aacenc "
-                              "-b:a 160000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0 "
-                              "\"/home/user/Out/Converted-holiday.mp4\""),
-        head + QStringLiteral("-r 25.000000 -s 1280x720 -b:v 2500000 -aspect 4:3 -acodec libvo_aacenc "
-                              "-b:a 320000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 0 "
-                              "\"/home/user/Out/Converted-holiday.mp4\""),
+        text("40", "25.000000", "1920", "1080", "3500000", "160000", "  "),
+        text("40", "25.000000", "1920", "1080", "3500000", "160000", " "),
+        text("31", "30.000000", "1280", "720", "3000000", "320000", " "),
+        text("31", "25.000000", "1024", "768", "2500000", "160000", " "),
+        text("40", "25.000000", "1920", "1080", "2500000", "160000", " "),
+        text("31", "25.000000", "1280", "720", "2500000", "320000", " "),
     };
     for (int i = 0; i < PresetCount; ++i) {
         EXPECT_EQ(BuildEncoderArguments(i, src, dst), expected[i]) << "preset " << i;
@@ -129,7 +128,8 @@ TEST(Presets, OutputPathIsConvertedDashTheNameWithoutExtensionInTheOutputFolder)
                                             QStringLiteral("/home/user/Videos/holiday.avi"));
     EXPECT_EQ(output, QStringLiteral("/data/Out/Converted-holiday.mp4"));
     const QString text = BuildEncoderArguments(2, QStringLiteral("/home/user/Videos/holiday.avi"), output);
-    EXPECT_TRUE(text.contains(QStringLiteral(" -r 30.000000 -s 1280x720 -b:v 3000000 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" -r 30.000000 -vf ")));
+    EXPECT_TRUE(text.contains(QStringLiteral(",pad=1280:720:(ow-iw)/2:(oh-ih)/2,setsar=1 -b:v 3000000 ")));
     EXPECT_TRUE(text.contains(QStringLiteral(" -b:a 320000 ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("-threads 0 \"/data/Out/Converted-holiday.mp4\"")));
 }
