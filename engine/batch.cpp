@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -12,8 +14,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "batchprogress.h"
+#include "delay.h"
 #include "encoder.h"
 #include "encodercommand.h"
 #include "encoderlog.h"
@@ -57,7 +61,8 @@ void setBatchButtons(BatchView& view, bool running)
 
 // What tells whether a source has changed: its size and modification time.
 struct SourceStamp {
-    bool file = false;  // exists and is not a folder
+    bool file = false;     // exists and is not a folder
+    bool regular = false;  // a plain file (not a pipe or a device), so it may be looked at
     qint64 size = -1;
     qint64 modifiedNs = 0;
     bool operator==(const SourceStamp&) const = default;
@@ -70,6 +75,7 @@ SourceStamp stampOf(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return stamp;
     stamp.file = true;
+    stamp.regular = S_ISREG(st.st_mode);
     stamp.size = st.st_size;
     stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return stamp;
@@ -147,22 +153,75 @@ private:
 };
 
 // Looks at every source once, for the batch's durations and for the arguments of each row.
-// Stop and a close end this phase between two sources.
+// Several looks run at once: each is mostly ffprobe starting up, and one after another they
+// would hold up the first row for a long time in a batch of many files. Stop and a close end
+// this phase at once (the looks under way are killed).
 void lookAtSources(Batch& batch)
 {
-    for (int row = 0; row < batch.fileCount; ++row) {
+    constexpr int ParallelLooks = 4;
+    constexpr int LookTimeoutMs = 20000;
+    constexpr int KilledEndWaitMs = 5000;
+
+    const int count = batch.fileCount;
+    QStringList paths;
+    for (int row = 0; row < count; ++row) {
+        paths << absoluteSource(batch.view.rowCaption(row));
         RowSource source;
-        if (!stopOrClose()) {
-            const QString path = absoluteSource(batch.view.rowCaption(row));
-            source.stamp = stampOf(path);
-            if (source.stamp.file)
-                source.info = ProbeMedia(path);
-        }
+        source.stamp = stampOf(paths.last());
         batch.sources.append(source);
+    }
+
+    const QString program = ProbeProgramPath();
+    struct Look {
+        int row;
+        std::unique_ptr<QProcess> process;
+        QElapsedTimer clock;
+    };
+    std::vector<Look> running;
+    int next = 0;
+    const auto anyEnded = [&running] {
+        for (const Look& look : running)
+            if (look.process->state() == QProcess::NotRunning)
+                return true;
+        return false;
+    };
+    while (!program.isEmpty()) {
+        while (!stopOrClose() && int(running.size()) < ParallelLooks && next < count) {
+            const int row = next++;
+            // A pipe or a device would keep ffprobe waiting, and take data from the encoder.
+            if (!batch.sources[row].stamp.regular)
+                continue;
+            Look look{row, std::make_unique<QProcess>(), {}};
+            look.process->setProgram(program);
+            look.process->setArguments(ProbeArguments(paths.at(row)));
+            look.process->setStandardInputFile(QProcess::nullDevice());
+            look.process->start();
+            look.clock.start();
+            running.push_back(std::move(look));
+        }
+        for (auto it = running.begin(); it != running.end();) {
+            QProcess& process = *it->process;
+            if (process.state() == QProcess::NotRunning) {
+                if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+                    batch.sources[it->row].info = ParseProbeOutput(process.readAllStandardOutput());
+                it = running.erase(it);
+            } else if (stopOrClose() || it->clock.elapsed() >= LookTimeoutMs) {
+                process.kill();
+                process.waitForFinished(KilledEndWaitMs);
+                it = running.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (running.empty() && (next >= count || stopOrClose()))
+            break;
+        DelayWithMessages(1000, [&] { return anyEnded() || stopOrClose(); });
+    }
+
+    for (const RowSource& source : batch.sources)
         batch.durations.append(source.info.probed && source.info.durationSeconds > 0
                                    ? source.info.durationSeconds
                                    : -1.0);
-    }
 }
 
 void convertRow(Batch& batch, int row)

@@ -174,6 +174,14 @@ QString ProbeProgramPath()
     return QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
 }
 
+QStringList ProbeArguments(const QString& path)
+{
+    // "file:" keeps a name that looks like a protocol ("http:...", "concat:...") a file.
+    return {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+            QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
+            QStringLiteral("file:") + path};
+}
+
 MediaInfo ProbeMedia(const QString& path, int timeoutMs)
 {
     MediaInfo failed;
@@ -191,11 +199,7 @@ MediaInfo ProbeMedia(const QString& path, int timeoutMs)
 
     QProcess process;
     process.setProgram(program);
-    // "file:" keeps a name that looks like a protocol ("http:...", "concat:...") a file.
-    process.setArguments({QStringLiteral("-v"), QStringLiteral("error"),
-                          QStringLiteral("-print_format"), QStringLiteral("json"),
-                          QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
-                          QStringLiteral("file:") + path});
+    process.setArguments(ProbeArguments(path));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start();

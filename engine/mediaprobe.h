@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One stream as ffprobe reports it; fields a stream does not carry keep their defaults.
 struct MediaStream {
@@ -54,6 +55,9 @@ MediaInfo ParseProbeOutput(const QByteArray& json);
 // The ffprobe program used: the one found when the program was built, else "ffprobe" on
 // the search path; empty when there is none.
 QString ProbeProgramPath();
+
+// ffprobe's arguments for looking at `path` (for callers that run several looks at once).
+QStringList ProbeArguments(const QString& path);
 
 // Runs ffprobe on `path` and parses what it says. Waits with events dispatched (the window
 // stays responsive) and at most `timeoutMs`; ffprobe is killed when it takes longer. Never

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -545,6 +546,22 @@ TEST_F(BatchTest, TheViewFollowsTheWholeBatch)
     EXPECT_EQ(view.powerOffQuestions, 1);
     EXPECT_TRUE(shutdownCalls.empty()) << "the user kept the machine on";
     EXPECT_EQ(soundsPlayed, QStringList{SoundFilePath()});
+}
+
+// Stop while the sources are being looked at ends the batch before any row starts.
+TEST_F(BatchTest, StopWhileTheSourcesAreLookedAt)
+{
+    const ProgramFolder program = ProgramFolder::scripted();
+    program.setScenario(goodRun());
+    for (int i = 0; i < 12; ++i)
+        addRow(QStringLiteral("clip%1.avi").arg(i));
+    QTimer::singleShot(0, [this] { StopBatch(view); });
+    convert();
+    EXPECT_TRUE(view.statuses.empty());
+    ASSERT_EQ(view.batchEnds.size(), 1u);
+    EXPECT_EQ(view.batchEnds[0].stopped, 12);
+    EXPECT_TRUE(program.scriptedPids().isEmpty());
+    EXPECT_TRUE(view.idleButtons());
 }
 
 // Stop and Convert handled in one dispatch: the new batch waits until the stopped one has
