@@ -149,6 +149,25 @@ TEST(ConsoleViewTest, HooksAndStatusesGiveTheSameJsonEvents)
     EXPECT_EQ(runs[0], runs[1]);
 }
 
+TEST(ConsoleViewTest, JsonProgressAtMostOnceASecond)
+{
+    const ConsoleOptions options = TwoFiles(ConsoleStyle::Json);
+    Captured out, err;
+    ConsoleView view(options, out.file(), err.file());
+    view.batchStarted(2);
+    view.rowStarted(0, 1, 2);
+    view.setProgressMaximum(100);
+    // A burst of polls, much faster than once a second: one event stands for all of them.
+    for (int i = 1; i <= 50; ++i) {
+        view.setProgressPosition(i);
+        view.batchProgressChanged({0, 1, 2, i / 200.0, std::nullopt});
+    }
+    int progressEvents = 0;
+    for (const QJsonObject& event : Events(out.text()))
+        progressEvents += event["event"].toString() == u"progress" ? 1 : 0;
+    EXPECT_EQ(progressEvents, 1);
+}
+
 TEST(ConsoleViewTest, PlainLinesNameEveryFileAndNoControlCharacters)
 {
     ConsoleOptions options = TwoFiles(ConsoleStyle::Plain);
