@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "presets.h"
+#include "settingsfile.h"
+#include "settingstable.h"
 #include "testsupport.h"
+#include "uRegistryFunctions.h"
 
 namespace {
 
@@ -250,6 +253,47 @@ TEST_F(ConvertTest, ListPresetsHelpAndVersion)
                              "--list-presets", "Exit status"})
         EXPECT_TRUE(help.out.contains(part)) << part;
     ExpectNoControlCharacters(help.out);
+}
+
+TEST_F(ConvertTest, WithoutOutputTheWindowsFolderElseTheVideoFolder)
+{
+    const QString source = clip(QStringLiteral("default.mkv"));
+    const QString videos = QDir::homePath() + QStringLiteral("/Videos");
+    const QStringList arguments{QStringLiteral("convert"), QStringLiteral("--preset"), QStringLiteral("3"), source};
+    QFile::remove(SettingsFilePath());
+    QDir(videos).removeRecursively();
+
+    // No stored folder and no video folder: said before anything starts; nothing is created,
+    // not even the settings file.
+    Result result = RunQuelmora(arguments);
+    EXPECT_EQ(result.exitCode, 2) << result.err.constData();
+    EXPECT_TRUE(result.err.contains("the output folder " + QFile::encodeName(videos) + " does not exist"))
+        << result.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(videos));
+    EXPECT_FALSE(QFileInfo::exists(SettingsFilePath()));
+
+    // The video folder.
+    ASSERT_TRUE(QDir().mkpath(videos));
+    result = RunQuelmora(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
+    EXPECT_EQ(FilesUnder(videos), QStringList({"Converted-default.mp4"}));
+
+    // The folder the window stores wins; the window's sound option does not apply (there is
+    // no sound device here either way, so only the output shows it: no error, exit 0).
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, out + QLatin1Char('/'));
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, true);
+    result = RunQuelmora(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
+    EXPECT_EQ(FilesUnder(out), QStringList({"Converted-default.mp4"}));
+
+    // A stored folder that is gone: the video folder again.
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, out + QStringLiteral("/gone/"));
+    QFile::remove(videos + QStringLiteral("/Converted-default.mp4"));
+    result = RunQuelmora(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_EQ(FilesUnder(videos), QStringList({"Converted-default.mp4"}));
+    QFile::remove(SettingsFilePath());
+    QDir(videos).removeRecursively();
 }
 
 struct SignalCase {
