@@ -16,6 +16,7 @@ packages=(
   # The package and its checks: dpkg-shlibdeps, the desktop-file and AppStream validators,
   # groff for the manual page; GNU parallel for the fan-out benchmark.
   dpkg-dev desktop-file-utils appstream groff-base parallel
+  dbus-daemon
 )
 
 usage() {

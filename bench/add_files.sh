@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Adds 10,000 files to the main window's list in one selection and prints the time and the
+# Adds 10,000 files to the main window's list in one selection, then drops a folder holding
+# 10,000 files in nested folders on a fresh window, and prints the times and the
 # peak memory (goals: under 2 s and under 300 MB). Prints figures; never fails on them.
 # Usage: bench/add_files.sh [build folder] [count]   (default build folder: ./build)
 set -euo pipefail

@@ -12,13 +12,9 @@ struct VideoSearch {
     QStringList clashes;
 };
 
-// Files named directly are taken whatever their extension; folders are searched through
-// all their subfolders for files with a video extension (VideoFileExtensions, letter case
-// ignored), hidden ones included, links followed, each folder's finds in natural order
-// ("clip2" before "clip10", folder by folder). A file reached twice (named twice, named and
-// found in a folder, or through a link) is listed once, where it was first reached.
+// The paths in the order named. A file named directly is taken whatever its extension (the
+// user chose it); a folder gives the videos found in it and all its subfolders, as a drop
+// on the window does (CollectVideoFiles: the video extensions, natural order, hidden
+// entries and links to folders skipped). A file reached twice (named twice, named and found
+// in a folder, or through a link) is listed once, where it was first reached.
 VideoSearch FindVideos(const QStringList& paths);
-
-// Natural order of two paths relative to the same folder: compared folder by folder, each
-// name with runs of digits compared by value and letters without case.
-bool NaturalPathLess(const QString& left, const QString& right);

@@ -4,20 +4,33 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A duration that is not a positive finite number is not known.
+bool isKnown(double duration)
+{
+    return std::isfinite(duration) && duration > 0;
+}
+
+} // namespace
+
 double BatchFraction(const QList<double>& durations, int current, double currentPosition)
 {
     if (durations.isEmpty())
         return 0;
+    // A position that is no number counts as none rather than making the share unreadable.
+    if (!std::isfinite(currentPosition))
+        currentPosition = 0;
     double knownSum = 0;
     int knownCount = 0;
     for (double d : durations) {
-        if (d > 0) {
+        if (isKnown(d)) {
             knownSum += d;
             ++knownCount;
         }
     }
     const double unknownWeight = knownCount > 0 ? knownSum / knownCount : 1.0;
-    const auto weight = [&](double d) { return d > 0 ? d : unknownWeight; };
+    const auto weight = [&](double d) { return isKnown(d) ? d : unknownWeight; };
 
     double total = 0;
     double done = 0;

@@ -1,15 +1,22 @@
-// The file types the program lists as videos: the Add dialog's filter and the command line's
-// folder search use this one list.
+// Which files count as videos to convert, and gathering them from dropped files and folders.
+// The Add dialog's filter and a drop use the same list.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
-// Extensions without the dot, in lower case; a file matches whatever the case of its name.
-inline QStringList VideoFileExtensions()
-{
-    return {QStringLiteral("mov"),  QStringLiteral("avi"),  QStringLiteral("mpeg"), QStringLiteral("mpg"),
-            QStringLiteral("mp4"),  QStringLiteral("mkv"),  QStringLiteral("asf"),  QStringLiteral("3gp"),
-            QStringLiteral("flv"),  QStringLiteral("rm"),   QStringLiteral("rmvb"), QStringLiteral("webm"),
-            QStringLiteral("vob"),  QStringLiteral("wmv"),  QStringLiteral("divx"), QStringLiteral("3gp2"),
-            QStringLiteral("amv"),  QStringLiteral("ogv")};
-}
+// The extensions, lower case, without the dot.
+const QStringList& VideoFileExtensions();
+
+// The open-file dialog's one filter: "Video Files (*.mov *.avi ...)".
+QString VideoFileFilter();
+
+// Whether the name ends in one of the extensions (letter case ignored).
+bool IsVideoFileName(const QString& name);
+
+// The video files among `paths`, with every folder searched through all its subfolders.
+// Files named directly come first, then each folder's files, then its subfolders, each group
+// in natural order (clip2 before clip10). Hidden entries inside folders are skipped (they hold
+// thumbnails and the converter's own unfinished outputs); links to folders are not followed,
+// so a link loop cannot trap the search; folders that cannot be read are passed over.
+QStringList CollectVideoFiles(const QStringList& paths);

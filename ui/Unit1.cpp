@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -29,22 +32,22 @@
 #include "fileops.h"
 #include "filesizetext.h"
 #include "gridlinedelegate.h"
+#include "launcherentry.h"
+#include "notifications.h"
 #include "presets.h"
 #include "settingstable.h"
 #include "shellservices.h"
+#include "sleepinhibitor.h"
+#include "uFrmPowerOff.h"
 #include "uFrmSettings.h"
 #include "uRegistryFunctions.h"
+#include "videofiles.h"
 #include "windowlook.h"
 
 namespace {
 
 constexpr int ClientWidth = 730;
 constexpr int ClientHeight = 583;
-
-// The open-file dialog's one filter: the video types FFmpeg reads that users keep.
-const QString VideoFileFilter = QStringLiteral(
-    "Video Files (*.mov *.avi *.mpeg *.mpg *.mp4 *.mkv *.asf *.3gp *.flv *.rm *.rmvb *.webm "
-    "*.vob *.wmv *.divx *.3gp2 *.amv *.ogv)");
 
 enum Column { FileColumn = 0, SizeColumn = 1, StatusColumn = 2 };
 constexpr int ImageIndexRole = Qt::UserRole;
@@ -90,6 +93,21 @@ Label* makeLabel(QWidget* parent, const char* name, const QString& caption, cons
     return label;
 }
 
+QString timeLeftText(qint64 seconds)
+{
+    if (seconds < 60)
+        return QStringLiteral("%1 s left").arg(std::max<qint64>(0, seconds));
+    const qint64 minutes = (seconds + 30) / 60;
+    if (minutes < 60)
+        return QStringLiteral("%1 min left").arg(minutes);
+    return QStringLiteral("%1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
+}
+
+int percentOf(double fraction)
+{
+    return std::clamp(int(fraction * 100.0), 0, 100);
+}
+
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -115,6 +133,13 @@ TForm1::TForm1(QWidget* parent)
 
     buildControls();
     loadPictures();
+
+    m_inhibitor = std::make_unique<SleepInhibitor>();
+    m_notifier = new BatchNotifier([](const QString& folder) { OpenFolder(folder); }, this);
+    // Files and folders can be dropped anywhere on the window; the job list passes its drops on.
+    setAcceptDrops(true);
+    Lv->viewport()->setAcceptDrops(true);
+    Lv->viewport()->installEventFilter(this);
 
     // Centred with its frame, which is what the user sees; a window taller or wider than the
     // desktop keeps its title bar on the screen.
@@ -308,7 +333,7 @@ void TForm1::btnAddFilesClick()
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(VideoFileFilter);
+    dialog.setNameFilter(VideoFileFilter());
     if (dialog.exec() != QDialog::Accepted)
         return;
     addFiles(dialog.selectedFiles());
@@ -378,7 +403,16 @@ void TForm1::btnSettingsClick()
 
 void TForm1::btnConvertClick()
 {
-    ConvertBatch(*this);
+    // An error that leaves the batch early skips its end: the display is ended here then, so
+    // the title comes back and the machine may sleep again.
+    const int depth = m_batchDepth;
+    try {
+        ConvertBatch(*this);
+    } catch (...) {
+        endBatchDisplay(depth);
+        throw;
+    }
+    endBatchDisplay(depth);
 }
 
 void TForm1::btnStopClick()
@@ -404,6 +438,10 @@ void TForm1::WMSysCommand(unsigned command)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     WMSysCommand(SC_CLOSE);
+    // The batch ends before its next row; nothing keeps the machine awake past the close.
+    m_inhibitor->release();
+    if (m_batchDepth > 0)
+        HideLauncherProgress();
     event->accept();
     emit closed();
 }
@@ -482,4 +520,155 @@ void TForm1::setProgressPosition(int position)
 {
     // Like a native progress bar, a position outside the range is held at its ends.
     ProgressBar1->setValue(std::clamp(position, 0, m_progressMaximum));
+}
+
+bool TForm1::acceptsDrop(const QMimeData* data) const
+{
+    if (!btnAddFiles->isEnabled() || !data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+void TForm1::dropUrls(const QList<QUrl>& urls)
+{
+    if (!btnAddFiles->isEnabled())
+        return;
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return;
+    const QStringList files = CollectVideoFiles(paths);
+    if (!files.isEmpty())
+        addFiles(files);
+}
+
+// A drop only ever copies: a file manager that was told "moved" could delete the user's
+// files, so a drag that offers nothing but a move is refused.
+bool TForm1::takeDrop(QDropEvent* event) const
+{
+    if (!acceptsDrop(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    takeDrop(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    takeDrop(event);
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    if (!takeDrop(event))
+        return;
+    const QList<QUrl> urls = event->mimeData()->urls();
+    RunShowingErrors([&] { dropUrls(urls); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Lv->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter: dragEnterEvent(static_cast<QDragEnterEvent*>(event)); return true;
+        case QEvent::DragMove: dragMoveEvent(static_cast<QDragMoveEvent*>(event)); return true;
+        case QEvent::Drop: dropEvent(static_cast<QDropEvent*>(event)); return true;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TForm1::batchProgressText(int fileNumber, int fileCount, double fraction,
+                                  std::optional<qint64> secondsLeft)
+{
+    // No "%" is ever followed by a letter: the bar would take "%p", "%v" or "%m" as its own.
+    QString text = QStringLiteral("File %1 of %2 \u00b7 %3 %").arg(fileNumber).arg(fileCount).arg(percentOf(fraction));
+    if (secondsLeft)
+        text += QStringLiteral(" \u00b7 ") + timeLeftText(*secondsLeft);
+    return text;
+}
+
+void TForm1::batchStarted(int fileCount)
+{
+    if (m_batchDepth++ == 0) {
+        m_idleTitle = windowTitle();
+        m_inhibitor->hold();
+    }
+    m_fileNumber = 0;
+    m_fileCount = fileCount;
+    m_fraction = 0;
+    m_secondsLeft.reset();
+    m_shownPercent = -1;
+    showBatchProgress();
+}
+
+void TForm1::rowStarted(int row, int fileNumber, int fileCount)
+{
+    (void)row;
+    m_fileNumber = fileNumber;
+    m_fileCount = fileCount;
+    showBatchProgress();
+}
+
+void TForm1::batchProgressChanged(const BatchProgress& progress)
+{
+    m_fileNumber = progress.fileNumber;
+    m_fileCount = progress.fileCount;
+    m_fraction = progress.fraction;
+    m_secondsLeft = progress.secondsLeft;
+    showBatchProgress();
+}
+
+void TForm1::showBatchProgress()
+{
+    if (m_batchDepth == 0)
+        return;
+    ProgressBar1->setFormat(batchProgressText(std::max(1, m_fileNumber), m_fileCount, m_fraction, m_secondsLeft));
+    ProgressBar1->setTextVisible(true);
+    const int percent = percentOf(m_fraction);
+    if (percent == m_shownPercent)
+        return;
+    m_shownPercent = percent;
+    // The percentage first, so it stays visible in a narrow task-bar entry.
+    setWindowTitle(QStringLiteral("%1 % \u00b7 %2").arg(percent).arg(m_idleTitle));
+    ShowLauncherProgress(m_fraction);
+}
+
+void TForm1::batchEnded(const BatchSummary& summary)
+{
+    m_notifier->notifyBatchEnded(summary.converted, summary.failed, summary.stopped, summary.outputFolder);
+    endBatchDisplay(m_batchDepth - 1);
+}
+
+void TForm1::endBatchDisplay(int depth)
+{
+    if (m_batchDepth <= depth)
+        return;
+    m_batchDepth = std::max(0, depth);
+    if (m_batchDepth > 0)
+        return;
+    setWindowTitle(m_idleTitle);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->resetFormat();
+    HideLauncherProgress();
+    m_inhibitor->release();
+    m_shownPercent = -1;
+}
+
+bool TForm1::confirmPowerOff()
+{
+    TFrmPowerOff dialog(this);
+    return dialog.confirm();
 }

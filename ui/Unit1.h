@@ -2,14 +2,19 @@
 // the list, run and stop the batch, and open the settings dialog.
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QIcon>
 #include <QSet>
+#include <QUrl>
 #include <QWidget>
 
 #include "batchview.h"
 
+class BatchNotifier;
 class ClickableLabel;
+class QMimeData;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -17,6 +22,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
+class SleepInhibitor;
 class TFrmSettings;
 
 class TForm1 : public QWidget, public BatchView {
@@ -38,6 +44,12 @@ public:
     // already listed (whole text, letter case ignored) is skipped. The open-file dialog of
     // btnAddFilesClick ends here.
     void addFiles(const QStringList& paths);
+
+    // Files and folders dropped on the window (the job list or anywhere else): the video
+    // files among them, folders searched through all their subfolders, added in natural
+    // order as Add adds them. Other files and addresses that are not local are ignored. While
+    // Add is disabled (a batch runs) a drop is refused, as the Add button is.
+    void dropUrls(const QList<QUrl>& urls);
 
     // Handlers.
     void btnAddFilesClick();
@@ -68,6 +80,22 @@ public:
     void showWarning(const QString& text) override;
     void setProgressMaximum(int maximum) override;
     void setProgressPosition(int position) override;
+
+    // The whole batch at a glance: the progress bar's text tells which file of how many, the
+    // batch's percentage and the time left; the title carries the percentage, and so does
+    // the task-bar icon. The machine is kept awake from the start to the end. A batch started
+    // inside another one shares the display; the outer one's end restores it.
+    void batchStarted(int fileCount) override;
+    void rowStarted(int row, int fileNumber, int fileCount) override;
+    void batchProgressChanged(const BatchProgress& progress) override;
+    // Tells the desktop how the batch went (a notification that can open the output folder).
+    void batchEnded(const BatchSummary& summary) override;
+    // Counts down before the power-off, with "Power off now" and "Cancel".
+    bool confirmPowerOff() override;
+
+    // "File 3 of 40 · 42 % · 5 min left" (the time left once it is known).
+    static QString batchProgressText(int fileNumber, int fileCount, double fraction,
+                                     std::optional<qint64> secondsLeft);
 
     // The controls, by the names they are known by (also their object names).
     QLabel* Image1 = nullptr;
@@ -104,10 +132,21 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // The job list takes drops for the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void loadPictures();
+    bool acceptsDrop(const QMimeData* data) const;
+    bool takeDrop(QDropEvent* event) const;
+    void showBatchProgress();
+    // Ends the window's batch display (title, bar text, task-bar icon, inhibitor) when the
+    // outermost batch is over.
+    void endBatchDisplay(int depth);
 
     TFrmSettings* m_settings = nullptr;
     // The listed captions, case-folded, for the duplicate check: adding stays linear in the
@@ -116,4 +155,16 @@ private:
     // The progress maximum as the batch set it (the bar itself never gets a maximum of 0,
     // which Qt would draw as a busy indicator).
     int m_progressMaximum = 0;
+
+    // The batch display: how many batches run (one inside another after Stop), the title
+    // to come back to, and what the bar's text shows.
+    int m_batchDepth = 0;
+    QString m_idleTitle;
+    int m_fileNumber = 0;
+    int m_fileCount = 0;
+    double m_fraction = 0;
+    std::optional<qint64> m_secondsLeft;
+    int m_shownPercent = -1;
+    std::unique_ptr<SleepInhibitor> m_inhibitor;
+    BatchNotifier* m_notifier = nullptr;
 };

@@ -99,30 +99,7 @@ TEST(IsCommandLineCallTest, WindowOnlyWithoutArgumentsOrWithQtOptions)
     }
 }
 
-TEST(NaturalOrderTest, NumbersByValueFolderByFolder)
-{
-    // Each list is in the expected order.
-    const std::vector<QStringList> orders{
-        {"clip2.mkv", "clip10.mkv", "clip100.mkv"},
-        {"a.mkv", "B.mkv", "c.mkv"},
-        {"ep1.mkv", "ep01b.mkv", "ep2.mkv"},
-        {"a/z.mkv", "b/a.mkv", "b.mkv"},
-        {"season2/ep9.mkv", "season2/ep10.mkv", "season10/ep1.mkv"},
-        {"x/y.mkv", "x.mkv"},
-    };
-    for (const QStringList& order : orders) {
-        for (qsizetype i = 0; i + 1 < order.size(); ++i) {
-            EXPECT_TRUE(NaturalPathLess(order.at(i), order.at(i + 1)))
-                << qPrintable(order.at(i)) << " < " << qPrintable(order.at(i + 1));
-            EXPECT_FALSE(NaturalPathLess(order.at(i + 1), order.at(i)));
-        }
-    }
-    EXPECT_FALSE(NaturalPathLess("a.mkv", "a.mkv"));
-    EXPECT_NE(NaturalPathLess("A.mkv", "a.mkv"), NaturalPathLess("a.mkv", "A.mkv"))
-        << "names differing in case alone still have one order";
-}
-
-TEST(FindVideosTest, NestedFoldersVideoExtensionsNaturalOrderNoDuplicates)
+TEST(FindVideosTest, NamedOrderFoldersSearchedNoDuplicates)
 {
     const QString root = TestSupport::NewFolder(QStringLiteral("search"));
     for (const char* name : {"shows/s1/ep10.mkv", "shows/s1/ep2.MP4", "shows/s2/ep1.avi",
@@ -135,10 +112,10 @@ TEST(FindVideosTest, NestedFoldersVideoExtensionsNaturalOrderNoDuplicates)
     const VideoSearch search = FindVideos({root + "/shows", root + "/top.mov", root + "/loose.dat",
                                            root + "/shows/s1/ep2.MP4", root + "/link.avi",
                                            root + "/missing.mkv", root + "/./top.mov"});
-    EXPECT_EQ(search.files, QStringList({root + "/shows/.hidden.webm", root + "/shows/s1/ep2.MP4",
-                                         root + "/shows/s1/ep10.mkv", root + "/shows/s2/ep1.avi",
-                                         root + "/top.mov", root + "/loose.dat"}))
-        << "named files are taken whatever their type; a file reached again (named, linked) once";
+    EXPECT_EQ(search.files, QStringList({root + "/shows/s1/ep2.MP4", root + "/shows/s1/ep10.mkv",
+                                         root + "/shows/s2/ep1.avi", root + "/top.mov", root + "/loose.dat"}))
+        << "in the order named; named files whatever their type; a file reached again (named, "
+           "linked) once; hidden files inside folders skipped";
     EXPECT_EQ(search.missing, QStringList({root + "/missing.mkv"}));
     EXPECT_TRUE(search.clashes.isEmpty());
 }

@@ -14,11 +14,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "desktopbus.h"
 #include "runstate.h"
 #include "settingsfile.h"
 #include "shutdown.h"
+#include "sleepinhibitor.h"
 #include "sound.h"
 #include "testsupport.h"
+#include "uFrmPowerOff.h"
 
 namespace UiTest {
 
@@ -81,7 +84,9 @@ inline std::shared_ptr<SeenBox> AnswerNextMessageBox(int timeoutMs = 20000)
 }
 
 // Every test starts with a settings file of its own, no run state left from another test,
-// and the power-off and the sound replaced by recorders.
+// and the power-off and the sound replaced by recorders. The desktop services reach neither
+// the machine's logind nor the user's session bus, and the power-off countdown is over at
+// once (tests of the countdown set their own).
 struct Recorders {
     QList<unsigned> powerOffs;
     QStringList soundsPlayed;
@@ -97,6 +102,9 @@ inline std::shared_ptr<Recorders> FreshProgramState()
         return true;
     });
     SetSoundPlayer([recorders](const QString& path) { recorders->soundsPlayed.append(path); });
+    SetLogindInhibitCall([](const LogindInhibitRequest&) { return QDBusUnixFileDescriptor(); });
+    UseDesktopSessionBus(QString());
+    SetPowerOffCountdownSeconds(0);
     return recorders;
 }
 

@@ -1,0 +1,266 @@
+// The desktop services over a private session bus that the test starts: the sleep inhibitor
+// (logind replaced, the screen saver fallback on the bus), the launcher entry's progress
+// signal, and the end-of-batch notification with its "Open folder" action.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusUnixFileDescriptor>
+#include <QObject>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include "appidentity.h"
+#include "desktopbus.h"
+#include "desktopbustesting.h"
+#include "launcherentry.h"
+#include "notifications.h"
+#include "sleepinhibitor.h"
+
+// Receives the launcher entry's Update signals on a connection of the test's own.
+class LauncherListener : public QObject {
+    Q_OBJECT
+public:
+    QStringList uris;
+    QList<QVariantMap> properties;
+public slots:
+    void onUpdate(const QString& uri, const QVariantMap& props)
+    {
+        uris.append(uri);
+        properties.append(props);
+    }
+};
+
+namespace {
+
+using BusTest::DesktopOnPrivateBus;
+using BusTest::WaitFor;
+
+// A logind stand-in: records the requests and hands out the write end of a pipe, so the test
+// sees on the read end when the inhibitor closes its descriptor.
+struct FakeLogind {
+    QList<LogindInhibitRequest> requests;
+    bool refuse = false;
+    int readEnd = -1;
+
+    LogindInhibitCall call()
+    {
+        return [this](const LogindInhibitRequest& request) {
+            requests.append(request);
+            if (refuse)
+                return QDBusUnixFileDescriptor();
+            int fds[2];
+            if (pipe2(fds, O_CLOEXEC) != 0)
+                return QDBusUnixFileDescriptor();
+            if (readEnd >= 0)
+                close(readEnd);
+            readEnd = fds[0];
+            QDBusUnixFileDescriptor descriptor;
+            descriptor.giveFileDescriptor(fds[1]);
+            return descriptor;
+        };
+    }
+    // True when every copy of the handed-out descriptor has been closed.
+    bool descriptorClosed() const
+    {
+        pollfd p{readEnd, POLLIN, 0};
+        char byte;
+        return poll(&p, 1, 0) == 1 && read(readEnd, &byte, 1) == 0;
+    }
+    ~FakeLogind()
+    {
+        if (readEnd >= 0)
+            close(readEnd);
+    }
+};
+
+class DesktopServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseDesktopSessionBus(QString());  // never the user's own bus
+        SetLogindInhibitCall(logind.call());
+    }
+    void TearDown() override
+    {
+        SetLogindInhibitCall([](const LogindInhibitRequest&) { return QDBusUnixFileDescriptor(); });
+        UseDesktopSessionBus(QString());
+    }
+    FakeLogind logind;
+};
+
+TEST_F(DesktopServicesTest, InhibitorHoldsTheLogindDescriptorUntilReleased)
+{
+    DesktopOnPrivateBus desktop;
+    ASSERT_TRUE(desktop.ready());
+    {
+        SleepInhibitor inhibitor;
+        EXPECT_EQ(inhibitor.hold(), SleepInhibitor::Kind::Logind);
+        EXPECT_EQ(inhibitor.hold(), SleepInhibitor::Kind::Logind);  // held already: not asked again
+        ASSERT_EQ(logind.requests.size(), 1);
+        const LogindInhibitRequest& request = logind.requests.first();
+        EXPECT_EQ(request.what, QStringLiteral("sleep:idle"));
+        EXPECT_EQ(request.who, QStringLiteral("Quelmora"));
+        EXPECT_EQ(request.why, QStringLiteral("Converting videos"));
+        EXPECT_EQ(request.mode, QStringLiteral("block"));
+        EXPECT_FALSE(logind.descriptorClosed()) << "the lock must last the whole batch";
+
+        inhibitor.release();
+        EXPECT_TRUE(logind.descriptorClosed());
+        EXPECT_EQ(inhibitor.held(), SleepInhibitor::Kind::None);
+
+        // Taken again for the next batch; going out of scope lets it go as well.
+        EXPECT_EQ(inhibitor.hold(), SleepInhibitor::Kind::Logind);
+        EXPECT_FALSE(logind.descriptorClosed());
+    }
+    EXPECT_TRUE(logind.descriptorClosed());
+    // logind answered: the screen saver is never bothered.
+    EXPECT_TRUE(desktop.service->callsOf(QStringLiteral("Inhibit")).isEmpty());
+}
+
+TEST_F(DesktopServicesTest, InhibitorFallsBackToTheScreenSaverWhenLogindRefuses)
+{
+    logind.refuse = true;
+    DesktopOnPrivateBus desktop;
+    ASSERT_TRUE(desktop.ready());
+    SleepInhibitor inhibitor;
+    EXPECT_EQ(inhibitor.hold(), SleepInhibitor::Kind::ScreenSaver);
+    const auto inhibits = desktop.service->callsOf(QStringLiteral("Inhibit"));
+    ASSERT_EQ(inhibits.size(), 1);
+    EXPECT_EQ(inhibits[0].path, QStringLiteral("/org/freedesktop/ScreenSaver"));
+    EXPECT_EQ(inhibits[0].interface, QStringLiteral("org.freedesktop.ScreenSaver"));
+    EXPECT_EQ(inhibits[0].arguments,
+              (QVariantList{QStringLiteral("Quelmora"), QStringLiteral("Converting videos")}));
+
+    inhibitor.release();
+    ASSERT_TRUE(WaitFor([&] { return !desktop.service->callsOf(QStringLiteral("UnInhibit")).isEmpty(); }));
+    const auto uninhibits = desktop.service->callsOf(QStringLiteral("UnInhibit"));
+    ASSERT_EQ(uninhibits.size(), 1);
+    EXPECT_EQ(uninhibits[0].arguments, QVariantList{QVariant::fromValue(uint(7))});  // the cookie given
+    EXPECT_EQ(inhibitor.held(), SleepInhibitor::Kind::None);
+}
+
+TEST_F(DesktopServicesTest, NoInhibitorAnywhereIsNoObstacle)
+{
+    logind.refuse = true;
+    {
+        SCOPED_TRACE("no session bus at all");
+        SleepInhibitor inhibitor;
+        EXPECT_EQ(inhibitor.hold(), SleepInhibitor::Kind::None);
+        inhibitor.release();
+    }
+    {
+        SCOPED_TRACE("a session bus without a screen saver");
+        DesktopOnPrivateBus desktop(/*withServices=*/false);
+        ASSERT_TRUE(desktop.ready());
+        SleepInhibitor inhibitor;
+        EXPECT_EQ(inhibitor.hold(), SleepInhibitor::Kind::None);
+        inhibitor.release();
+    }
+}
+
+TEST_F(DesktopServicesTest, LauncherEntryShowsAndHidesTheProgress)
+{
+    DesktopOnPrivateBus desktop;
+    ASSERT_TRUE(desktop.ready());
+    QDBusConnection listening = desktop.bus.connect(QStringLiteral("test-launcher-listener"));
+    LauncherListener listener;
+    ASSERT_TRUE(listening.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                  QStringLiteral("Update"), &listener,
+                                  SLOT(onUpdate(QString, QVariantMap))));
+
+    ShowLauncherProgress(0.42);
+    ShowLauncherProgress(1.7);  // held at full
+    HideLauncherProgress();
+    ASSERT_TRUE(WaitFor([&] { return listener.properties.size() == 3; }));
+
+    const QString uri = QStringLiteral("application://") + DesktopAppId + QStringLiteral(".desktop");
+    EXPECT_EQ(LauncherAppUri(), uri);
+    EXPECT_EQ(listener.uris, (QStringList{uri, uri, uri}));
+    EXPECT_DOUBLE_EQ(listener.properties[0].value(QStringLiteral("progress")).toDouble(), 0.42);
+    EXPECT_TRUE(listener.properties[0].value(QStringLiteral("progress-visible")).toBool());
+    EXPECT_DOUBLE_EQ(listener.properties[1].value(QStringLiteral("progress")).toDouble(), 1.0);
+    EXPECT_FALSE(listener.properties[2].value(QStringLiteral("progress-visible")).toBool());
+    QDBusConnection::disconnectFromBus(listening.name());
+
+    // Without a bus nothing is sent and nothing fails.
+    UseDesktopSessionBus(QString());
+    ShowLauncherProgress(0.5);
+    HideLauncherProgress();
+}
+
+TEST_F(DesktopServicesTest, NotificationTellsTheOutcomeAndItsActionOpensTheFolder)
+{
+    DesktopOnPrivateBus desktop;
+    ASSERT_TRUE(desktop.ready());
+    QStringList opened;
+    BatchNotifier notifier([&](const QString& folder) { opened.append(folder); });
+
+    notifier.notifyBatchEnded(2, 1, 3, QStringLiteral("/videos/out"));
+    ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 1; }));
+    const auto notify = desktop.service->callsOf(QStringLiteral("Notify")).first();
+    EXPECT_EQ(notify.path, QStringLiteral("/org/freedesktop/Notifications"));
+    EXPECT_EQ(notify.interface, QStringLiteral("org.freedesktop.Notifications"));
+    ASSERT_EQ(notify.arguments.size(), 8);
+    EXPECT_EQ(notify.arguments[0].toString(), QStringLiteral("Quelmora"));
+    EXPECT_EQ(notify.arguments[1].toUInt(), 0u);
+    EXPECT_EQ(notify.arguments[4].toString(), QStringLiteral("2 converted, 1 failed, 3 stopped"));
+    EXPECT_EQ(notify.arguments[5].toStringList(), (QStringList{QStringLiteral("default"), QStringLiteral("Open folder")}));
+    const QVariantMap hints = qdbus_cast<QVariantMap>(notify.arguments[6]);
+    EXPECT_EQ(hints.value(QStringLiteral("desktop-entry")).toString(), DesktopAppId);
+    EXPECT_EQ(notify.arguments[7].toInt(), -1);
+
+    // A second batch's notification, then the user clicks the first one: its own folder opens.
+    notifier.notifyBatchEnded(1, 0, 0, QStringLiteral("/videos/other"));
+    ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 2; }));
+    // Someone else than the notification server cannot make the notifier open anything.
+    QDBusConnection stranger = desktop.bus.connect(QStringLiteral("test-stranger"));
+    QDBusMessage forged = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                     QStringLiteral("org.freedesktop.Notifications"),
+                                                     QStringLiteral("ActionInvoked"));
+    forged << uint(1) << QStringLiteral("default");
+    stranger.send(forged);
+    desktop.emitFromNotificationServer(QStringLiteral("ActionInvoked"), {uint(1), QStringLiteral("default")});
+    ASSERT_TRUE(WaitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("/videos/out")});
+
+    // Another action key, an unknown id, or a closed notification open nothing.
+    desktop.emitFromNotificationServer(QStringLiteral("ActionInvoked"), {uint(2), QStringLiteral("other")});
+    desktop.emitFromNotificationServer(QStringLiteral("ActionInvoked"), {uint(99), QStringLiteral("default")});
+    desktop.emitFromNotificationServer(QStringLiteral("NotificationClosed"), {uint(2), uint(2)});
+    desktop.emitFromNotificationServer(QStringLiteral("ActionInvoked"), {uint(2), QStringLiteral("default")});
+    // A marker signal that does count, sent last: once it arrived, the ones before it have.
+    notifier.notifyBatchEnded(0, 0, 1, QStringLiteral("/videos/third"));
+    ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 3; }));
+    desktop.emitFromNotificationServer(QStringLiteral("ActionInvoked"), {uint(3), QStringLiteral("default")});
+    ASSERT_TRUE(WaitFor([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("/videos/out"), QStringLiteral("/videos/third")}));
+    QDBusConnection::disconnectFromBus(stranger.name());
+}
+
+TEST_F(DesktopServicesTest, NotificationIsSilentWithoutAServer)
+{
+    QStringList opened;
+    BatchNotifier notifier([&](const QString& folder) { opened.append(folder); });
+    notifier.notifyBatchEnded(1, 0, 0, QStringLiteral("/videos"));  // no bus at all
+
+    DesktopOnPrivateBus desktop(/*withServices=*/false);
+    ASSERT_TRUE(desktop.ready());
+    notifier.notifyBatchEnded(1, 0, 0, QStringLiteral("/videos"));  // a bus, nobody answering
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST(BatchSummaryText, CountsEachOutcome)
+{
+    EXPECT_EQ(BatchSummaryText(40, 0, 0), QStringLiteral("40 converted, 0 failed, 0 stopped"));
+    EXPECT_EQ(BatchSummaryText(3, 2, 35), QStringLiteral("3 converted, 2 failed, 35 stopped"));
+}
+
+} // namespace
+
+#include "test_desktopservices.moc"

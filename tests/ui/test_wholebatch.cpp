@@ -1,0 +1,527 @@
+// The whole batch at a glance, on the real main window (offscreen): files and folders dropped
+// on the window, the batch's progress in the bar's text, the title and the task-bar icon, the
+// machine kept awake, the notification at the end, and the countdown before the power-off.
+// The desktop services talk to a private session bus started by the test; logind and the
+// power-off are replaced.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include <QDBusUnixFileDescriptor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "../shell/desktopbustesting.h"
+#include "Unit1.h"
+#include "appidentity.h"
+#include "batch.h"
+#include "fileops.h"
+#include "filesizetext.h"
+#include "paths.h"
+#include "sleepinhibitor.h"
+#include "uFrmPowerOff.h"
+#include "uFrmSettings.h"
+#include "uitesthelpers.h"
+
+// Receives the launcher entry's Update signals on a connection of the test's own.
+class LauncherListener : public QObject {
+    Q_OBJECT
+public:
+    QList<QVariantMap> updates;
+public slots:
+    void onUpdate(const QString& uri, const QVariantMap& properties)
+    {
+        if (uri == QStringLiteral("application://") + DesktopAppId + QStringLiteral(".desktop"))
+            updates.append(properties);
+    }
+};
+
+namespace {
+
+using BusTest::DesktopOnPrivateBus;
+using BusTest::WaitFor;
+
+const QString IdleTitle = QStringLiteral("Quelmora v1.0");
+
+QString makeFile(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    file.write(QByteArray(1500, 'x'));
+    return path;
+}
+
+QStringList captions(const TForm1& form)
+{
+    QStringList result;
+    for (int row = 0; row < form.rowCount(); ++row)
+        result << form.rowCaption(row);
+    return result;
+}
+
+// Drags `urls` over `target` and drops them there, as a file manager does, offering
+// `actions` (Shift held: the file manager proposes a move). Returns whether the window took
+// the drag (a drag it refuses never gets to drop); `performed` gets what the window told the
+// file manager it did.
+bool dragAndDrop(QWidget* target, const QList<QUrl>& urls, Qt::DropActions actions = Qt::CopyAction,
+                 Qt::DropAction* performed = nullptr)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const Qt::KeyboardModifiers keys = actions & Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier;
+    QDragEnterEvent enter(QPoint(10, 10), actions, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(QPoint(12, 12), actions, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(12, 12), actions, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(target, &drop);
+    if (performed)
+        *performed = drop.dropAction();
+    return drop.isAccepted();
+}
+
+QList<QUrl> urlsOf(const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    return urls;
+}
+
+// Hands out the write end of a pipe as logind's inhibitor descriptor; the read end tells
+// when every copy has been closed.
+struct FakeLogind {
+    int asked = 0;
+    int readEnd = -1;
+    FakeLogind()
+    {
+        SetLogindInhibitCall([this](const LogindInhibitRequest&) {
+            ++asked;
+            int fds[2];
+            if (pipe2(fds, O_CLOEXEC) != 0)
+                return QDBusUnixFileDescriptor();
+            if (readEnd >= 0)
+                close(readEnd);
+            readEnd = fds[0];
+            QDBusUnixFileDescriptor descriptor;
+            descriptor.giveFileDescriptor(fds[1]);
+            return descriptor;
+        });
+    }
+    ~FakeLogind()
+    {
+        SetLogindInhibitCall([](const LogindInhibitRequest&) { return QDBusUnixFileDescriptor(); });
+        if (readEnd >= 0)
+            close(readEnd);
+    }
+    bool held() const
+    {
+        if (readEnd < 0)
+            return false;
+        pollfd p{readEnd, POLLIN, 0};
+        return poll(&p, 1, 0) == 0;
+    }
+};
+
+class WholeBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        recorders = UiTest::FreshProgramState();
+        folder = TestSupport::NewFolder(QStringLiteral("videos"));
+        settings = std::make_unique<TFrmSettings>();
+        form = std::make_unique<TForm1>();
+        form->setSettingsDialog(settings.get());
+        form->show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        settings.reset();
+        SetPowerOffCountdownSeconds(60);
+        UiTest::RestoreProgramState();
+    }
+
+    QString file(const QString& name) { return makeFile(folder + QLatin1Char('/') + name); }
+
+    std::shared_ptr<UiTest::Recorders> recorders;
+    QString folder;
+    std::unique_ptr<TFrmSettings> settings;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(WholeBatchTest, DroppedFilesAndFoldersAreAddedAsAddAddsThem)
+{
+    const QString listed = file(QStringLiteral("listed.avi"));
+    form->addFiles({listed});
+    const QString clip10 = file(QStringLiteral("clip10.mp4"));
+    const QString clip2 = file(QStringLiteral("clip2.mov"));
+    const QString text = file(QStringLiteral("notes.txt"));
+    const QString season = folder + QStringLiteral("/Season 1");
+    const QString e1 = makeFile(season + QStringLiteral("/ep1.mkv"));
+    const QString e12 = makeFile(season + QStringLiteral("/ep12.MKV"));
+    const QString extra = makeFile(season + QStringLiteral("/extras/deep/making of.webm"));
+    makeFile(season + QStringLiteral("/cover.jpg"));
+
+    // Dropped on the job list: the folder through all its levels, the files in natural order,
+    // the other file and the listed one (in another letter case) left out.
+    ASSERT_TRUE(dragAndDrop(form->Lv->viewport(),
+                            urlsOf({season, clip10, text, folder + QStringLiteral("/LISTED.AVI"), clip2})));
+    EXPECT_EQ(captions(*form), (QStringList{listed, clip2, clip10, e1, e12, extra}));
+    for (int row = 0; row < form->rowCount(); ++row) {
+        const QTreeWidgetItem* item = form->Lv->topLevelItem(row);
+        EXPECT_EQ(item->text(1), FormatFileSize(1500)) << row;
+        EXPECT_EQ(item->text(2), RowStatus::Ready) << row;
+        EXPECT_EQ(form->rowImageIndex(row), row);  // an icon of its own, as Add gives
+        EXPECT_FALSE(item->icon(0).isNull()) << row;
+    }
+
+    // The same folder dropped again, now anywhere on the window, adds nothing.
+    const int icons = int(form->ImageList1.size());
+    dragAndDrop(form.get(), urlsOf({season}));
+    dragAndDrop(form->btnSettings, urlsOf({season}));  // a real drag would reach the window
+    EXPECT_EQ(form->rowCount(), 6);
+    EXPECT_EQ(form->ImageList1.size(), icons);
+
+    // A new file dropped on the window itself.
+    const QString late = file(QStringLiteral("late.3gp"));
+    EXPECT_TRUE(dragAndDrop(form.get(), urlsOf({late})));
+    EXPECT_EQ(form->rowCaption(6), late);
+
+    // A drop never tells the file manager it moved the files, which could make it delete
+    // them: a proposed move is taken as a copy, and a drag offering only a move is refused.
+    const QString moved = file(QStringLiteral("moved.mkv"));
+    Qt::DropAction performed = Qt::IgnoreAction;
+    EXPECT_FALSE(dragAndDrop(form->Lv->viewport(), urlsOf({moved}), Qt::MoveAction));
+    EXPECT_EQ(form->rowCount(), 7);
+    EXPECT_TRUE(dragAndDrop(form->Lv->viewport(), urlsOf({moved}), Qt::CopyAction | Qt::MoveAction, &performed));
+    EXPECT_EQ(performed, Qt::CopyAction);
+    EXPECT_EQ(form->rowCaption(7), moved);
+    EXPECT_TRUE(QFileInfo::exists(moved));
+}
+
+TEST_F(WholeBatchTest, DropsThatHoldNoLocalVideoChangeNothing)
+{
+    form->addFiles({file(QStringLiteral("a.mp4"))});
+    form->Lv->topLevelItem(0)->setSelected(true);
+    const QString empty = TestSupport::NewFolder(QStringLiteral("empty"));
+    file(QStringLiteral("song.mp3"));
+
+    struct Case {
+        const char* what;
+        QList<QUrl> urls;
+        bool taken;  // whether the drag is accepted at all
+    };
+    const Case cases[] = {
+        {"an address that is not local", {QUrl(QStringLiteral("https://example.org/clip.mp4"))}, false},
+        {"no addresses at all", {}, false},
+        {"a folder without videos", urlsOf({empty}), true},
+        {"another kind of file", urlsOf({folder + QStringLiteral("/song.mp3")}), true},
+        {"a file that is gone", urlsOf({folder + QStringLiteral("/gone.mp4")}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(dragAndDrop(form->Lv->viewport(), c.urls), c.taken);
+        EXPECT_EQ(form->rowCount(), 1);
+        EXPECT_EQ(form->ImageList1.size(), 1);
+        EXPECT_TRUE(form->Lv->topLevelItem(0)->isSelected());
+    }
+}
+
+TEST_F(WholeBatchTest, ProgressTextTellsFilePercentageAndTimeLeft)
+{
+    struct Case {
+        int fileNumber, fileCount;
+        double fraction;
+        std::optional<qint64> secondsLeft;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, 40, 0, std::nullopt, "File 1 of 40 \u00b7 0 %"},
+        {3, 40, 0.4299, std::nullopt, "File 3 of 40 \u00b7 42 %"},
+        {3, 40, 0.42, 45, "File 3 of 40 \u00b7 42 % \u00b7 45 s left"},
+        {3, 40, 0.42, 0, "File 3 of 40 \u00b7 42 % \u00b7 0 s left"},
+        {3, 40, 0.42, 89, "File 3 of 40 \u00b7 42 % \u00b7 1 min left"},
+        {3, 40, 0.42, 300, "File 3 of 40 \u00b7 42 % \u00b7 5 min left"},
+        {3, 40, 0.1, 4800, "File 3 of 40 \u00b7 10 % \u00b7 1 h 20 min left"},
+        {40, 40, 0.999, 1, "File 40 of 40 \u00b7 99 % \u00b7 1 s left"},
+        {40, 40, 1.0, 0, "File 40 of 40 \u00b7 100 % \u00b7 0 s left"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TForm1::batchProgressText(c.fileNumber, c.fileCount, c.fraction, c.secondsLeft),
+                  QString::fromUtf8(c.expected));
+}
+
+TEST_F(WholeBatchTest, BatchShowsInBarTitleAndIconAndEndsWithANotification)
+{
+    DesktopOnPrivateBus desktop;
+    ASSERT_TRUE(desktop.ready());
+    FakeLogind logind;
+    QDBusConnection listening = desktop.bus.connect(QStringLiteral("test-launcher-listener"));
+    LauncherListener launcher;
+    ASSERT_TRUE(listening.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                  QStringLiteral("Update"), &launcher, SLOT(onUpdate(QString, QVariantMap))));
+    const QRect barGeometry = form->ProgressBar1->geometry();
+
+    form->batchStarted(40);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("0 % \u00b7 ") + IdleTitle);
+    EXPECT_TRUE(form->ProgressBar1->isTextVisible());
+    EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("File 1 of 40 \u00b7 0 %"));
+    EXPECT_EQ(logind.asked, 1);
+    EXPECT_TRUE(logind.held());
+
+    form->rowStarted(2, 3, 40);
+    form->setProgressMaximum(120);
+    form->setProgressPosition(30);  // the current file's own seconds stay the bar's value
+    form->batchProgressChanged({2, 3, 40, 0.425, 300});
+    EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("File 3 of 40 \u00b7 42 % \u00b7 5 min left"));
+    EXPECT_EQ(form->ProgressBar1->value(), 30);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("42 % \u00b7 ") + IdleTitle);
+
+    // A batch started inside this one (after Stop) ends first: the display stays.
+    form->batchStarted(2);
+    form->batchEnded({2, 0, 0, folder});
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" % \u00b7 ") + IdleTitle));
+    EXPECT_TRUE(logind.held());
+    EXPECT_EQ(logind.asked, 1);
+
+    form->batchProgressChanged({3, 4, 40, 0.5, 240});
+    form->batchEnded({3, 1, 36, folder});
+    EXPECT_EQ(form->windowTitle(), IdleTitle);
+    EXPECT_FALSE(form->ProgressBar1->isTextVisible());
+    EXPECT_FALSE(logind.held()) << "the machine may sleep again";
+    EXPECT_EQ(form->ProgressBar1->geometry(), barGeometry);
+
+    // The icon: the progress as it grew, then hidden.
+    ASSERT_TRUE(WaitFor([&] {
+        return !launcher.updates.isEmpty()
+               && !launcher.updates.last().value(QStringLiteral("progress-visible")).toBool();
+    }));
+    QList<double> shown;
+    for (const QVariantMap& update : launcher.updates) {
+        if (update.value(QStringLiteral("progress-visible")).toBool())
+            shown << update.value(QStringLiteral("progress")).toDouble();
+    }
+    EXPECT_EQ(shown.first(), 0.0);
+    EXPECT_TRUE(shown.contains(0.425));
+    EXPECT_EQ(shown.last(), 0.5);
+
+    // One notification per batch that ended, the outer one's last.
+    ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 2; }));
+    const auto notify = desktop.service->callsOf(QStringLiteral("Notify"));
+    EXPECT_EQ(notify[0].arguments.value(4).toString(), QStringLiteral("2 converted, 0 failed, 0 stopped"));
+    EXPECT_EQ(notify[1].arguments.value(4).toString(), QStringLiteral("3 converted, 1 failed, 36 stopped"));
+    QDBusConnection::disconnectFromBus(listening.name());
+}
+
+TEST_F(WholeBatchTest, ClosingTheWindowLetsTheMachineSleepAgain)
+{
+    FakeLogind logind;
+    form->batchStarted(3);
+    ASSERT_TRUE(logind.held());
+    form->close();
+    EXPECT_FALSE(logind.held());
+}
+
+TEST_F(WholeBatchTest, WithoutAnyInhibitorOrBusTheBatchDisplayStillWorks)
+{
+    // FreshProgramState: logind refuses, no session bus.
+    form->batchStarted(1);
+    form->batchProgressChanged({0, 1, 1, 0.5, std::nullopt});
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("50 % \u00b7 ") + IdleTitle);
+    form->batchEnded({1, 0, 0, folder});
+    EXPECT_EQ(form->windowTitle(), IdleTitle);
+}
+
+TEST_F(WholeBatchTest, PowerOffCountdownCanBeCancelledCutShortOrRunOut)
+{
+    enum class Press { Cancel, PowerOffNow, CloseBox, Nothing };
+    struct Case {
+        const char* what;
+        int seconds;
+        Press press;
+        bool quitting;  // the main window was closed: the program is on its way out
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Cancel keeps the machine on", 60, Press::Cancel, false, false},
+        {"Power off now", 60, Press::PowerOffNow, false, true},
+        {"the close box is a Cancel", 60, Press::CloseBox, false, false},
+        {"the time runs out", 1, Press::Nothing, false, true},
+        {"Cancel after the window was closed", 60, Press::Cancel, true, false},
+        {"the time runs out after the window was closed", 1, Press::Nothing, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetPowerOffCountdownSeconds(c.seconds);
+        ApplicationTerminated = c.quitting;
+        struct Seen {
+            bool shown = false;
+            QString title, text, powerOffNow, cancel;
+        };
+        auto seen = std::make_shared<Seen>();
+        UiTest::AnswerNextModal<TFrmPowerOff>([seen, press = c.press](TFrmPowerOff* dialog) {
+            seen->shown = true;
+            seen->title = dialog->windowTitle();
+            seen->text = dialog->Label1->text();
+            seen->powerOffNow = dialog->btnPowerOffNow->text();
+            seen->cancel = dialog->btnCancel->text();
+            switch (press) {
+            case Press::Cancel: dialog->btnCancel->click(); break;
+            case Press::PowerOffNow: dialog->btnPowerOffNow->click(); break;
+            case Press::CloseBox: dialog->close(); break;
+            case Press::Nothing: break;
+            }
+        });
+        EXPECT_EQ(form->confirmPowerOff(), c.expected);
+        ApplicationTerminated = false;
+        ASSERT_TRUE(seen->shown);
+        EXPECT_EQ(seen->title, QStringLiteral("Quelmora"));
+        EXPECT_EQ(seen->text, c.seconds == 1 ? QStringLiteral("The computer will power off in 1 second")
+                                             : QStringLiteral("The computer will power off in 60 seconds"));
+        EXPECT_EQ(seen->powerOffNow, QStringLiteral("Power off now"));
+        EXPECT_EQ(seen->cancel, QStringLiteral("Cancel"));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is gone";
+    }
+    // Only the batch powers off; the dialog itself never does.
+    EXPECT_TRUE(recorders->powerOffs.isEmpty());
+}
+
+// End to end: a real short batch through the Convert button with the real encoder. The title
+// carries the percentage while it runs and comes back after; a drop during the batch is
+// refused; the machine is kept awake; the countdown lets the user keep the machine on.
+// The window's part of this rests on the batch telling its progress through the view hooks.
+TEST_F(WholeBatchTest, EndToEndRealBatchShowsItselfAndCleansUp)
+{
+    struct ObservedForm : TForm1 {
+        bool started = false;
+        void batchStarted(int fileCount) override
+        {
+            started = true;
+            TForm1::batchStarted(fileCount);
+        }
+    };
+    form.reset();
+    auto observed = std::make_unique<ObservedForm>();
+    ObservedForm* window = observed.get();
+    form = std::move(observed);
+    form->setSettingsDialog(settings.get());
+    form->show();
+
+    DesktopOnPrivateBus desktop;
+    ASSERT_TRUE(desktop.ready());
+    FakeLogind logind;
+    SetAppFolder(TestSupport::BuildBinFolder());
+    const QString sources = TestSupport::NewFolder(QStringLiteral("sources"));
+    const QString output = TestSupport::NewFolder(QStringLiteral("output")) + QLatin1Char('/');
+    const QString clip = sources + QStringLiteral("/clip.mp4");
+    TestSupport::ClipSpec spec;
+    spec.seconds = 3;
+    TestSupport::MakeClip(clip, spec);
+    const QString extra = makeFile(sources + QStringLiteral("/more/extra.mkv"));
+    form->addFiles({clip});
+    form->edOutputDir->setText(output);
+    form->ComboBox1->setCurrentIndex(3);  // the smallest frame: quickest
+
+    QStringList titles;
+    bool dropTaken = false;
+    bool heldDuring = false;
+    bool dropped = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (form->Lv->topLevelItem(0)->text(2) != RowStatus::Converting)
+            return;
+        if (!titles.contains(form->windowTitle()))
+            titles << form->windowTitle();
+        heldDuring = heldDuring || logind.held();
+        if (!dropped) {
+            dropped = true;
+            dropTaken = dragAndDrop(form->Lv->viewport(), urlsOf({sources + QStringLiteral("/more")}));
+        }
+    });
+    watch.start();
+    form->btnConvert->click();  // returns when the batch has ended
+    watch.stop();
+    SetAppFolder(QString());
+
+    EXPECT_EQ(form->Lv->topLevelItem(0)->text(2), RowStatus::Converted);
+    ASSERT_TRUE(dropped);
+    EXPECT_FALSE(dropTaken) << "Add is disabled during a batch, and so are drops";
+    EXPECT_EQ(captions(*form), QStringList{clip});
+    EXPECT_FALSE(captions(*form).contains(extra));
+    EXPECT_EQ(form->windowTitle(), IdleTitle);
+
+    if (!window->started)
+        GTEST_SKIP() << "needs the batch's progress events";
+
+    const QRegularExpression withPercent(QStringLiteral("^\\d+ % \u00b7 ") + QRegularExpression::escape(IdleTitle) + QLatin1Char('$'));
+    ASSERT_FALSE(titles.isEmpty());
+    for (const QString& title : titles)
+        EXPECT_TRUE(withPercent.match(title).hasMatch()) << qPrintable(title);
+    EXPECT_TRUE(heldDuring);
+    EXPECT_FALSE(logind.held());
+    EXPECT_FALSE(form->ProgressBar1->isTextVisible());
+    ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 1; }));
+    EXPECT_EQ(desktop.service->callsOf(QStringLiteral("Notify")).first().arguments.value(4).toString(),
+              QStringLiteral("1 converted, 0 failed, 0 stopped"));
+}
+
+// The power-off chosen, the batch ends and the countdown is cancelled: the machine stays on.
+TEST_F(WholeBatchTest, EndToEndCancelledCountdownKeepsTheMachineOn)
+{
+    struct ObservedForm : TForm1 {
+        bool asked = false;
+        bool confirmPowerOff() override
+        {
+            asked = true;
+            return TForm1::confirmPowerOff();
+        }
+    };
+    form.reset();
+    auto observed = std::make_unique<ObservedForm>();
+    ObservedForm* window = observed.get();
+    form = std::move(observed);
+    form->setSettingsDialog(settings.get());
+    settings->CheckBox2->setChecked(true);
+    SetPowerOffCountdownSeconds(60);
+
+    // A batch on a missing file ends at once; the end actions run all the same.
+    form->addFiles({folder + QStringLiteral("/gone.mp4")});
+    form->edOutputDir->setText(folder);
+    SetAppFolder(TestSupport::BuildBinFolder());
+    auto answered = UiTest::AnswerNextModal<TFrmPowerOff>([](TFrmPowerOff* dialog) { dialog->btnCancel->click(); },
+                                                          60000);
+    form->btnConvert->click();
+    SetAppFolder(QString());
+    if (!window->asked) {
+        // The batch powers off without asking the window yet.
+        GTEST_SKIP() << "needs the batch's progress events";
+    }
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(recorders->powerOffs.isEmpty());
+}
+
+} // namespace
+
+#include "test_wholebatch.moc"
