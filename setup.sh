@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what Quelmora needs on Debian 12, builds it, then starts it ("run") or runs
-# every test ("test"). Safe to run again: it installs only what is missing.
+# Installs what Quelmora needs on Debian 12, builds it, then starts it ("run"), runs every
+# test ("test") or builds the Debian package ("package"). Safe to run again: it installs
+# only what is missing.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -12,14 +13,18 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   googletest libgtest-dev
   ffmpeg adwaita-icon-theme
+  # The package and its checks: dpkg-shlibdeps, the desktop-file and AppStream validators,
+  # groff for the manual page; GNU parallel for the fan-out benchmark.
+  dpkg-dev desktop-file-utils appstream groff-base parallel
   dbus-daemon
 )
 
 usage() {
-  echo "usage: $0 [run|test|build]" >&2
-  echo "  run    install what is missing, build, start Quelmora" >&2
-  echo "  test   install what is missing, build, run every test" >&2
-  echo "  build  install what is missing and build" >&2
+  echo "usage: $0 [run|test|build|package]" >&2
+  echo "  run      install what is missing, build, start Quelmora" >&2
+  echo "  test     install what is missing, build, run every test" >&2
+  echo "  build    install what is missing and build" >&2
+  echo "  package  install what is missing, build, make the Debian package in the build folder" >&2
   exit 2
 }
 
@@ -74,6 +79,13 @@ case "$mode" in
   build)
     install_missing
     build_all
+    ;;
+  package)
+    install_missing
+    build_all
+    # quelmora_<version>_<arch>.deb, with Depends worked out by dpkg-shlibdeps.
+    (cd "$build" && cpack -G DEB)
+    ls "$build"/quelmora_*.deb
     ;;
   *) usage ;;
 esac

@@ -1,8 +1,10 @@
 // Quelmora: converts a batch of video files into MP4 files that play on iPads, through
-// FFmpeg. Starts the application, the main window and the hidden settings dialog, and runs
-// the event loop until the main window closes.
+// FFmpeg. With no arguments it starts the application, the main window and the hidden
+// settings dialog, and runs the event loop until the main window closes; `quelmora convert`
+// and the other commands run the same engine from the command line, with no display.
 #include <cstdio>
 
+#include "commandline.h"
 #include "errorbox.h"
 #include "fileops.h"
 #include "paths.h"
@@ -24,6 +26,10 @@ bool hasDisplay()
 
 int main(int argc, char** argv)
 {
+    // The command line needs no display and never loads a platform plugin.
+    if (IsCommandLineCall(argc, argv))
+        return RunCommandLine(argc, argv);
+
     if (!hasDisplay()) {
         std::fputs("Quelmora needs a graphical desktop: no display found (DISPLAY is not set).\n", stderr);
         return 1;

@@ -1,0 +1,159 @@
+// What the command line costs on top of the encoder: `quelmora convert` of the same clips
+// against the same encoder commands run back to back with nothing around them; and how long
+// `quelmora --version` takes from start to end. Prints figures; never fails on them.
+//   bench_cli_overhead <program folder> <work folder> [clips] [seconds] [rounds] [preset]
+#include <algorithm>
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include "encodercommand.h"
+#include "paths.h"
+#include "presets.h"
+
+namespace {
+
+bool makeClip(const QString& path, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-t"),
+                  QString::number(seconds), QStringLiteral("-i"),
+                  QStringLiteral("testsrc=size=320x240:rate=25"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-t"), QString::number(seconds),
+                  QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=44100"),
+                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
+    return ffmpeg.waitForFinished(-1) && ffmpeg.exitCode() == 0;
+}
+
+// The least any conversion of these files can take: the encoder commands one after the other.
+double runBackToBack(const QStringList& clips, const QString& outputFolder, int preset)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& clip : clips) {
+        const EncoderCommand command = BuildEncoderCommand(preset, clip, OutputPathForRow(outputFolder, clip));
+        QProcess process;
+        PrepareEncoderProcess(process, command);
+        process.start();
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+            std::fprintf(stderr, "direct run failed: %s\n", qPrintable(clip));
+    }
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// The command line converting all of them in one call, its output into a pipe.
+double runCommandLine(const QString& program, const QStringList& clips, const QString& outputFolder,
+                      int preset, bool* ok)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.start(program, QStringList{QStringLiteral("convert"), QStringLiteral("--preset"),
+                                       QString::number(preset), QStringLiteral("--output"), outputFolder}
+                               + clips);
+    *ok = process.waitForFinished(-1) && process.exitCode() == 0;
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (!*ok)
+        std::fprintf(stderr, "quelmora convert failed:\n%s%s\n", process.readAllStandardOutput().constData(),
+                     process.readAllStandardError().constData());
+    return seconds;
+}
+
+double childCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// `quelmora --version`, started and waited for `runs` times: wall times and processor time.
+void measureVersion(const QString& program, int runs)
+{
+    QList<double> wall;
+    const double cpuBefore = childCpuSeconds();
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess process;
+        process.start(program, {QStringLiteral("--version")});
+        process.waitForFinished(-1);
+        wall << double(clock.nsecsElapsed()) / 1e6;
+    }
+    const double cpu = (childCpuSeconds() - cpuBefore) * 1000 / runs;
+    std::sort(wall.begin(), wall.end());
+    std::printf("quelmora --version, %d runs: median %.1f ms, fastest %.1f ms, slowest %.1f ms, "
+                "processor %.1f ms a run (goal: under 100 ms)\n",
+                runs, wall.at(runs / 2), wall.first(), wall.last(), cpu);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: bench_cli_overhead <program folder> <work folder> [clips] [seconds] "
+                             "[rounds] [preset]\n");
+        return 2;
+    }
+    const int clipCount = args.size() > 3 ? args.at(3).toInt() : 20;
+    const double seconds = args.size() > 4 ? args.at(4).toDouble() : 2.0;
+    const int rounds = args.size() > 5 ? args.at(5).toInt() : 1;
+    const int preset = args.size() > 6 ? args.at(6).toInt() : 3;
+
+    SetAppFolder(args.at(1));
+    const QString program = AppFolder() + QStringLiteral("quelmora");
+    measureVersion(program, 50);
+
+    const QString work = args.at(2);
+    const QString clipsFolder = work + QStringLiteral("/clips");
+    const QString directOut = work + QStringLiteral("/direct");
+    const QString cliOut = work + QStringLiteral("/cli");
+    for (const QString& folder : {clipsFolder, directOut, cliOut})
+        QDir().mkpath(folder);
+    QStringList clips;
+    for (int i = 0; i < clipCount; ++i) {
+        const QString path = clipsFolder + QStringLiteral("/clip%1.mkv").arg(i, 2, 10, QLatin1Char('0'));
+        if (!makeClip(path, seconds)) {
+            std::fprintf(stderr, "could not make %s\n", qPrintable(path));
+            return 1;
+        }
+        clips << path;
+    }
+    std::printf("%d clips of %.1f s, preset %d (%s), %d round(s), direct and command line alternated\n",
+                clipCount, seconds, preset, qPrintable(PresetAt(preset).frameSize), rounds);
+
+    double directTotal = 0, cliTotal = 0;
+    bool allOk = true;
+    for (int round = 0; round < rounds; ++round) {
+        double direct = 0, cli = 0;
+        bool ok = false;
+        // Alternate which goes first, so a busy machine weighs on both alike.
+        if (round % 2 == 0) {
+            direct = runBackToBack(clips, directOut, preset);
+            cli = runCommandLine(program, clips, cliOut, preset, &ok);
+        } else {
+            cli = runCommandLine(program, clips, cliOut, preset, &ok);
+            direct = runBackToBack(clips, directOut, preset);
+        }
+        allOk = allOk && ok;
+        std::printf("round %d: back to back %.2f s, quelmora convert %.2f s, ratio %.3f\n", round + 1, direct,
+                    cli, cli / direct);
+        directTotal += direct;
+        cliTotal += cli;
+    }
+    std::printf("ratio quelmora convert / back to back: %.3f (goal: at most 1.03); %+.3f s a file\n",
+                cliTotal / directTotal, (cliTotal - directTotal) / (clipCount * rounds));
+    return allOk ? 0 : 1;
+}

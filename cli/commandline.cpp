@@ -1,0 +1,353 @@
+// The command line's parsing, its checks before anything starts, and the batch run.
+#include "commandline.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "batch.h"
+#include "consoleview.h"
+#include "errors.h"
+#include "fileops.h"
+#include "paths.h"
+#include "presets.h"
+#include "processes.h"
+#include "settingsfile.h"
+#include "settingstable.h"
+#include "termsignals.h"
+#include "uRegistryFunctions.h"
+#include "videosearch.h"
+
+namespace {
+
+constexpr int ExitUsage = 2;
+const char* const VersionText = "quelmora " QUELMORA_VERSION_TEXT "\n";
+
+void printText(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+QString errorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const QuelmoraError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("an unexpected error occurred");
+    }
+}
+
+int usageError(const QString& message)
+{
+    printText(stderr, QStringLiteral("quelmora: %1\nTry 'quelmora --help'.\n").arg(message));
+    return ExitUsage;
+}
+
+int fatal(const QString& message)
+{
+    printText(stderr, QStringLiteral("quelmora: %1\n").arg(message));
+    return ExitUsage;
+}
+
+ConvertRequest failed(const QString& error)
+{
+    ConvertRequest request;
+    request.action = CommandAction::UsageError;
+    request.error = error;
+    return request;
+}
+
+bool isTerminal(int fd)
+{
+    if (!::isatty(fd))
+        return false;
+    const QByteArray term = qgetenv("TERM");
+    return term != "dumb";
+}
+
+int terminalColumns()
+{
+    winsize size {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col >= 20)
+        return size.ws_col;
+    return 80;
+}
+
+QString presetList()
+{
+    QString text;
+    for (int i = 0; i < PresetCount; ++i)
+        text += QStringLiteral("%1  %2\n").arg(i).arg(PresetAt(i).displayText);
+    return text;
+}
+
+int runConvert(const ConvertRequest& request)
+{
+    QString folder;
+    if (request.output) {
+        folder = QDir::cleanPath(QDir::current().absoluteFilePath(*request.output));
+    } else {
+        folder = DefaultOutputFolder();
+        if (folder.isEmpty())
+            return fatal(QStringLiteral("no output folder: choose one with --output"));
+    }
+    const QString problem = OutputFolderProblem(folder);
+    if (!problem.isEmpty())
+        return fatal(problem);
+
+    const VideoSearch search = FindVideos(request.paths);
+    if (!search.missing.isEmpty()) {
+        for (const QString& path : search.missing)
+            printText(stderr, QStringLiteral("quelmora: %1: no such file or folder\n").arg(path));
+        return ExitUsage;
+    }
+    if (search.files.isEmpty())
+        return fatal(QStringLiteral("no video files found in %1").arg(request.paths.join(QStringLiteral(", "))));
+
+    ConsoleOptions options;
+    options.files = search.files;
+    options.outputFolder = folder;
+    options.preset = request.preset;
+    options.powerOff = request.powerOff;
+    options.sound = request.sound;
+    options.style = request.json                ? ConsoleStyle::Json
+                  : isTerminal(STDOUT_FILENO)  ? ConsoleStyle::Terminal
+                                               : ConsoleStyle::Plain;
+    options.columns = terminalColumns();
+    ConsoleView view(options, stdout, stderr);
+
+    // A reader that goes away (a closed pipe) must not kill us mid-file: the conversions
+    // go on, their lines are lost.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Ctrl-C, SIGTERM and SIGHUP stop the batch as Stop does: the encoder ends, its
+    // unfinished output is removed, the files converted stay.
+    WatchTerminationSignals([&view](int signal) { view.noteSignal(signal); });
+
+    view.announce();
+    int status = 0;
+    try {
+        ConvertBatch(view);
+        view.finish();
+        status = view.exitStatus();
+    } catch (...) {
+        printText(stderr, QStringLiteral("quelmora: %1\n").arg(errorText(std::current_exception())));
+        status = 1;
+    }
+    WatchTerminationSignals(nullptr);
+    // The batch ends its encoder itself; should one be left after an error, it goes now.
+    try {
+        KillProcessByPath(EncoderPath());
+    } catch (...) {
+        printText(stderr, QStringLiteral("quelmora: %1\n").arg(errorText(std::current_exception())));
+    }
+    ForceDeleteFile(LogFilePath());
+    return status;
+}
+
+} // namespace
+
+bool IsCommandLineCall(int argc, char** argv)
+{
+    if (argc < 2)
+        return false;
+    const char* first = argv[1];
+    if (first[0] != '-')
+        return true;
+    return std::strncmp(first, "--", 2) == 0 || std::strcmp(first, "-h") == 0
+        || std::strcmp(first, "-v") == 0;
+}
+
+QString CommandLineHelp()
+{
+    return QStringLiteral(
+        "Usage: quelmora                         start the window\n"
+        "       quelmora convert [OPTION]... PATH...\n"
+        "       quelmora --list-presets | --help | --version\n"
+        "\n"
+        "Converts video files into MP4 files that play on iPads, with the same presets,\n"
+        "statuses and output names as the window. Each PATH is a file, or a folder searched\n"
+        "with all its subfolders for videos (mov avi mpeg mpg mp4 mkv asf 3gp flv rm rmvb\n"
+        "webm vob wmv divx 3gp2 amv ogv) in natural order, hidden files skipped; a file named\n"
+        "twice is converted once. Each output is Converted-<name>.mp4 in the output folder.\n"
+        "\n"
+        "Options:\n"
+        "  --preset N      the preset, 0 to 5 (default 0); see --list-presets\n"
+        "  --output DIR    the output folder (default: the folder the window remembers,\n"
+        "                  else your video folder); it must exist and be writable\n"
+        "  --json          one JSON object per line for each event, for scripts\n"
+        "  --power-off     power the computer off when the batch is done\n"
+        "  --sound         play a sound when the batch is done\n"
+        "  --list-presets  print the presets with their numbers\n"
+        "  -h, --help      print this help\n"
+        "  -v, --version   print the version\n"
+        "\n"
+        "Exit status: 0 every file converted; 1 a file failed or was stopped (also by\n"
+        "SIGTERM); 130 stopped by Ctrl-C; 2 a usage error or a problem found before the\n"
+        "batch started (missing output folder, unknown preset, path not found).\n");
+}
+
+ConvertRequest ParseCommandLine(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return failed(QStringLiteral("nothing to do"));
+    ConvertRequest request;
+    qsizetype i = 0;
+    const QString& first = arguments.first();
+    if (first == u"--help" || first == u"-h" || first == u"help") {
+        request.action = CommandAction::Help;
+        return request;
+    }
+    if (first == u"--version" || first == u"-v") {
+        request.action = CommandAction::Version;
+        return request;
+    }
+    if (first == u"--list-presets") {
+        request.action = CommandAction::ListPresets;
+        return request;
+    }
+    if (first != u"convert") {
+        if (first.startsWith(u'-'))
+            return failed(QStringLiteral("unknown option '%1'").arg(first));
+        return failed(QStringLiteral("unknown command '%1'").arg(first));
+    }
+    request.action = CommandAction::Convert;
+    ++i;
+
+    bool optionsEnded = false;
+    for (; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (optionsEnded || !arg.startsWith(u'-') || arg == u"-") {
+            request.paths << arg;
+            continue;
+        }
+        if (arg == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        // "--name=value" and "--name value" alike.
+        QString name = arg;
+        std::optional<QString> value;
+        const qsizetype equals = arg.indexOf(u'=');
+        if (arg.startsWith(u"--") && equals > 0) {
+            name = arg.left(equals);
+            value = arg.mid(equals + 1);
+        }
+        const auto takeValue = [&]() -> std::optional<QString> {
+            if (value)
+                return value;
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments.at(++i);
+        };
+        if (name == u"--preset") {
+            const std::optional<QString> text = takeValue();
+            if (!text)
+                return failed(QStringLiteral("--preset needs a number from 0 to 5"));
+            bool ok = false;
+            const int preset = text->toInt(&ok);
+            if (!ok || preset < 0 || preset >= PresetCount)
+                return failed(QStringLiteral("unknown preset '%1': choose 0 to 5 (quelmora --list-presets)").arg(*text));
+            request.preset = preset;
+        } else if (name == u"--output") {
+            const std::optional<QString> text = takeValue();
+            if (!text || text->isEmpty())
+                return failed(QStringLiteral("--output needs a folder"));
+            request.output = *text;
+        } else if (value) {
+            return failed(QStringLiteral("option '%1' takes no value").arg(name));
+        } else if (name == u"--json") {
+            request.json = true;
+        } else if (name == u"--power-off") {
+            request.powerOff = true;
+        } else if (name == u"--sound") {
+            request.sound = true;
+        } else if (name == u"--list-presets") {
+            request.action = CommandAction::ListPresets;
+            return request;
+        } else if (name == u"--help" || name == u"-h") {
+            request.action = CommandAction::Help;
+            return request;
+        } else if (name == u"--version" || name == u"-v") {
+            request.action = CommandAction::Version;
+            return request;
+        } else {
+            return failed(QStringLiteral("unknown option '%1'").arg(arg));
+        }
+    }
+    if (request.paths.isEmpty())
+        return failed(QStringLiteral("convert needs at least one file or folder"));
+    return request;
+}
+
+QString DefaultOutputFolder()
+{
+    // Reading the store opens (and so creates) its key: only look where the window has
+    // written a file already.
+    if (QFileInfo(SettingsFilePath()).isFile()) {
+        try {
+            const QString stored = RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder);
+            if (!stored.isEmpty() && QFileInfo(stored).isDir())
+                return QDir::cleanPath(QFileInfo(stored).absoluteFilePath());
+        } catch (...) {
+            printText(stderr, QStringLiteral("quelmora: warning: %1; using the video folder\n")
+                                  .arg(errorText(std::current_exception())));
+        }
+    }
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    return videos.isEmpty() ? QString() : QDir::cleanPath(videos);
+}
+
+QString OutputFolderProblem(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QStringLiteral("the output folder %1 does not exist").arg(folder);
+    if (!info.isDir())
+        return QStringLiteral("the output folder %1 is not a folder").arg(folder);
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("the output folder %1 is not writable: %2")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    return QString();
+}
+
+int RunCommandLine(int argc, char** argv)
+{
+    // --version and --help answer at once: no application object, nothing probed.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ConvertRequest request = ParseCommandLine(arguments);
+    switch (request.action) {
+    case CommandAction::Version:
+        std::fputs(VersionText, stdout);
+        return 0;
+    case CommandAction::Help:
+        printText(stdout, CommandLineHelp());
+        return 0;
+    case CommandAction::ListPresets:
+        printText(stdout, presetList());
+        return 0;
+    case CommandAction::UsageError:
+        return usageError(request.error);
+    case CommandAction::Convert:
+        break;
+    }
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quelmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUELMORA_VERSION_TEXT));
+    return runConvert(request);
+}

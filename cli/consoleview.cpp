@@ -1,0 +1,345 @@
+// Printing a batch: the terminal line, plain lines and JSON events.
+#include "consoleview.h"
+
+#include <cmath>
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "batch.h"
+#include "batchprogress.h"
+#include "consoletext.h"
+#include "presets.h"
+
+namespace {
+
+// JSON progress events come at most this often; scripts want a pulse, not a flood.
+constexpr qint64 JsonProgressEveryMs = 1000;
+
+enum class Outcome { Converted, Failed, Stopped };
+
+Outcome outcomeOf(const QString& status)
+{
+    if (status == RowStatus::Converted)
+        return Outcome::Converted;
+    if (status.startsWith(RowStatus::ErrorPrefix))
+        return Outcome::Failed;
+    return Outcome::Stopped;
+}
+
+QString outcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Converted: return QStringLiteral("converted");
+    case Outcome::Failed: return QStringLiteral("failed");
+    case Outcome::Stopped: break;
+    }
+    return QStringLiteral("stopped");
+}
+
+bool isFinalStatus(const QString& status)
+{
+    return status == RowStatus::Converted || status == RowStatus::Stopped
+        || status.startsWith(RowStatus::ErrorPrefix);
+}
+
+double rounded(double fraction)
+{
+    if (!std::isfinite(fraction))
+        return 0;
+    return std::round(std::clamp(fraction, 0.0, 1.0) * 1000) / 1000;
+}
+
+} // namespace
+
+ConsoleView::ConsoleView(ConsoleOptions options, std::FILE* out, std::FILE* err)
+    : m_options(std::move(options)), m_out(out), m_err(err)
+{
+    m_summary.outputFolder = m_options.outputFolder;
+    m_batchClock.start();
+}
+
+int ConsoleView::rowCount() const { return int(m_options.files.size()); }
+QString ConsoleView::rowCaption(int row) const { return m_options.files.at(row); }
+QString ConsoleView::outputFolderText() const { return m_options.outputFolder; }
+int ConsoleView::presetIndex() const { return m_options.preset; }
+bool ConsoleView::shutdownWhenDone() const { return m_options.powerOff; }
+bool ConsoleView::soundWhenDone() const { return m_options.sound; }
+
+void ConsoleView::showWarning(const QString& text)
+{
+    clearLine();
+    printLine(m_err, QStringLiteral("quelmora: ") + PrintableText(text));
+}
+
+void ConsoleView::setRowStatus(int row, const QString& status)
+{
+    if (m_hooks)
+        return;
+    if (status == RowStatus::Converting) {
+        fileStarted(row, row + 1, rowCount());
+    } else if (isFinalStatus(status)) {
+        // The output published for a converted row is the row's output name.
+        QString output;
+        if (status == RowStatus::Converted) {
+            output = OutputPathForRow(m_options.outputFolder, rowCaption(row));
+            if (!QFileInfo(output).isFile())
+                output.clear();
+        }
+        fileEnded(row, status, output);
+    }
+}
+
+void ConsoleView::setProgressMaximum(int maximum)
+{
+    m_maximum = maximum;
+}
+
+void ConsoleView::setProgressPosition(int position)
+{
+    m_position = position;
+    if (m_row < 0 || position == 0)
+        return;  // the bar's reset between rows is no progress
+    if (!m_hooks) {
+        // Without the batch's own figure, the files count alike.
+        const QList<double> durations(rowCount(), 1.0);
+        const double fileFraction = m_maximum > 0 ? double(m_position) / m_maximum : 0;
+        m_batchFraction = BatchFraction(durations, m_row, std::clamp(fileFraction, 0.0, 1.0));
+        m_secondsLeft = BatchSecondsLeft(m_batchClock.elapsed(), m_batchFraction);
+        progressChanged();
+    } else {
+        drawLine();
+    }
+}
+
+void ConsoleView::batchStarted(int fileCount)
+{
+    (void)fileCount;
+    m_hooks = true;
+    m_batchClock.restart();
+}
+
+void ConsoleView::rowStarted(int row, int fileNumber, int fileCount)
+{
+    fileStarted(row, fileNumber, fileCount);
+}
+
+void ConsoleView::batchProgressChanged(const BatchProgress& progress)
+{
+    m_batchFraction = progress.fraction;
+    m_secondsLeft = progress.secondsLeft;
+    progressChanged();
+}
+
+void ConsoleView::rowEnded(int row, const QString& status, const QString& outputPath)
+{
+    fileEnded(row, status, outputPath);
+}
+
+void ConsoleView::batchEnded(const BatchSummary& summary)
+{
+    endBatch(summary);
+}
+
+bool ConsoleView::confirmPowerOff()
+{
+    // Asked for on the command line: nobody is there to confirm.
+    if (m_options.style != ConsoleStyle::Json)
+        printLine(m_out, QStringLiteral("Powering the computer off."));
+    return m_options.powerOff;
+}
+
+void ConsoleView::announce()
+{
+    m_batchClock.restart();
+    if (m_options.style == ConsoleStyle::Json) {
+        printJson({{QStringLiteral("event"), QStringLiteral("batch_started")},
+                   {QStringLiteral("files"), rowCount()},
+                   {QStringLiteral("output_folder"), m_options.outputFolder},
+                   {QStringLiteral("preset"), m_options.preset}});
+        return;
+    }
+    printLine(m_out, QStringLiteral("Converting %1 file%2 into %3 (preset %4: %5)")
+                         .arg(rowCount())
+                         .arg(rowCount() == 1 ? QString() : QStringLiteral("s"),
+                              PrintableText(m_options.outputFolder))
+                         .arg(m_options.preset)
+                         .arg(PresetAt(m_options.preset).displayText));
+}
+
+void ConsoleView::noteSignal(int signal)
+{
+    if (m_signal == 0)
+        m_signal = signal;
+    StopBatch(*this);
+}
+
+void ConsoleView::fileStarted(int row, int fileNumber, int fileCount)
+{
+    if (row == m_row)
+        return;  // told already, by the hook or by the status
+    // A signal that came before the batch began (which clears Stop) still stops it.
+    if (m_signal != 0)
+        StopBatch(*this);
+    m_row = row;
+    m_fileNumber = fileNumber;
+    m_fileCount = fileCount;
+    m_maximum = 0;
+    m_position = 0;
+    if (m_options.style == ConsoleStyle::Json) {
+        printJson({{QStringLiteral("event"), QStringLiteral("file_started")},
+                   {QStringLiteral("file"), fileNumber},
+                   {QStringLiteral("files"), fileCount},
+                   {QStringLiteral("path"), rowCaption(row)}});
+        m_lastJsonProgress.invalidate();
+    }
+    drawLine();
+}
+
+void ConsoleView::fileEnded(int row, const QString& status, const QString& outputPath)
+{
+    if (m_finalStatus.count(row))
+        return;
+    m_finalStatus[row] = status;
+    const int fileNumber = row == m_row ? m_fileNumber : row + 1;
+    const int fileCount = row == m_row ? m_fileCount : rowCount();
+    m_row = -1;
+    const Outcome outcome = outcomeOf(status);
+
+    if (m_options.style == ConsoleStyle::Json) {
+        QJsonObject event{{QStringLiteral("event"), QStringLiteral("file_ended")},
+                          {QStringLiteral("file"), fileNumber},
+                          {QStringLiteral("files"), fileCount},
+                          {QStringLiteral("path"), rowCaption(row)},
+                          {QStringLiteral("status"), status},
+                          {QStringLiteral("result"), outcomeName(outcome)}};
+        event.insert(QStringLiteral("output"),
+                     outputPath.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(outputPath));
+        printJson(event);
+        return;
+    }
+    clearLine();
+    QString text = QStringLiteral("[%1/%2] %3: %4")
+                       .arg(fileNumber)
+                       .arg(fileCount)
+                       .arg(PrintableText(rowCaption(row)), PrintableText(status));
+    if (!outputPath.isEmpty())
+        text += QStringLiteral(" -> ") + PrintableText(outputPath);
+    printLine(m_out, text);
+}
+
+void ConsoleView::progressChanged()
+{
+    if (m_row < 0)
+        return;
+    if (m_options.style != ConsoleStyle::Json) {
+        drawLine();
+        return;
+    }
+    if (m_lastJsonProgress.isValid() && m_lastJsonProgress.elapsed() < JsonProgressEveryMs)
+        return;
+    m_lastJsonProgress.start();
+    QJsonObject event{{QStringLiteral("event"), QStringLiteral("progress")},
+                      {QStringLiteral("file"), m_fileNumber},
+                      {QStringLiteral("files"), m_fileCount},
+                      {QStringLiteral("path"), rowCaption(m_row)},
+                      {QStringLiteral("file_fraction"),
+                       rounded(m_maximum > 0 ? double(m_position) / m_maximum : 0)},
+                      {QStringLiteral("batch_fraction"), rounded(m_batchFraction)}};
+    if (m_secondsLeft)
+        event.insert(QStringLiteral("seconds_left"), double(*m_secondsLeft));
+    printJson(event);
+}
+
+void ConsoleView::finish()
+{
+    if (m_ended)
+        return;
+    BatchSummary summary;
+    summary.outputFolder = m_options.outputFolder;
+    for (int row = 0; row < rowCount(); ++row) {
+        const auto found = m_finalStatus.find(row);
+        const Outcome outcome = found == m_finalStatus.end() ? Outcome::Stopped : outcomeOf(found->second);
+        if (outcome == Outcome::Converted)
+            ++summary.converted;
+        else if (outcome == Outcome::Failed)
+            ++summary.failed;
+        else
+            ++summary.stopped;
+    }
+    endBatch(summary);
+}
+
+void ConsoleView::endBatch(const BatchSummary& summary)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_summary = summary;
+    m_row = -1;
+    if (m_options.style == ConsoleStyle::Json) {
+        printJson({{QStringLiteral("event"), QStringLiteral("batch_ended")},
+                   {QStringLiteral("converted"), summary.converted},
+                   {QStringLiteral("failed"), summary.failed},
+                   {QStringLiteral("stopped"), summary.stopped},
+                   {QStringLiteral("output_folder"), summary.outputFolder}});
+        return;
+    }
+    clearLine();
+    printLine(m_out, QStringLiteral("%1 converted, %2 failed, %3 stopped%4")
+                         .arg(summary.converted)
+                         .arg(summary.failed)
+                         .arg(summary.stopped)
+                         .arg(m_signal != 0 ? QStringLiteral(" (interrupted)") : QString()));
+}
+
+int ConsoleView::exitStatus() const
+{
+    if (m_signal == 2 /* SIGINT */)
+        return 130;
+    return m_summary.converted == rowCount() && rowCount() > 0 ? 0 : 1;
+}
+
+void ConsoleView::drawLine()
+{
+    if (m_options.style != ConsoleStyle::Terminal || m_row < 0)
+        return;
+    ProgressLine line;
+    line.fileNumber = m_fileNumber;
+    line.fileCount = m_fileCount;
+    line.name = QFileInfo(rowCaption(m_row)).fileName();
+    line.fileFraction = m_maximum > 0 ? double(m_position) / m_maximum : 0;
+    line.batchFraction = m_batchFraction;
+    line.secondsLeft = m_secondsLeft;
+    // Carriage return, the line, then "erase to the end of the line".
+    const QByteArray text = "\r" + ProgressLineText(line, m_options.columns - 1).toLocal8Bit() + "\x1b[K";
+    std::fwrite(text.constData(), 1, size_t(text.size()), m_out);
+    std::fflush(m_out);
+    m_lineShown = true;
+}
+
+void ConsoleView::clearLine()
+{
+    if (!m_lineShown)
+        return;
+    std::fputs("\r\x1b[K", m_out);
+    std::fflush(m_out);
+    m_lineShown = false;
+}
+
+void ConsoleView::printLine(std::FILE* stream, const QString& text)
+{
+    if (stream == m_err)
+        clearLine();
+    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void ConsoleView::printJson(const QJsonObject& object)
+{
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
+    std::fflush(m_out);
+}

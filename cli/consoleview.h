@@ -1,0 +1,96 @@
+// The command line's side of the batch: the files found are the rows, the options stand in
+// for the window's controls, and what the batch does is printed as a live terminal line,
+// plain lines, or JSON events.
+#pragma once
+
+#include <cstdio>
+#include <map>
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include "batchview.h"
+
+enum class ConsoleStyle {
+    Terminal,  // a live progress line redrawn in place, a line per file as it ends
+    Plain,     // a line per file as it ends, nothing else moving: for logs and pipes
+    Json,      // one JSON object per line per event, for scripts
+};
+
+struct ConsoleOptions {
+    QStringList files;       // absolute paths, the rows in order
+    QString outputFolder;    // absolute
+    int preset = 0;
+    bool powerOff = false;
+    bool sound = false;
+    ConsoleStyle style = ConsoleStyle::Plain;
+    int columns = 80;        // the terminal's width (Terminal style)
+};
+
+// Events come from the batch's view hooks when the batch gives them (it announces itself
+// with batchStarted); a batch that only sets row statuses and the progress bar is followed
+// through those instead, so both kinds of batch print the same events.
+class ConsoleView : public BatchView {
+public:
+    ConsoleView(ConsoleOptions options, std::FILE* out, std::FILE* err);
+
+    int rowCount() const override;
+    QString rowCaption(int row) const override;
+    void setRowStatus(int row, const QString& status) override;
+    QString outputFolderText() const override;
+    int presetIndex() const override;
+    void setButtonEnabled(BatchButton, bool) override {}
+    bool shutdownWhenDone() const override;
+    bool soundWhenDone() const override;
+    void showWarning(const QString& text) override;
+    void setProgressMaximum(int maximum) override;
+    void setProgressPosition(int position) override;
+
+    void batchStarted(int fileCount) override;
+    void rowStarted(int row, int fileNumber, int fileCount) override;
+    void batchProgressChanged(const BatchProgress& progress) override;
+    void rowEnded(int row, const QString& status, const QString& outputPath) override;
+    void batchEnded(const BatchSummary& summary) override;
+    bool confirmPowerOff() override;
+
+    // Prints what the batch is about to do (call before the batch).
+    void announce();
+    // A termination signal arrived: the batch stops like Stop, and the exit status tells it.
+    void noteSignal(int signal);
+    // After the batch: the closing summary when the batch gave none.
+    void finish();
+    // How the batch went.
+    BatchSummary summary() const { return m_summary; }
+    // 0 every file converted; 1 any failed or stopped; 130 when Ctrl-C (SIGINT) stopped it.
+    int exitStatus() const;
+
+private:
+    void fileStarted(int row, int fileNumber, int fileCount);
+    void fileEnded(int row, const QString& status, const QString& outputPath);
+    void progressChanged();
+    void endBatch(const BatchSummary& summary);
+    void drawLine();
+    void clearLine();
+    void printLine(std::FILE* stream, const QString& text);
+    void printJson(const class QJsonObject& object);
+
+    ConsoleOptions m_options;
+    std::FILE* m_out;
+    std::FILE* m_err;
+
+    bool m_hooks = false;          // the batch gives its events itself
+    bool m_ended = false;          // the batch's end is told
+    int m_signal = 0;
+    int m_row = -1;                // the row converting, -1 between rows
+    int m_fileNumber = 0;
+    int m_fileCount = 0;
+    int m_maximum = 0;
+    int m_position = 0;
+    double m_batchFraction = 0;
+    std::optional<qint64> m_secondsLeft;
+    std::map<int, QString> m_finalStatus;  // row → its final status
+    BatchSummary m_summary;
+    QElapsedTimer m_batchClock;
+    QElapsedTimer m_lastJsonProgress;
+    bool m_lineShown = false;      // a live progress line is on the terminal
+};

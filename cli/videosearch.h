@@ -1,0 +1,17 @@
+// Turning the paths named on the command line into the batch's list of files.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct VideoSearch {
+    QStringList files;    // absolute paths, in the order the batch converts them
+    QStringList missing;  // named paths that do not exist, as given
+};
+
+// The paths in the order named. A file named directly is taken whatever its extension (the
+// user chose it); a folder gives the videos found in it and all its subfolders, as a drop
+// on the window does (CollectVideoFiles: the video extensions, natural order, hidden
+// entries and links to folders skipped). A file reached twice (named twice, named and found
+// in a folder, or through a link) is listed once, where it was first reached.
+VideoSearch FindVideos(const QStringList& paths);

@@ -1,0 +1,348 @@
+// `quelmora convert` as a user runs it: the built program, with no display and no platform
+// plugin chosen, the real encoder front and FFmpeg on small clips. Outcomes and exit
+// statuses, errors found before anything starts, JSON events read back, a stop by signal
+// mid-file, and output fit for a pipe.
+#include <csignal>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "presets.h"
+#include "settingsfile.h"
+#include "settingstable.h"
+#include "testsupport.h"
+#include "uRegistryFunctions.h"
+
+namespace {
+
+QString Program()
+{
+    return TestSupport::BuildBinFolder() + QStringLiteral("/quelmora");
+}
+
+// No display of any kind, no platform plugin chosen: as over SSH.
+QProcessEnvironment Headless()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    return environment;
+}
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result RunQuelmora(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(Headless());
+    process.start(Program(), arguments);
+    Result result;
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "quelmora did not end: " << qPrintable(arguments.join(u' '));
+        return result;
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+// Every file under `folder`, hidden ones included, relative to it.
+QStringList FilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+void ExpectNoControlCharacters(const QByteArray& text)
+{
+    for (char c : text)
+        ASSERT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20)
+            << "control character " << int(c) << " in:\n" << text.constData();
+}
+
+class ConvertTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo(Program()).isExecutable()) << qPrintable(Program());
+        files = TestSupport::NewFolder(QStringLiteral("videos"));
+        out = TestSupport::NewFolder(QStringLiteral("out"));
+    }
+    QString clip(const QString& relative, double seconds = 1.0)
+    {
+        const QString path = files + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        TestSupport::ClipSpec spec;
+        spec.seconds = seconds;
+        TestSupport::MakeClip(path, spec);
+        return path;
+    }
+    QString junk(const QString& relative)
+    {
+        const QString path = files + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("this is not a video, only text with a video's name\n");
+        return path;
+    }
+    QString files;
+    QString out;
+};
+
+TEST_F(ConvertTest, NestedFolderWithAFailingFileThroughAPipe)
+{
+    const QString a = clip(QStringLiteral("a/clip10.mkv"));
+    const QString b = clip(QStringLiteral("a/clip2.avi"));
+    const QString c = clip(QStringLiteral("a/deeper/still/c.mp4"));
+    const QString bad = junk(QStringLiteral("b/broken.avi"));
+    junk(QStringLiteral("a/readme.txt"));  // not a video: not listed
+
+    const Result result = RunQuelmora({QStringLiteral("convert"), QStringLiteral("--preset"), QStringLiteral("3"),
+                               QStringLiteral("--output"), out, files});
+    EXPECT_EQ(result.exitCode, 1) << "a file failed\n" << result.out.constData() << result.err.constData();
+    ExpectNoControlCharacters(result.out);
+    ExpectNoControlCharacters(result.err);
+
+    const QList<QByteArray> lines = result.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 6) << result.out.constData();
+    EXPECT_TRUE(lines[0].startsWith("Converting 4 files into " + QFile::encodeName(out))) << lines[0].constData();
+    const auto fileLine = [&](int n, const QString& source, const QByteArray& status) {
+        QByteArray expected = QStringLiteral("[%1/4] %2: ").arg(n).arg(source).toLocal8Bit() + status;
+        if (status == "Converted")
+            expected += " -> " + QFile::encodeName(out + "/Converted-" + QFileInfo(source).completeBaseName() + ".mp4");
+        return expected;
+    };
+    // Natural order, folder by folder.
+    EXPECT_EQ(lines[1], fileLine(1, b, "Converted"));
+    EXPECT_EQ(lines[2], fileLine(2, a, "Converted"));
+    EXPECT_EQ(lines[3], fileLine(3, c, "Converted"));
+    EXPECT_EQ(lines[4], fileLine(4, bad, "Error: Invalid data found when processing input"));
+    EXPECT_EQ(lines[5], QByteArray("3 converted, 1 failed, 0 stopped"));
+
+    EXPECT_EQ(FilesUnder(out), QStringList({"Converted-c.mp4", "Converted-clip10.mp4", "Converted-clip2.mp4"}))
+        << "the failed file leaves nothing behind";
+    for (const QString& name : FilesUnder(out)) {
+        const QJsonObject probe = TestSupport::Probe(out + QLatin1Char('/') + name);
+        EXPECT_EQ(probe[QStringLiteral("format")].toObject()[QStringLiteral("format_name")].toString().left(3),
+                  QStringLiteral("mov"))
+            << qPrintable(name);
+    }
+}
+
+TEST_F(ConvertTest, EveryFileConvertedIsExitZeroAndJsonEventsTellTheBatch)
+{
+    const QString one = clip(QStringLiteral("one.mkv"), 2.5);
+    const QString two = clip(QStringLiteral("two.mov"));
+
+    const Result result = RunQuelmora({QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("--preset=3"),
+                               QStringLiteral("--output"), out, two, one, two});
+    EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
+
+    QList<QJsonObject> events;
+    for (const QByteArray& line : result.out.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << line.constData();
+        ASSERT_TRUE(document.isObject()) << line.constData();
+        events << document.object();
+    }
+    ASSERT_GE(events.size(), 6);
+    EXPECT_EQ(events.first()["event"].toString(), QStringLiteral("batch_started"));
+    EXPECT_EQ(events.first()["files"].toInt(), 2) << "a file named twice is converted once";
+    EXPECT_EQ(events.first()["preset"].toInt(), 3);
+
+    QStringList started, ended;
+    for (const QJsonObject& event : events) {
+        const QString kind = event["event"].toString();
+        if (kind == u"file_started") {
+            started << event["path"].toString();
+        } else if (kind == u"progress") {
+            EXPECT_GE(event["file_fraction"].toDouble(), 0.0);
+            EXPECT_LE(event["batch_fraction"].toDouble(), 1.0);
+            EXPECT_EQ(event["path"].toString(), started.last());
+        } else if (kind == u"file_ended") {
+            ended << event["path"].toString();
+            EXPECT_EQ(event["status"].toString(), QStringLiteral("Converted"));
+            EXPECT_EQ(event["result"].toString(), QStringLiteral("converted"));
+            const QString output = event["output"].toString();
+            EXPECT_EQ(output, out + "/Converted-" + QFileInfo(ended.last()).completeBaseName() + ".mp4");
+            EXPECT_TRUE(QFileInfo(output).size() > 5000) << qPrintable(output);
+        }
+    }
+    EXPECT_EQ(started, QStringList({two, one})) << "in the order named";
+    EXPECT_EQ(ended, started);
+    const QJsonObject last = events.last();
+    EXPECT_EQ(last["event"].toString(), QStringLiteral("batch_ended"));
+    EXPECT_EQ(last["converted"].toInt(), 2);
+    EXPECT_EQ(last["failed"].toInt(), 0);
+    EXPECT_EQ(last["stopped"].toInt(), 0);
+}
+
+struct UsageCase {
+    const char* what;
+    QStringList arguments;  // "OUT" and "CLIP" are replaced
+    QByteArray errorPart;
+};
+
+TEST_F(ConvertTest, ProblemsFoundBeforeAnythingStartsAreExitTwo)
+{
+    const QString source = clip(QStringLiteral("fine.mkv"));
+    const QString missingOut = out + QStringLiteral("/not/there");
+    const QString emptyFolder = TestSupport::NewFolder(QStringLiteral("empty"));
+    const std::vector<UsageCase> cases{
+        {"missing output folder", {"convert", "--output", missingOut, source},
+         "the output folder " + QFile::encodeName(missingOut) + " does not exist"},
+        {"output is a file", {"convert", "--output", source, source}, "is not a folder"},
+        {"unknown preset", {"convert", "--preset", "7", "--output", out, source}, "unknown preset '7'"},
+        {"unknown option", {"convert", "--fast", "--output", out, source}, "unknown option '--fast'"},
+        {"no paths", {"convert", "--output", out}, "at least one file or folder"},
+        {"path not found", {"convert", "--output", out, source, files + "/nope.mkv"}, "nope.mkv: no such file or folder"},
+        {"no videos in folder", {"convert", "--output", out, emptyFolder}, "no video files found"},
+        {"unknown command", {"konvert", source}, "unknown command 'konvert'"},
+    };
+    for (const UsageCase& c : cases) {
+        const Result result = RunQuelmora(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.what;
+        EXPECT_TRUE(result.err.contains(c.errorPart)) << c.what << ": " << result.err.constData();
+        EXPECT_TRUE(result.out.isEmpty()) << c.what << ": " << result.out.constData();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missingOut)) << "the missing folder is not created";
+    EXPECT_EQ(FilesUnder(out), QStringList()) << "nothing converted";
+}
+
+TEST_F(ConvertTest, ListPresetsHelpAndVersion)
+{
+    const Result presets = RunQuelmora({QStringLiteral("--list-presets")});
+    EXPECT_EQ(presets.exitCode, 0);
+    QByteArray expected;
+    for (int i = 0; i < PresetCount; ++i)
+        expected += QByteArray::number(i) + "  " + PresetAt(i).displayText.toUtf8() + '\n';
+    EXPECT_EQ(presets.out, expected);
+
+    const Result version = RunQuelmora({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QByteArray("quelmora " QUELMORA_TEST_VERSION "\n"));
+
+    const Result help = RunQuelmora({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* part : {"quelmora convert", "--preset", "--output", "--json", "--power-off", "--sound",
+                             "--list-presets", "Exit status"})
+        EXPECT_TRUE(help.out.contains(part)) << part;
+    ExpectNoControlCharacters(help.out);
+}
+
+TEST_F(ConvertTest, WithoutOutputTheWindowsFolderElseTheVideoFolder)
+{
+    const QString source = clip(QStringLiteral("default.mkv"));
+    const QString videos = QDir::homePath() + QStringLiteral("/Videos");
+    const QStringList arguments{QStringLiteral("convert"), QStringLiteral("--preset"), QStringLiteral("3"), source};
+    QFile::remove(SettingsFilePath());
+    QDir(videos).removeRecursively();
+
+    // No stored folder and no video folder: said before anything starts; nothing is created,
+    // not even the settings file.
+    Result result = RunQuelmora(arguments);
+    EXPECT_EQ(result.exitCode, 2) << result.err.constData();
+    EXPECT_TRUE(result.err.contains("the output folder " + QFile::encodeName(videos) + " does not exist"))
+        << result.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(videos));
+    EXPECT_FALSE(QFileInfo::exists(SettingsFilePath()));
+
+    // The video folder.
+    ASSERT_TRUE(QDir().mkpath(videos));
+    result = RunQuelmora(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
+    EXPECT_EQ(FilesUnder(videos), QStringList({"Converted-default.mp4"}));
+
+    // The folder the window stores wins; the window's sound option does not apply (there is
+    // no sound device here either way, so only the output shows it: no error, exit 0).
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, out + QLatin1Char('/'));
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, true);
+    result = RunQuelmora(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
+    EXPECT_EQ(FilesUnder(out), QStringList({"Converted-default.mp4"}));
+
+    // A stored folder that is gone: the video folder again.
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder, out + QStringLiteral("/gone/"));
+    QFile::remove(videos + QStringLiteral("/Converted-default.mp4"));
+    result = RunQuelmora(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_EQ(FilesUnder(videos), QStringList({"Converted-default.mp4"}));
+    QFile::remove(SettingsFilePath());
+    QDir(videos).removeRecursively();
+}
+
+struct SignalCase {
+    int signal;
+    int exitCode;
+};
+
+TEST_F(ConvertTest, SignalMidFileStopsLikeStopAndLeavesNothing)
+{
+    // Long enough at 1080p that the signal lands while the first file converts.
+    const QString longClip = clip(QStringLiteral("long.mkv"), 60);
+    const QString next = clip(QStringLiteral("next.mkv"));
+    for (const SignalCase c : {SignalCase{SIGINT, 130}, SignalCase{SIGTERM, 1}}) {
+        const QString target = TestSupport::NewFolder(QStringLiteral("signalled"));
+        QProcess process;
+        process.setProcessEnvironment(Headless());
+        process.start(Program(), {QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("--preset"),
+                                  QStringLiteral("0"), QStringLiteral("--output"), target, longClip, next});
+        ASSERT_TRUE(process.waitForStarted());
+
+        // Wait for the encoder to be working on the first file: a progress event.
+        QByteArray seen;
+        QElapsedTimer clock;
+        clock.start();
+        while (!seen.contains("\"event\":\"progress\"") && clock.elapsed() < 120000
+               && process.state() == QProcess::Running) {
+            process.waitForReadyRead(1000);
+            seen += process.readAllStandardOutput();
+        }
+        ASSERT_TRUE(seen.contains("\"event\":\"progress\"")) << seen.constData();
+        // The encoder and everything it started, to check on afterwards.
+        QList<qint64> encoders = TestSupport::ChildrenOf(process.processId());
+        for (qsizetype i = 0; i < encoders.size(); ++i)
+            encoders << TestSupport::ChildrenOf(encoders.at(i));
+        ASSERT_FALSE(encoders.isEmpty());
+
+        ::kill(pid_t(process.processId()), c.signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        seen += process.readAllStandardOutput();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "the signal is handled, not fatal";
+        EXPECT_EQ(process.exitCode(), c.exitCode) << c.signal;
+        EXPECT_TRUE(seen.contains("\"result\":\"stopped\"")) << seen.constData();
+        EXPECT_TRUE(seen.contains("\"converted\":0,\"event\":\"batch_ended\",\"failed\":0")) << seen.constData();
+        EXPECT_FALSE(seen.contains(QFile::encodeName(next) + "\"}")) << "the next file is not started";
+
+        for (qint64 pid : encoders)
+            EXPECT_TRUE(TestSupport::EndsWithin(pid, 10000)) << "encoder process " << pid << " left running";
+        EXPECT_EQ(FilesUnder(target), QStringList()) << "no partial output, no temporary file";
+    }
+}
+
+} // namespace

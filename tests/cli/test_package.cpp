@@ -1,0 +1,137 @@
+// The Debian package and the desktop integration files: the .desktop file, the AppStream
+// metainfo and the manual page pass their validators; the package built by CPack carries
+// the right control fields and files, and the program unpacked from it runs and converts.
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include "testsupport.h"
+
+namespace {
+
+QString SourceFolder()
+{
+    return QDir::cleanPath(TestSupport::FixturePath(QStringLiteral("../..")));
+}
+
+QString BuildFolder()
+{
+    return QDir::cleanPath(TestSupport::BuildBinFolder() + QStringLiteral("/.."));
+}
+
+// Runs `program` to its end; its exit code, and standard output and error together.
+int Tool(const QString& program, const QStringList& arguments, QString* output = nullptr,
+         const QString& folder = QString(), int timeoutMs = 1200000)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) {
+        ADD_FAILURE() << qPrintable(program) << " is missing (./setup.sh installs it)";
+        return -1;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    process.setProcessEnvironment(environment);
+    process.start(path, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+TEST(DesktopFilesTest, DesktopEntryMetainfoAndManualPageValidate)
+{
+    const QString assets = SourceFolder() + QStringLiteral("/assets/");
+    QString output;
+    EXPECT_EQ(Tool(QStringLiteral("desktop-file-validate"),
+                   {assets + QStringLiteral("org.example.quelmora.Quelmora.desktop")}, &output), 0)
+        << qPrintable(output);
+    EXPECT_TRUE(output.trimmed().isEmpty()) << "no hints either:\n" << qPrintable(output);
+
+    EXPECT_EQ(Tool(QStringLiteral("appstreamcli"),
+                   {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                    assets + QStringLiteral("org.example.quelmora.Quelmora.metainfo.xml")}, &output), 0)
+        << qPrintable(output);
+
+    // groff reports every questionable request with -ww; -z prints nothing else.
+    EXPECT_EQ(Tool(QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-z"),
+                                              assets + QStringLiteral("quelmora.1")}, &output), 0)
+        << qPrintable(output);
+    EXPECT_TRUE(output.trimmed().isEmpty()) << qPrintable(output);
+}
+
+QString ControlField(const QString& package, const QString& field)
+{
+    QString value;
+    EXPECT_EQ(Tool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, field}, &value), 0);
+    return value.trimmed();
+}
+
+TEST(PackageTest, BuildUnpackRunAndConvert)
+{
+    const QString work = TestSupport::NewFolder(QStringLiteral("package"));
+    QString output;
+    // The build is complete when the tests run, so CPack only installs and packs.
+    ASSERT_EQ(Tool(QStringLiteral("cpack"),
+                   {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                    BuildFolder() + QStringLiteral("/CPackConfig.cmake"), QStringLiteral("-B"), work},
+                   &output, BuildFolder()), 0)
+        << qPrintable(output);
+
+    QString architecture;
+    ASSERT_EQ(Tool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}, &architecture), 0);
+    const QString package = work + QStringLiteral("/quelmora_%1_%2.deb").arg(QStringLiteral(QUELMORA_TEST_VERSION),
+                                                                             architecture.trimmed());
+    ASSERT_TRUE(QFileInfo(package).isFile()) << qPrintable(QDir(work).entryList().join(u' '));
+
+    EXPECT_EQ(ControlField(package, QStringLiteral("Package")), QStringLiteral("quelmora"));
+    EXPECT_EQ(ControlField(package, QStringLiteral("Version")), QStringLiteral(QUELMORA_TEST_VERSION));
+    const QStringList depends = ControlField(package, QStringLiteral("Depends")).split(QStringLiteral(", "));
+    const auto dependsOn = [&](const QString& name) {
+        return std::any_of(depends.begin(), depends.end(), [&](const QString& d) {
+            return d == name || d.startsWith(name + QStringLiteral(" ("));
+        });
+    };
+    for (const char* name : {"ffmpeg", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6",
+                             "libqt6dbus6", "libqt6svg6", "libc6", "libstdc++6"})
+        EXPECT_TRUE(dependsOn(QLatin1String(name))) << name << " not in: " << qPrintable(depends.join(u','));
+
+    // Unpacked into a root of its own: the program runs from there and finds its encoder.
+    const QString root = work + QStringLiteral("/root");
+    ASSERT_EQ(Tool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), package, root}, &output), 0)
+        << qPrintable(output);
+    for (const char* file : {"usr/bin/quelmora", "usr/lib/quelmora/quelmora", "usr/lib/quelmora/ffmpeg/ffmpeg",
+                             "usr/lib/quelmora/sound/music-box-big-daddy.wav",
+                             "usr/share/applications/org.example.quelmora.Quelmora.desktop",
+                             "usr/share/icons/hicolor/scalable/apps/quelmora.svg",
+                             "usr/share/metainfo/org.example.quelmora.Quelmora.metainfo.xml",
+                             "usr/share/man/man1/quelmora.1.gz"})
+        EXPECT_TRUE(QFileInfo::exists(root + QLatin1Char('/') + QLatin1String(file))) << file;
+    EXPECT_EQ(QFileInfo(root + QStringLiteral("/usr/bin/quelmora")).symLinkTarget(),
+              root + QStringLiteral("/usr/lib/quelmora/quelmora"));
+
+    const QString program = root + QStringLiteral("/usr/bin/quelmora");
+    ASSERT_EQ(Tool(program, {QStringLiteral("--version")}, &output), 0) << qPrintable(output);
+    EXPECT_EQ(output, QStringLiteral("quelmora " QUELMORA_TEST_VERSION "\n"));
+
+    const QString clip = work + QStringLiteral("/clip.mkv");
+    TestSupport::MakeClip(clip);
+    const QString out = TestSupport::NewFolder(QStringLiteral("package-out"));
+    EXPECT_EQ(Tool(program, {QStringLiteral("convert"), QStringLiteral("--preset"), QStringLiteral("3"),
+                             QStringLiteral("--output"), out, clip}, &output), 0)
+        << qPrintable(output);
+    EXPECT_GT(QFileInfo(out + QStringLiteral("/Converted-clip.mp4")).size(), 5000) << qPrintable(output);
+}
+
+} // namespace
