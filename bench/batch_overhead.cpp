@@ -1,7 +1,9 @@
 // What the batch costs on top of the encoder: the same clips converted by ConvertBatch (with
-// the program's own waits) and by the same encoder commands run back to back with nothing
-// around them. Prints the ratio of the two times and the processor time the program itself
-// spent while the batch ran (its children, the encoder front and FFmpeg, left out).
+// the program's own waits, the look at every source, the temporary output, the read-back
+// check of every output and the rename) and by the same encoder commands run back to back
+// with nothing around them. Prints the ratio of the two times and the processor time the
+// program itself spent while the batch ran (its children, the encoder front, FFmpeg and
+// ffprobe, left out).
 //   bench_batch_overhead <program folder> <work folder> [clips] [seconds] [rounds] [preset]
 #include <cstdio>
 
@@ -15,6 +17,7 @@
 #include "batch.h"
 #include "encodercommand.h"
 #include "fileops.h"
+#include "mediaprobe.h"
 #include "paths.h"
 #include "presets.h"
 #include "runstate.h"
@@ -77,13 +80,15 @@ bool makeClip(const QString& path, double seconds)
 
 // The encoder commands of the batch, run one after the other and waited for without any
 // event loop: the least any conversion of these files can take.
-double runBackToBack(const QStringList& clips, const QString& outputFolder, int preset)
+double runBackToBack(const QStringList& clips, const QList<MediaInfo>& sources,
+                     const QString& outputFolder, int preset)
 {
     QElapsedTimer clock;
     clock.start();
-    for (const QString& clip : clips) {
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        const QString& clip = clips.at(i);
         const EncoderCommand command =
-            BuildEncoderCommand(preset, clip, OutputPathForRow(outputFolder, clip));
+            BuildEncoderCommand(preset, clip, OutputPathForRow(outputFolder, clip), sources.at(i));
         QProcess process;
         PrepareEncoderProcess(process, command);
         process.start();
@@ -150,6 +155,11 @@ int main(int argc, char** argv)
         }
         clips << path;
     }
+    // The direct runs get the same arguments as the batch's, which follow from a look at each
+    // source; that look is not timed for them.
+    QList<MediaInfo> sources;
+    for (const QString& clip : clips)
+        sources << ProbeMedia(clip);
     std::printf("%d clips of %.1f s, preset %d (%s), %d round(s), direct and batch alternated\n",
                 clipCount, seconds, preset, qPrintable(PresetAt(preset).frameSize), rounds);
 
@@ -160,11 +170,11 @@ int main(int argc, char** argv)
         double direct = 0;
         BatchFigures batch;
         if (round % 2 == 0) {
-            direct = runBackToBack(clips, directOut, preset);
+            direct = runBackToBack(clips, sources, directOut, preset);
             batch = runBatch(clips, batchOut, preset);
         } else {
             batch = runBatch(clips, batchOut, preset);
-            direct = runBackToBack(clips, directOut, preset);
+            direct = runBackToBack(clips, sources, directOut, preset);
         }
         std::printf("round %d: back to back %.2f s, batch %.2f s (%d of %d converted), ratio %.3f\n",
                     round + 1, direct, batch.seconds, batch.converted, clipCount, batch.seconds / direct);

@@ -16,7 +16,21 @@ inline const QString ErrorPrefix = QStringLiteral("Error: ");
 
 // The Convert command. Runs the whole batch, waiting with events dispatched, so Stop and a
 // close reach it through StopBatch and NoteSystemCommand while it runs.
+//
+// Each row's encoder writes into a hidden temporary file in the output folder; only a row
+// that ends "Converted" (its output read back and found complete) is renamed onto its final
+// name, "Converted-<name>.mp4", or "Converted-<name> (2).mp4" and so on when an earlier row
+// of the batch or a listed source has that name. Everything else removes the temporary file
+// and leaves an earlier file of the final name as it was.
+//
+// One batch at a time: called again while a batch runs (Stop brings Convert back before the
+// stopped row has ended), it only notes the wish; the new batch starts, with the same view,
+// once the running one has ended, and that one then skips its end-of-batch actions. Stop or
+// a close drops the wish.
 void ConvertBatch(BatchView& view, const RunTimings& timings = {});
+
+// True while ConvertBatch runs.
+bool BatchRunning();
 
 // The Stop command.
 void StopBatch(BatchView& view);

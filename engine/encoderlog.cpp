@@ -113,3 +113,35 @@ QString LogWithoutPaths(const QString& log, const QString& sourcePath, const QSt
     }
     return result;
 }
+
+QString LogWithoutMetadata(const QString& log)
+{
+    static const QString heading = QStringLiteral("Metadata:");
+    QString result;
+    result.reserve(log.size());
+    const qsizetype size = log.size();
+    qsizetype headingIndent = -1;  // the indent of the "Metadata:" heading being skipped under
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && log.at(end) != QLatin1Char('\n') && log.at(end) != QLatin1Char('\r'))
+            ++end;
+        const qsizetype next = end < size ? end + 1 : end;
+        const QStringView line = QStringView(log).mid(start, end - start);
+        qsizetype indent = 0;
+        while (indent < line.size() && line.at(indent) == QLatin1Char(' '))
+            ++indent;
+        if (headingIndent >= 0 && indent > headingIndent && indent < line.size()) {
+            start = next;
+            continue;
+        }
+        headingIndent = -1;
+        // The encoder indents every heading of its file summaries; a "Metadata:" at the
+        // start of a line is not one of them.
+        if (indent > 0 && line.mid(indent) == heading)
+            headingIndent = indent;
+        result += QStringView(log).mid(start, next - start);
+        start = next;
+    }
+    return result;
+}

@@ -28,3 +28,10 @@ std::optional<int> ProgressPositionFromLog(const QString& log);
 // `log` with every occurrence of the row's source and output paths taken out, so a file
 // name can change neither the duration nor the error that the log seems to hold.
 QString LogWithoutPaths(const QString& log, const QString& sourcePath, const QString& destPath);
+
+// `log` without the tags and other metadata of the files that the encoder echoes (the
+// lines under each "Metadata:" heading, indented deeper than the heading: titles, comments,
+// chapter names), so text inside a source can change neither the duration nor the error that
+// the log seems to hold. A tag's line breaks come out as further lines indented alike, so
+// they go with it.
+QString LogWithoutMetadata(const QString& log);

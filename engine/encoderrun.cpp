@@ -97,10 +97,12 @@ public:
     // file name can change neither the duration nor the error that the log seems to hold.
     QString log() const
     {
-        return LogWithoutPaths(ReadWholeFile(m_command.logPath), m_sourcePath, m_destPath);
+        return LogWithoutMetadata(
+            LogWithoutPaths(ReadWholeFile(m_command.logPath), m_sourcePath, m_destPath));
     }
 
-    bool logHasOutput() const { return FileSize64(m_command.logPath) > 0; }
+    qint64 logSize() const { return FileSize64(m_command.logPath); }
+    bool logHasOutput() const { return logSize() > 0; }
 
     // Kills the encoder's whole process group. The group is only signalled while its leader
     // has not been reaped, so its number cannot belong to anyone else yet.
@@ -109,14 +111,22 @@ public:
         if (ended())
             return;
         m_killRequested = true;
-        if (ErrorText.isEmpty())
+        if (m_failure.isEmpty())
             m_killedForStop = true;
         // Should the encoder have left its group, it is still ours to end.
         if (!TerminateProcessGroup(m_group))
             TerminateProcessById(m_group);
     }
 
-    void noteErrorFromLog() { m_errorFromLog = true; }
+    // The run's failure; the first one recorded stays.
+    const QString& failure() const { return m_failure; }
+    void recordFailure(const QString& failure, bool fromLog = false)
+    {
+        if (!m_failure.isEmpty())
+            return;
+        m_failure = failure;
+        m_failureFromLog = fromLog;
+    }
 
     void waitForKilledEnd() { m_process.waitForFinished(KilledEndWaitMs); }
 
@@ -130,7 +140,8 @@ public:
             result.end = m_killRequested ? EncoderEnd::KilledByUs : EncoderEnd::Failed;
         }
         result.interrupted = result.end == EncoderEnd::KilledByUs && m_killedForStop;
-        result.errorFromLog = m_errorFromLog;
+        result.failure = m_failure;
+        result.failureFromLog = m_failureFromLog;
         return result;
     }
 
@@ -147,7 +158,8 @@ private:
     qint64 m_group = 0;
     bool m_killRequested = false;
     bool m_killedForStop = false;
-    bool m_errorFromLog = false;
+    QString m_failure;
+    bool m_failureFromLog = false;
 };
 
 // The start-up phase: wait for the encoder's first output, then for the source duration,
@@ -166,39 +178,51 @@ void WaitForEncoderStart(EncoderRun& run)
     while (!run.logHasOutput() && !wake()) {
         const qint64 elapsed = clock.elapsed();
         if (elapsed >= timings.logWaitMs) {
-            ErrorText = RowError::CannotStart;
+            run.recordFailure(RowError::CannotStart);
             break;
         }
         DelayWithMessages(int(std::min<qint64>(timings.checkMs, timings.logWaitMs - elapsed)), wake);
     }
-    if (!ErrorText.isEmpty())
+    if (!run.failure().isEmpty())
         return;
 
     // The duration wait ends at the first complete duration line, at a known error phrase,
-    // at the encoder's end, or at Stop or a close; it never waits for ever.
+    // at the encoder's end, at Stop or a close, or once the encoder has written nothing new
+    // for durationSilenceMs (a source that never yields data); it never waits for ever.
+    QElapsedTimer silence;
+    silence.start();
+    qint64 lastSize = run.logSize();
+    bool silent = false;
     for (;;) {
         const QString log = run.log();
         if (durationLineComplete(log) || !ErrorFromLog(log).isEmpty())
             break;
         if (wake())
             break;
-        DelayWithMessages(timings.checkMs, wake);
+        const qint64 size = run.logSize();
+        if (size != lastSize) {
+            lastSize = size;
+            silence.restart();
+        } else if (silence.elapsed() >= timings.durationSilenceMs) {
+            silent = true;
+            break;
+        }
+        DelayWithMessages(int(std::min<qint64>(timings.checkMs, timings.durationSilenceMs)), wake);
     }
 
     const QString log = run.log();
     DurationText = DurationTextFromLog(log);
     const QString error = ErrorFromLog(log);
     if (DurationText == EncoderContract::DurationUnknown) {
-        ErrorText = RowError::DurationUnknown;
+        run.recordFailure(RowError::DurationUnknown);
         run.terminate();
     } else if (!error.isEmpty()) {
-        ErrorText = error;
-        run.noteErrorFromLog();
+        run.recordFailure(error, true);
         run.terminate();
     } else if (const std::optional<int> seconds = DurationSecondsFromLog(log)) {
         run.progress().setProgressMaximum(*seconds);
-    } else if (run.ended() || !stopOrClose()) {
-        ErrorText = RowError::DurationEmpty;
+    } else if (silent || run.ended() || !stopOrClose()) {
+        run.recordFailure(RowError::DurationEmpty);
         run.terminate();
     }
     // Otherwise Stop or a close came before any duration: not a failure of the file; the
@@ -222,22 +246,19 @@ EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progres
                             const QString& sourcePath, const QString& destPath,
                             const RunTimings& timings)
 {
-    if (!ErrorText.isEmpty())
-        return {};
-
     EncoderRun run(command, progress, sourcePath, destPath, timings);
     if (!run.start()) {
-        // Recorded, so that an output file left from an earlier run is not taken for this
-        // run's work.
-        ErrorText = RowError::CannotStart;
-        return EncoderRunResult{EncoderEnd::CouldNotStart};
+        EncoderRunResult result;
+        result.end = EncoderEnd::CouldNotStart;
+        result.failure = RowError::CannotStart;
+        return result;
     }
 
     WaitForEncoderStart(run);
 
     bool running = true;
     do {
-        const bool ending = stopOrClose() || !ErrorText.isEmpty();
+        const bool ending = stopOrClose() || !run.failure().isEmpty();
         if (ending)
             run.terminate();
         QCoreApplication::processEvents();
@@ -254,14 +275,14 @@ EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progres
         run.waitForKilledEnd();
     }
 
-    EncoderRunResult result = run.result();
-    if (result.end == EncoderEnd::Failed && !StopRequested && ErrorText.isEmpty()) {
+    const QString log = run.log();
+    if (run.result().end == EncoderEnd::Failed && !StopRequested) {
         // A failure status is never a success, whatever the output file looks like (a full
         // disk leaves a large unplayable file and no known phrase).
-        ErrorText = ErrorFromLog(run.log());
-        result.errorFromLog = !ErrorText.isEmpty();
-        if (ErrorText.isEmpty())
-            ErrorText = RowError::CannotConvert;
+        const QString error = ErrorFromLog(log);
+        run.recordFailure(error.isEmpty() ? RowError::CannotConvert : error, !error.isEmpty());
     }
+    EncoderRunResult result = run.result();
+    result.log = log;
     return result;
 }

@@ -13,6 +13,9 @@ inline const QString CannotStart = QStringLiteral("Cannot start FFMPEG");
 inline const QString DurationUnknown = QStringLiteral("DURATION_UNKNOWN");
 inline const QString DurationEmpty = QStringLiteral("DURATION_EMPTY");
 inline const QString NoVideo = QStringLiteral("This file holds no video");
+inline const QString NotEnoughSpace = QStringLiteral("Not enough free space in the destination folder");
+inline const QString SourceChanged = QStringLiteral("The source file changed during conversion");
+inline const QString Incomplete = QStringLiteral("The converted file is incomplete");
 } // namespace RowError
 
 // The program's waits. Tests shorten them; the program keeps these values.
@@ -22,6 +25,9 @@ struct RunTimings {
     // How often the start-up waits look at the log. The end of the encoder wakes every wait
     // at once; this only bounds how late a duration line is noticed.
     int checkMs = 100;
+    // The wait for the duration gives up once the encoder has written nothing new for this
+    // long (a source that never yields data, such as a pipe nobody writes into).
+    int durationSilenceMs = 60000;
 };
 
 // How a run ended, kept apart inside the engine even where the user sees one status.
@@ -38,25 +44,31 @@ struct EncoderRunResult {
     // Killed by us because of Stop, a close or the application's end, not because of a
     // failure: the output is unfinished whatever its size.
     bool interrupted = false;
-    // ErrorText holds the failure that the encoder's own log names (one of the known error
-    // phrases), the most precise cause the row can show.
-    bool errorFromLog = false;
+    // The failure the run recorded: "" when none.
+    QString failure;
+    // `failure` is one of the known error phrases of the encoder's own log, the most precise
+    // cause the row can show.
+    bool failureFromLog = false;
+    // The log as the encoder left it, without the row's paths and without the tags and other
+    // metadata of the files that the encoder echoes: only the encoder's own words.
+    QString log;
 };
 
 // Starts `command` (standard output and error into its log, standard input closed, in a
 // process group of its own), waits for the log and the duration, moves `progress` and
-// terminates the encoder on Stop, a close or a recognised failure. The row's failure, if
-// any, is left in ErrorText; `sourcePath`/`destPath` are taken out of the log before it is
-// searched. Returns at once, with NotRun, when ErrorText is already set.
+// terminates the encoder on Stop, a close or a recognised failure. `sourcePath`/`destPath`
+// are taken out of the log before it is searched, and so are the files' tags. The run
+// writes no run state but DurationText: what it recorded comes back in the result.
 //
 // Failures recorded: "Cannot start FFMPEG" when the program cannot be started or writes
 // nothing within logWaitMs; "DURATION_UNKNOWN" for a duration of N/A; the log's error
-// message; "DURATION_EMPTY" when the encoder ended without telling a duration; for an exit
-// with a failure status (no stop, no close), the log's error message or "Cannot convert this
-// file". Everything the encoder started ends with it: on termination its whole process
-// group is killed, and it gets SIGKILL should this program die first. An OSError (the
-// system refusing a termination, a log that exists but cannot be read) is raised out of
-// this function; the encoder is killed on the way out.
+// message; "DURATION_EMPTY" when the encoder ended without telling a duration or wrote
+// nothing new for durationSilenceMs while it was awaited; for an exit with a failure status
+// (no stop, no close), the log's error message or "Cannot convert this file". Everything
+// the encoder started ends with it: on termination its whole process group is killed, and
+// it gets SIGKILL should this program die first. An OSError (the system refusing a
+// termination, a log that exists but cannot be read) is raised out of this function; the
+// encoder is killed on the way out.
 EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progress,
                             const QString& sourcePath, const QString& destPath,
                             const RunTimings& timings = {});

@@ -52,9 +52,10 @@ constexpr int ClientHeight = 583;
 enum Column { FileColumn = 0, SizeColumn = 1, StatusColumn = 2 };
 constexpr int ImageIndexRole = Qt::UserRole;
 
+// Paths are compared exactly: names that differ only in letter case are two files here.
 QString listedKey(const QString& caption)
 {
-    return caption.toCaseFolded();
+    return caption;
 }
 
 bool isExistingFolder(const QString& path)

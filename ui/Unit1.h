@@ -41,7 +41,7 @@ public:
     void FormCreate();
 
     // Adds a row per path in the order given: icon, full path, size text, "Ready...". A path
-    // already listed (whole text, letter case ignored) is skipped. The open-file dialog of
+    // already listed (the same path exactly) is skipped. The open-file dialog of
     // btnAddFilesClick ends here.
     void addFiles(const QStringList& paths);
 

@@ -4,6 +4,7 @@
 
 #include "errorbox.h"
 #include "runstate.h"
+#include "termsignals.h"
 
 ProgramWindows CreateProgramWindows()
 {
@@ -21,5 +22,12 @@ ProgramWindows CreateProgramWindows()
         ApplicationTerminated = true;
         QCoreApplication::quit();
     });
+
+    // A logout (SIGTERM), Ctrl-C (SIGINT) or a closed terminal (SIGHUP) ends the program the
+    // way closing the window does: a running batch terminates its encoder and removes its
+    // unfinished file before the program exits.
+    TForm1* form = windows.Form1.get();
+    WatchTerminationSignals([form](int) { form->close(); });
+    QObject::connect(form, &QObject::destroyed, [] { WatchTerminationSignals({}); });
     return windows;
 }

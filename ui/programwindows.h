@@ -16,5 +16,6 @@ struct ProgramWindows {
 // box; the rest of that handler is skipped and the program starts all the same) and ties
 // them together. Neither window is shown. Closing the main window ends the program: the
 // batch is told (Closing, ApplicationTerminated) and the application quits, so every
-// waiting loop ends and a running encoder is terminated.
+// waiting loop ends and a running encoder is terminated. SIGTERM, SIGINT and SIGHUP close
+// the main window the same way.
 ProgramWindows CreateProgramWindows();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include <signal.h>
@@ -70,6 +71,15 @@ public:
     QStringList warnings;
     int currentRow = -1;
 
+    // The whole batch as the view is told it.
+    std::vector<int> batchStarts;                        // file counts
+    std::vector<std::pair<int, int>> rowStarts;          // (row, file number)
+    std::vector<BatchProgress> batchProgress;
+    std::vector<std::tuple<int, QString, QString>> rowEnds;  // (row, status, published path)
+    std::vector<BatchSummary> batchEnds;
+    bool allowPowerOff = true;
+    int powerOffQuestions = 0;
+
     // Hooks that act like the user (Stop, a close) at a chosen moment.
     std::function<void(int row, const QString& status)> onStatus;
     std::function<void(int row, int maximum)> onMaximum;
@@ -102,6 +112,23 @@ public:
         progress.push_back({false, position});
         if (onPosition)
             onPosition(currentRow, position);
+    }
+    void batchStarted(int fileCount) override { batchStarts.push_back(fileCount); }
+    void rowStarted(int row, int fileNumber, int fileCount) override
+    {
+        EXPECT_EQ(fileCount, batchStarts.empty() ? -1 : batchStarts.back());
+        rowStarts.emplace_back(row, fileNumber);
+    }
+    void batchProgressChanged(const BatchProgress& p) override { batchProgress.push_back(p); }
+    void rowEnded(int row, const QString& status, const QString& outputPath) override
+    {
+        rowEnds.emplace_back(row, status, outputPath);
+    }
+    void batchEnded(const BatchSummary& summary) override { batchEnds.push_back(summary); }
+    bool confirmPowerOff() override
+    {
+        ++powerOffQuestions;
+        return allowPowerOff;
     }
 
     QString lastStatus(int row) const
@@ -136,6 +163,34 @@ public:
             && buttons.at(BatchButton::Stop);
     }
 };
+
+// The hidden temporary outputs left in `folder`.
+inline QStringList TemporaryFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".quelmora-*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+inline QByteArray FileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A real MP4 of one second (H.264 and AAC, 160x120) made once per test program: what the
+// scripted encoder copies into its output for a run that ends well.
+inline QString GoodClip()
+{
+    static QString path;
+    if (path.isEmpty()) {
+        const QString candidate = TestSupport::NewFolder(QStringLiteral("goodclip")) + QStringLiteral("/good.mp4");
+        TestSupport::ClipSpec spec;
+        spec.seconds = 1.0;
+        TestSupport::MakeClip(candidate, spec);
+        if (QFileInfo(candidate).size() > 5000)
+            path = candidate;
+    }
+    return path;
+}
 
 inline void WriteFile(const QString& path, const QByteArray& content)
 {

@@ -21,10 +21,14 @@ const QString Duration =
     QStringLiteral("print   Duration: 00:00:02.00, start: 0.000000, bitrate: 5 kb/s\\n\n");
 const QString Progress =
     QStringLiteral("print frame=   50 fps=0.0 q=28.0 size=     256kB time=00:00:01.00 bitrate=1671.2kbits/s\\r\n");
-const QString GoodRun = Duration + Progress + QStringLiteral("output 6000\n");
+// A run that ends well: the output is a real one-second MP4, as the progress line says.
+QString goodRun()
+{
+    return Duration + Progress + QStringLiteral("copy ") + GoodClip() + QStringLiteral("\n");
+}
 
 class BatchTest : public EngineTest {
-protected:
+public:
     void SetUp() override
     {
         EngineTest::SetUp();
@@ -68,7 +72,7 @@ TEST_F(BatchTest, NothingHappensWithoutFilesOrWithoutTheOutputFolder)
          QStringLiteral("The destination folder does not exist!")},
     };
     const ProgramFolder program = ProgramFolder::scripted();
-    program.setScenario(GoodRun);
+    program.setScenario(goodRun());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view = RecordingView();
@@ -89,7 +93,8 @@ TEST_F(BatchTest, NothingHappensWithoutFilesOrWithoutTheOutputFolder)
     EXPECT_TRUE(soundsPlayed.isEmpty());
 }
 
-// Each row's outcome: status, and whether its output file is still there afterwards.
+// Each row's outcome: status, what is left under the final name (an earlier run's file is
+// never replaced by anything but a finished, checked conversion), and no temporary file.
 TEST_F(BatchTest, RowOutcomes)
 {
     struct Case {
@@ -100,34 +105,53 @@ TEST_F(BatchTest, RowOutcomes)
         bool sourceExists = true;
         QByteArray earlierOutput = {};  // an output file left from an earlier run
     };
+    const QByteArray earlier(8000, 'o');
+    const QString failingWithLargeOutput = Duration + Progress + QStringLiteral("output 2000000\nexit 1\n");
+    const QString phraseMidRun = Duration + Progress
+        + QStringLiteral("print Could not write header for output file #0\\n\ncopy ") + GoodClip() + QStringLiteral("\n");
     const std::vector<Case> cases = {
-        {"good conversion", GoodRun, QStringLiteral("Converted"), true},
+        {"good conversion", goodRun(), QStringLiteral("Converted"), true},
+        {"good conversion replaces an earlier output", goodRun(), QStringLiteral("Converted"), true, true, earlier},
         {"output of 4 KB", Duration + QStringLiteral("output 4096\n"),
          QStringLiteral("Error: Cannot convert this file"), false},
         {"output of exactly 5000 bytes", Duration + QStringLiteral("output 5000\n"),
          QStringLiteral("Error: Cannot convert this file"), false},
         {"no output", Duration, QStringLiteral("Error: Cannot convert this file"), false},
-        {"good output, but the log names a failure mid-run",
-         Duration + Progress + QStringLiteral("print Could not write header for output file #0\\n\noutput 6000\n"),
-         QStringLiteral("Error: Could not write header for output file"), true},
-        {"failure status with a large output (a full disk)",
-         Duration + Progress + QStringLiteral("output 2000000\nexit 1\n"),
-         QStringLiteral("Error: Cannot convert this file"), true},
+        {"finished, but the output is no MP4", Duration + Progress + QStringLiteral("output 6000\n"),
+         QStringLiteral("Error: The converted file is incomplete"), false},
+        {"finished, but shorter than converted",
+         Duration + QStringLiteral("print frame=  250 time=00:00:10.00 bitrate=1.0kbits/s\\r\ncopy ") + GoodClip()
+             + QStringLiteral("\n"),
+         QStringLiteral("Error: The converted file is incomplete"), false},
+        {"finished, but not an MP4, earlier output kept", Duration + Progress + QStringLiteral("output 6000\n"),
+         QStringLiteral("Error: The converted file is incomplete"), true, true, earlier},
+        {"good output, but the log names a failure mid-run", phraseMidRun,
+         QStringLiteral("Error: Could not write header for output file"), false},
+        {"failure status with a large output", failingWithLargeOutput,
+         QStringLiteral("Error: Cannot convert this file"), false},
+        {"failure status with a large output, earlier output kept", failingWithLargeOutput,
+         QStringLiteral("Error: Cannot convert this file"), true, true, earlier},
+        {"full disk named by the log", Duration + Progress
+             + QStringLiteral("output 2000000\nprint Error writing trailer of {dest}: No space left on device\\n\nexit 1\n"),
+         QStringLiteral("Error: No space left on device"), true, true, earlier},
         {"crash after a large output", Duration + QStringLiteral("output 200000\nabort\n"),
-         QStringLiteral("Error: Cannot convert this file"), true},
+         QStringLiteral("Error: Cannot convert this file"), false},
         {"failure named by the log, no output",
          QStringLiteral("print clip.avi: Invalid data found when processing input\\n\nexit 1\n"),
          QStringLiteral("Error: Invalid data found when processing input"), false},
+        {"source unreadable, the system's reason",
+         QStringLiteral("print {source}: Permission denied\\n\nexit 1\n"),
+         QStringLiteral("Error: Permission denied"), false},
         {"duration N/A", QStringLiteral("print   Duration: N/A, start: 0.0\\n\nhang\n"),
          QStringLiteral("Error: Cannot convert this file"), false},
         {"duration N/A after a large output",
          QStringLiteral("output 9000\nprint   Duration: N/A, start: 0.0\\n\nhang\n"),
-         QStringLiteral("Error: DURATION_UNKNOWN"), true},
-        {"source missing", GoodRun, QStringLiteral("Error: Cannot convert this file"), false, false},
-        {"source missing, good output from an earlier run", GoodRun,
-         QStringLiteral("Error: Cannot find the file"), true, false, QByteArray(8000, 'o')},
+         QStringLiteral("Error: DURATION_UNKNOWN"), false},
+        {"source missing", goodRun(), QStringLiteral("Error: Cannot find the file"), false, false},
+        {"source missing, good output from an earlier run", goodRun(),
+         QStringLiteral("Error: Cannot find the file"), true, false, earlier},
         {"encoder cannot start, good output from an earlier run", QStringLiteral("<no encoder>"),
-         QStringLiteral("Error: Cannot start FFMPEG"), true, true, QByteArray(8000, 'o')},
+         QStringLiteral("Error: Cannot start FFMPEG"), true, true, earlier},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,11 +165,23 @@ TEST_F(BatchTest, RowOutcomes)
         view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
         m_files = TestSupport::NewFolder(QStringLiteral("files"));
         addRow(QStringLiteral("clip.avi"), c.sourceExists);
+        const QString output = outputOf(QStringLiteral("clip.avi"));
         if (!c.earlierOutput.isEmpty())
-            WriteFile(outputOf(QStringLiteral("clip.avi")), c.earlierOutput);
+            WriteFile(output, c.earlierOutput);
         convert();
         EXPECT_EQ(view.statuses[0], (QStringList{QStringLiteral("Converting..."), c.status}));
-        EXPECT_EQ(QFileInfo::exists(outputOf(QStringLiteral("clip.avi"))), c.outputKept);
+        EXPECT_EQ(QFileInfo::exists(output), c.outputKept);
+        const bool converted = c.status == QStringLiteral("Converted");
+        if (converted) {
+            EXPECT_EQ(FileContent(output), FileContent(GoodClip()));
+        } else if (!c.earlierOutput.isEmpty()) {
+            EXPECT_EQ(FileContent(output), c.earlierOutput) << "the earlier output is untouched";
+        }
+        ASSERT_EQ(view.rowEnds.size(), 1u);
+        EXPECT_EQ(std::get<1>(view.rowEnds[0]), c.status);
+        EXPECT_EQ(std::get<2>(view.rowEnds[0]), converted ? output : QString());
+        EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+        EXPECT_EQ(ErrorText, c.status.startsWith(QStringLiteral("Error: ")) ? c.status.mid(7) : QString());
         EXPECT_EQ(view.position(), 0);
         EXPECT_TRUE(view.idleButtons());
         EXPECT_TRUE(StillAlive(program.scriptedPids()).isEmpty());
@@ -158,7 +194,7 @@ TEST_F(BatchTest, RowOutcomes)
 TEST_F(BatchTest, StopDuringTheSecondRow)
 {
     const ProgramFolder program = ProgramFolder::scripted();
-    program.setScenario(GoodRun);
+    program.setScenario(goodRun());
     program.setScenario(QStringLiteral("spawn-orphan\n") + Duration + QStringLiteral("output 7000\nhang\n"),
                         QStringLiteral("two.avi"));
     program.addSoundFile();
@@ -182,6 +218,7 @@ TEST_F(BatchTest, StopDuringTheSecondRow)
     EXPECT_TRUE(QFileInfo::exists(outputOf(QStringLiteral("one.avi"))));
     EXPECT_FALSE(QFileInfo::exists(outputOf(QStringLiteral("two.avi"))));
     EXPECT_FALSE(QFileInfo::exists(outputOf(QStringLiteral("three.avi"))));
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
 
     // After Stop, Add and Convert come back at once; Clear All and Remove wait for the end.
     EXPECT_TRUE(buttonsAfterStop[BatchButton::AddFiles]);
@@ -283,7 +320,7 @@ TEST_F(BatchTest, EndOfBatchActionsFollowTheOptions)
         shutdownCalls.clear();
         soundsPlayed.clear();
         const ProgramFolder program = ProgramFolder::scripted();
-        program.setScenario(GoodRun);
+        program.setScenario(goodRun());
         if (c.soundFile)
             program.addSoundFile();
         view = RecordingView();
@@ -305,7 +342,7 @@ TEST_F(BatchTest, EndOfBatchActionsFollowTheOptions)
 TEST_F(BatchTest, ProgressBarIsResetAroundEveryRow)
 {
     const ProgramFolder program = ProgramFolder::scripted();
-    program.setScenario(GoodRun);
+    program.setScenario(goodRun());
     program.setScenario(QStringLiteral("exit 1\n"), QStringLiteral("bad.avi"));
     addRow(QStringLiteral("one.avi"));
     addRow(QStringLiteral("bad.avi"));
@@ -371,7 +408,7 @@ TEST_F(BatchTest, ErrorInsideTheLoopLeavesTheBatchAtOnce)
 TEST_F(BatchTest, OutputFolderChangedDuringTheBatchAppliesFromTheNextRow)
 {
     const ProgramFolder program = ProgramFolder::scripted();
-    program.setScenario(GoodRun);
+    program.setScenario(goodRun());
     addRow(QStringLiteral("one.avi"));
     addRow(QStringLiteral("two.avi"));
     const QString first = view.outputFolder;
@@ -391,7 +428,7 @@ TEST_F(BatchTest, OutputFolderChangedDuringTheBatchAppliesFromTheNextRow)
 TEST_F(BatchTest, RowsClearedMeanwhileEndTheLoop)
 {
     const ProgramFolder program = ProgramFolder::scripted();
-    program.setScenario(GoodRun);
+    program.setScenario(goodRun());
     addRow(QStringLiteral("one.avi"));
     addRow(QStringLiteral("two.avi"));
     view.shutdownOption = true;
@@ -404,6 +441,186 @@ TEST_F(BatchTest, RowsClearedMeanwhileEndTheLoop)
     EXPECT_EQ(program.scriptedPids().size(), 1);
     EXPECT_EQ(shutdownCalls.size(), 1u);
     EXPECT_TRUE(view.idleButtons());
+}
+
+// Failures found before the encoder would start: it is never started, nothing is written.
+TEST_F(BatchTest, FailuresFoundBeforeTheEncoderStarts)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(BatchTest&)> makeSource;  // returns the source's file name
+        QString status;
+    };
+    const std::vector<Case> cases = {
+        {"a source with sound only",
+         [](BatchTest& t) {
+             TestSupport::ClipSpec spec;
+             spec.seconds = 0.5;
+             spec.video = false;
+             TestSupport::MakeClip(t.m_files + QStringLiteral("/song.mkv"), spec);
+             t.view.rows << t.m_files + QStringLiteral("/song.mkv");
+             return QStringLiteral("song.mkv");
+         },
+         QStringLiteral("Error: This file holds no video")},
+        {"an output name longer than the system allows",
+         [](BatchTest& t) {
+             const QString name = QString(250, QLatin1Char('n')) + QStringLiteral(".avi");
+             t.addRow(name);
+             return name;
+         },
+         QStringLiteral("Error: File name too long")},
+        {"the output folder gone after the batch started",
+         [](BatchTest& t) {
+             t.addRow(QStringLiteral("clip.avi"));
+             t.view.onStatus = [&t](int, const QString& status) {
+                 if (status == QStringLiteral("Converting..."))
+                     QDir(t.view.outputFolder).removeRecursively();
+             };
+             return QStringLiteral("clip.avi");
+         },
+         QStringLiteral("Error: No such file or directory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetRunState();
+        const ProgramFolder program = ProgramFolder::scripted();
+        program.setScenario(goodRun());
+        view = RecordingView();
+        view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
+        m_files = TestSupport::NewFolder(QStringLiteral("files"));
+        const QString name = c.makeSource(*this);
+        convert();
+        EXPECT_EQ(view.lastStatus(0), c.status);
+        EXPECT_TRUE(program.scriptedPids().isEmpty()) << "no encoder was started";
+        EXPECT_EQ(QDir(view.outputFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+        EXPECT_TRUE(view.idleButtons());
+    }
+}
+
+// What the view hears of the whole batch: its start, each row's start and end with the file
+// published, the batch's progress, and the summary; the power-off is asked for first.
+TEST_F(BatchTest, TheViewFollowsTheWholeBatch)
+{
+    const ProgramFolder program = ProgramFolder::scripted();
+    program.setScenario(goodRun());
+    program.setScenario(QStringLiteral("exit 1\n"), QStringLiteral("bad.avi"));
+    program.setScenario(Duration + Progress + QStringLiteral("hang\n"), QStringLiteral("stopped.avi"));
+    program.addSoundFile();
+    addRow(QStringLiteral("one.avi"));
+    addRow(QStringLiteral("bad.avi"));
+    addRow(QStringLiteral("stopped.avi"));
+    addRow(QStringLiteral("unreached.avi"));
+    view.shutdownOption = view.soundOption = true;
+    view.allowPowerOff = false;
+    view.onPosition = [&](int row, int position) {
+        if (row == 2 && position > 0)
+            StopBatch(view);
+    };
+    convert();
+
+    EXPECT_EQ(view.batchStarts, std::vector<int>{4});
+    EXPECT_EQ(view.rowStarts, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}}));
+    ASSERT_EQ(view.rowEnds.size(), 3u);
+    EXPECT_EQ(view.rowEnds[0], std::make_tuple(0, QStringLiteral("Converted"), outputOf(QStringLiteral("one.avi"))));
+    EXPECT_EQ(view.rowEnds[1], std::make_tuple(1, QStringLiteral("Error: Cannot convert this file"), QString()));
+    EXPECT_EQ(view.rowEnds[2], std::make_tuple(2, QStringLiteral("Stopped"), QString()));
+    ASSERT_EQ(view.batchEnds.size(), 1u);
+    EXPECT_EQ(view.batchEnds[0].converted, 1);
+    EXPECT_EQ(view.batchEnds[0].failed, 1);
+    EXPECT_EQ(view.batchEnds[0].stopped, 2);
+    EXPECT_EQ(view.batchEnds[0].outputFolder, QDir::cleanPath(view.outputFolder));
+
+    ASSERT_FALSE(view.batchProgress.empty());
+    double last = 0;
+    for (const BatchProgress& p : view.batchProgress) {
+        EXPECT_EQ(p.fileNumber, p.row + 1);
+        EXPECT_EQ(p.fileCount, 4);
+        EXPECT_GE(p.fraction, last);
+        EXPECT_LE(p.fraction, 1.0);
+        last = p.fraction;
+    }
+    EXPECT_GT(last, 0.0);
+
+    EXPECT_EQ(view.powerOffQuestions, 1);
+    EXPECT_TRUE(shutdownCalls.empty()) << "the user kept the machine on";
+    EXPECT_EQ(soundsPlayed, QStringList{SoundFilePath()});
+}
+
+// Stop and Convert handled in one dispatch: the new batch waits until the stopped one has
+// ended its row, so there is never a second encoder; the Stop is not lost, and the power-off
+// and the sound come once, at the very end.
+TEST_F(BatchTest, ConvertWhileAStoppedBatchEndsWaitsForIt)
+{
+    const ProgramFolder program = ProgramFolder::scripted();
+    program.setScenario(Duration + QStringLiteral("sleep 1500\n") + Progress + QStringLiteral("copy ") + GoodClip()
+                        + QStringLiteral("\n"));
+    program.addSoundFile();
+    addRow(QStringLiteral("one.avi"));
+    addRow(QStringLiteral("two.avi"));
+    view.shutdownOption = view.soundOption = true;
+    bool pressed = false;
+    int encodersAtNestedConvert = -1;
+    std::map<BatchButton, bool> buttonsAfterConvert;
+    view.onMaximum = [&](int row, int maximum) {
+        if (row != 0 || maximum <= 0 || pressed)
+            return;
+        pressed = true;
+        StopBatch(view);
+        convert();  // returns at once: the batch runs once this one has ended
+        encodersAtNestedConvert = int(program.scriptedPids().size());
+        buttonsAfterConvert = view.buttons;
+    };
+    // Whenever a row starts, no encoder of an earlier row may still run.
+    view.onStatus = [&](int, const QString& status) {
+        if (status == QStringLiteral("Converting...")) {
+            EXPECT_TRUE(StillAlive(program.scriptedPids(), 0).isEmpty());
+        }
+    };
+    convert();
+
+    EXPECT_EQ(encodersAtNestedConvert, 1);
+    EXPECT_FALSE(buttonsAfterConvert[BatchButton::Convert]);
+    EXPECT_TRUE(buttonsAfterConvert[BatchButton::Stop]);
+    EXPECT_EQ(view.statuses[0], (QStringList{QStringLiteral("Converting..."), QStringLiteral("Stopped"),
+                                             QStringLiteral("Converting..."), QStringLiteral("Converted")}));
+    EXPECT_EQ(view.statuses[1], (QStringList{QStringLiteral("Converting..."), QStringLiteral("Converted")}));
+    EXPECT_EQ(program.scriptedPids().size(), 3) << "one encoder for each row that ran";
+    EXPECT_EQ(view.batchStarts.size(), 2u);
+    EXPECT_EQ(shutdownCalls.size(), 1u);
+    EXPECT_EQ(soundsPlayed.size(), 1);
+    EXPECT_TRUE(view.idleButtons());
+    EXPECT_FALSE(BatchRunning());
+    EXPECT_EQ(FileContent(outputOf(QStringLiteral("one.avi"))), FileContent(GoodClip()));
+    EXPECT_EQ(FileContent(outputOf(QStringLiteral("two.avi"))), FileContent(GoodClip()));
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+    KillLeftovers(program.scriptedPids());
+}
+
+// A relative output folder is made absolute against the program's working folder once, and
+// that folder gets the output: not the encoder's folder, where a file of the output's name
+// stays untouched.
+TEST_F(BatchTest, RelativeOutputFolderIsTheProgramsOwn)
+{
+    const ProgramFolder program = ProgramFolder::scripted();
+    program.setScenario(goodRun());
+    addRow(QStringLiteral("clip.avi"));
+    const QString work = TestSupport::NewFolder(QStringLiteral("work"));
+    QDir().mkpath(work + QStringLiteral("/rel"));
+    QDir().mkpath(EncoderFolder() + QStringLiteral("rel"));
+    const QString decoy = EncoderFolder() + QStringLiteral("rel/Converted-clip.mp4");
+    WriteFile(decoy, "not ours");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+    view.outputFolder = QStringLiteral("rel");
+    convert();
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+    EXPECT_EQ(FileContent(work + QStringLiteral("/rel/Converted-clip.mp4")), FileContent(GoodClip()));
+    EXPECT_EQ(FileContent(decoy), QByteArray("not ours"));
+    ASSERT_EQ(view.rowEnds.size(), 1u);
+    EXPECT_EQ(std::get<2>(view.rowEnds[0]), QDir(work).canonicalPath() + QStringLiteral("/rel/Converted-clip.mp4"));
 }
 
 // The program is killed while it converts: the encoder, which does nothing of its own to die

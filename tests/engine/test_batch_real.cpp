@@ -2,6 +2,13 @@
 // outcomes, playable outputs, Stop and a close in the middle of a conversion, file names
 // that look like log text or commands, and no encoder outliving the batch or the program.
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -13,13 +20,14 @@
 
 #include "enginetesting.h"
 #include "processes.h"
+#include "rowoutcome.h"
 
 using namespace EngineTesting;
 
 namespace {
 
 class RealBatchTest : public EngineTest {
-protected:
+public:
     void SetUp() override
     {
         EngineTest::SetUp();
@@ -76,6 +84,8 @@ TEST_F(RealBatchTest, ThreeFilesWhereTheSecondIsNoVideo)
     const QString text = m_files + QStringLiteral("/notes.avi");
     WriteFile(text, "This is a text file, not a video.\n");
     view.rows << text;
+    // A good output of an earlier run of the failing row stays as it was.
+    WriteFile(outputOf(text), QByteArray(9000, 'e'));
     const QString third = addClip(QStringLiteral("third.mkv"));
     view.shutdownOption = view.soundOption = true;
     std::vector<int> maximums;
@@ -88,7 +98,8 @@ TEST_F(RealBatchTest, ThreeFilesWhereTheSecondIsNoVideo)
     EXPECT_EQ(view.lastStatus(2), QStringLiteral("Converted"));
     ExpectPlayable(outputOf(first));
     ExpectPlayable(outputOf(third));
-    EXPECT_FALSE(QFileInfo::exists(outputOf(text)));
+    EXPECT_EQ(FileContent(outputOf(text)), QByteArray(9000, 'e'));
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
     // Every row starts at maximum 0; the two clips report their duration of one second.
     EXPECT_EQ(maximums, (std::vector<int>{0, 1, 0, 0, 1}));
     EXPECT_EQ(view.position(), 0);
@@ -129,6 +140,8 @@ TEST_F(RealBatchTest, StopDuringTheSecondRow)
     addClip(QStringLiteral("two.avi"), 60.0);
     addClip(QStringLiteral("three.avi"));
     view.shutdownOption = view.soundOption = true;
+    // A good output of an earlier run of the stopped row stays as it was.
+    WriteFile(outputOf(view.rows.at(1)), QByteArray(9000, 'e'));
     QList<qint64> encoders;
     view.onPosition = [&](int row, int position) {
         if (row == 1 && position > 0 && !StopRequested) {
@@ -143,8 +156,9 @@ TEST_F(RealBatchTest, StopDuringTheSecondRow)
     EXPECT_EQ(view.lastStatus(1), QStringLiteral("Stopped"));
     EXPECT_EQ(view.statuses.count(2), 0u) << "the third row keeps its status";
     ExpectPlayable(outputOf(view.rows.at(0)));
-    EXPECT_FALSE(QFileInfo::exists(outputOf(view.rows.at(1))));
+    EXPECT_EQ(FileContent(outputOf(view.rows.at(1))), QByteArray(9000, 'e'));
     EXPECT_FALSE(QFileInfo::exists(outputOf(view.rows.at(2))));
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
     EXPECT_EQ(view.position(), 0);
     EXPECT_TRUE(view.idleButtons());
     EXPECT_EQ(shutdownCalls, std::vector<unsigned>{EWX_POWEROFF | EWX_FORCE});
@@ -217,6 +231,288 @@ TEST_F(RealBatchTest, NoEncoderOutlivesAKilledProgram)
     EXPECT_TRUE(StillAlive(encoders).isEmpty());
     EXPECT_TRUE(TestSupport::ProcessesWithImage(program.encoderPath()).isEmpty());
     KillLeftovers(encoders);
+}
+
+// A small file system of its own for one test, so a full disk can be had on demand.
+// Needs the right to mount (root); without it the test is skipped and says why.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& size)
+    {
+        m_path = TestSupport::NewFolder(QStringLiteral("disk"));
+        const QByteArray options = "size=" + size.toLatin1() + ",mode=0700";
+        if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, options.constData()) != 0)
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+        else
+            m_mounted = true;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+    QString path() const { return m_path; }
+
+    // Fills the disk up to `leaveBytes` free with one file.
+    void fill(qint64 leaveBytes = 0) const
+    {
+        QFile filler(m_path + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Append));
+        const QByteArray chunk(4096, 'f');
+        for (;;) {
+            struct statvfs fs;
+            ASSERT_EQ(::statvfs(QFile::encodeName(m_path).constData(), &fs), 0);
+            if (qint64(fs.f_bavail) * qint64(fs.f_frsize) <= leaveBytes + qint64(chunk.size()))
+                break;
+            if (filler.write(chunk) != chunk.size() || !filler.flush())
+                break;
+        }
+    }
+    void emptyFiller() const { QFile::remove(m_path + QStringLiteral("/filler")); }
+
+private:
+    QString m_path;
+    QString m_error;
+    bool m_mounted = false;
+};
+
+// Two sources with the same base name, and a source named like another row's output: every
+// row gets an output of its own, and no listed source is touched.
+TEST_F(RealBatchTest, OneOutputPerRowNeverOntoASource)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    QDir().mkpath(m_files + QStringLiteral("/a"));
+    QDir().mkpath(m_files + QStringLiteral("/b"));
+    addClip(QStringLiteral("a/clip.avi"));
+    addClip(QStringLiteral("b/clip.mkv"));
+    view.outputFolder = m_files;
+    addClip(QStringLiteral("foo.avi"));
+    const QString namedLikeOutput = addClip(QStringLiteral("Converted-foo.mp4"));
+    const QByteArray listedBefore = FileContent(namedLikeOutput);
+
+    ConvertBatch(view, QuickTimings());
+
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(view.lastStatus(row), QStringLiteral("Converted")) << row;
+    const QStringList published = {m_files + QStringLiteral("/Converted-clip.mp4"),
+                                   m_files + QStringLiteral("/Converted-clip (2).mp4"),
+                                   m_files + QStringLiteral("/Converted-foo (2).mp4"),
+                                   m_files + QStringLiteral("/Converted-Converted-foo.mp4")};
+    ASSERT_EQ(view.rowEnds.size(), 4u);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(std::get<2>(view.rowEnds[size_t(row)]), published.at(row));
+        ExpectPlayable(published.at(row));
+    }
+    EXPECT_EQ(FileContent(namedLikeOutput), listedBefore) << "a listed source is never an output";
+    EXPECT_EQ(TemporaryFilesIn(m_files), QStringList());
+}
+
+// A link at the final name pointing outside the folder: the link is replaced by the output,
+// the file it pointed to stays as it was.
+TEST_F(RealBatchTest, LinkAtTheFinalNameIsReplacedNotWrittenThrough)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    const QString clip = addClip(QStringLiteral("clip.avi"));
+    const QString target = TestSupport::NewFolder(QStringLiteral("outside")) + QStringLiteral("/precious.mp4");
+    WriteFile(target, "precious");
+    ASSERT_TRUE(QFile::link(target, outputOf(clip)));
+
+    ConvertBatch(view, QuickTimings());
+
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+    EXPECT_FALSE(QFileInfo(outputOf(clip)).isSymLink());
+    ExpectPlayable(outputOf(clip));
+    EXPECT_EQ(FileContent(target), QByteArray("precious"));
+}
+
+// A disk that fills while the row converts: the row says so, the earlier output stays, and
+// the partial file goes. A disk with too little room for the estimate never starts the
+// encoder.
+TEST_F(RealBatchTest, FullDiskKeepsTheEarlierOutput)
+{
+    const SmallDisk disk(QStringLiteral("8m"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small file system here: " << disk.error().toStdString();
+    const ProgramFolder program = ProgramFolder::real();
+    view.outputFolder = disk.path();
+    const QString clip = addClip(QStringLiteral("long.avi"), 10.0);  // about 3.6 MB by the estimate
+    const QByteArray earlier(100000, 'e');
+    WriteFile(outputOf(clip), earlier);
+    view.onMaximum = [&](int, int maximum) {
+        if (maximum > 0)
+            disk.fill();
+    };
+
+    ConvertBatch(view, QuickTimings());
+
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Error: No space left on device"));
+    EXPECT_EQ(FileContent(outputOf(clip)), earlier);
+    EXPECT_EQ(TemporaryFilesIn(disk.path()), QStringList());
+    EXPECT_TRUE(TestSupport::ProcessesWithImage(program.encoderPath()).isEmpty());
+
+    disk.emptyFiller();
+    disk.fill(1000000);
+    view = RecordingView();
+    view.outputFolder = disk.path();
+    view.rows << clip;
+    ConvertBatch(view, QuickTimings());
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Error: Not enough free space in the destination folder"));
+    EXPECT_EQ(view.maximum(), 0) << "the encoder was not started";
+    EXPECT_EQ(FileContent(outputOf(clip)), earlier);
+    EXPECT_EQ(TemporaryFilesIn(disk.path()), QStringList());
+}
+
+// A source cut short while it converts: the encoder may finish without complaint, but the
+// row is no success.
+TEST_F(RealBatchTest, SourceTruncatedWhileConverting)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    const QString clip = addClip(QStringLiteral("growing.mkv"), 30.0);
+    bool truncated = false;
+    view.onPosition = [&](int, int position) {
+        if (position > 0 && !truncated) {
+            truncated = true;
+            QFile::resize(clip, QFileInfo(clip).size() / 3);
+        }
+    };
+
+    ConvertBatch(view, QuickTimings());
+
+    ASSERT_TRUE(truncated);
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Error: The source file changed during conversion"));
+    EXPECT_FALSE(QFileInfo::exists(outputOf(clip)));
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+}
+
+// Tags that the encoder echoes into its log hold its own words: they change nothing.
+TEST_F(RealBatchTest, TagsInsideASourceChangeNothing)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    const QStringList tags = {QStringLiteral("title=Duration: N/A, the director's cut"),
+                              QStringLiteral("comment=rescued copy: No such file or directory")};
+    for (const QString& tag : tags) {
+        const QString path = m_files + QStringLiteral("/tagged%1.mkv").arg(view.rows.size());
+        QString output;
+        ASSERT_EQ(TestSupport::RunProgram(TestSupport::SystemFfmpeg(),
+                                          {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                                           QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                           QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-i"),
+                                           QStringLiteral("testsrc=size=160x120:rate=25"), QStringLiteral("-f"),
+                                           QStringLiteral("lavfi"), QStringLiteral("-t"), QStringLiteral("1"),
+                                           QStringLiteral("-i"), QStringLiteral("sine"), QStringLiteral("-metadata"),
+                                           tag, QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path},
+                                          &output),
+                  0)
+            << output.toStdString();
+        view.rows << path;
+    }
+
+    ConvertBatch(view, QuickTimings());
+
+    for (int row = 0; row < view.rows.size(); ++row) {
+        SCOPED_TRACE(tags.at(row).toStdString());
+        EXPECT_EQ(view.lastStatus(row), QStringLiteral("Converted"));
+        ExpectPlayable(outputOf(view.rows.at(row)));
+    }
+}
+
+// A source that never yields data (a pipe no one writes into) ends once the encoder has been
+// silent for the limit, with no encoder and no file left.
+TEST_F(RealBatchTest, PipeSourceEndsWithinTheSilenceLimit)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    const QString pipe = m_files + QStringLiteral("/stream.avi");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    view.rows << pipe;
+    RunTimings timings = QuickTimings();
+    timings.durationSilenceMs = 3000;
+
+    ConvertBatch(view, timings);
+
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Error: Cannot convert this file"));
+    EXPECT_EQ(DurationText, QString());
+    EXPECT_FALSE(QFileInfo::exists(outputOf(pipe)));
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+    EXPECT_TRUE(TestSupport::ProcessesWithImage(program.encoderPath()).isEmpty());
+    EXPECT_TRUE(view.idleButtons());
+}
+
+// The converting program ended by SIGTERM (what a logout sends) ends like a close; killed
+// with SIGKILL, it leaves its temporary file, which the next run into that folder removes.
+// Never a file under the final name, never an encoder left.
+TEST_F(RealBatchTest, EndedOrKilledProgramLeavesNoFileUnderTheFinalName)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    const QString clip = addClip(QStringLiteral("long.avi"), 60.0);
+    for (int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+        QProcess runner;
+        runner.setProcessChannelMode(QProcess::MergedChannels);
+        runner.start(TestSupport::TestToolPath(QStringLiteral("batch_runner")),
+                     {program.folder(), view.outputFolder, clip});
+        ASSERT_TRUE(runner.waitForStarted(10000));
+
+        // Converting: the temporary file is there and FFmpeg runs below the encoder front.
+        QList<qint64> encoders;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            encoders = TestSupport::ProcessesWithImage(program.encoderPath());
+            for (qint64 front : QList<qint64>(encoders))
+                encoders << TestSupport::ChildrenOf(front);
+            if (encoders.size() >= 2 && TemporaryFilesIn(view.outputFolder).size() == 1
+                && QFileInfo(view.outputFolder + QLatin1Char('/') + TemporaryFilesIn(view.outputFolder).first()).size() > 0)
+                break;
+            QThread::msleep(50);
+        }
+        ASSERT_GE(encoders.size(), 2) << runner.readAll().toStdString();
+
+        ::kill(pid_t(runner.processId()), signal);
+        ASSERT_TRUE(runner.waitForFinished(60000));
+        EXPECT_TRUE(StillAlive(encoders).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(outputOf(clip)));
+        if (signal == SIGTERM) {
+            const QString printed = QString::fromLocal8Bit(runner.readAll());
+            EXPECT_TRUE(printed.contains(QStringLiteral("status 0 Stopped"))) << printed.toStdString();
+            EXPECT_TRUE(printed.contains(QStringLiteral("done"))) << printed.toStdString();
+            EXPECT_EQ(runner.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+        } else {
+            EXPECT_EQ(TemporaryFilesIn(view.outputFolder).size(), 1) << "left by the killed program";
+            // The next run into the folder clears it, whatever its own row does.
+            RecordingView next;
+            next.outputFolder = view.outputFolder;
+            next.rows << m_files + QStringLiteral("/missing.avi");
+            ConvertBatch(next, QuickTimings());
+            EXPECT_EQ(next.lastStatus(0), QStringLiteral("Error: Cannot find the file"));
+            EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+        }
+        KillLeftovers(encoders);
+    }
+}
+
+// A clip without sound converts to a video without sound. (Needs the argument list that
+// takes streams by kind: the older template asks for a second stream.)
+TEST_F(RealBatchTest, ClipWithoutSoundConverts)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    const QString path = m_files + QStringLiteral("/silent.mkv");
+    TestSupport::ClipSpec spec;
+    spec.seconds = 1.0;
+    spec.audio = false;
+    TestSupport::MakeClip(path, spec);
+    view.rows << path;
+
+    ConvertBatch(view, QuickTimings());
+
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+    const QJsonObject probe = TestSupport::Probe(outputOf(path));
+    QStringList kinds;
+    for (const QJsonValue& stream : probe.value(QStringLiteral("streams")).toArray())
+        kinds << stream.toObject().value(QStringLiteral("codec_type")).toString();
+    EXPECT_EQ(kinds, QStringList{QStringLiteral("video")});
 }
 
 } // namespace

@@ -32,12 +32,13 @@ QString progressSteps(const QString& lineEnd)
 struct RunCase {
     const char* name;
     QString scenario;
-    QString error;      // ErrorText afterwards
+    QString error;      // the failure the run recorded
     EncoderEnd end;
     int maximum;        // -1: never set
     int position;       // -1: never set
     QString duration;   // DurationText afterwards
     int logWaitMs = 0;  // the start-up limit, when the case is about it
+    int silenceMs = 0;  // the limit of the encoder's silence before a duration, likewise
 };
 
 class EncoderRunTest : public EngineTest {
@@ -102,6 +103,13 @@ TEST_F(EncoderRunTest, OutcomeFollowsWhatTheEncoderDoes)
          QStringLiteral("Unknown encoder"), EncoderEnd::Failed, -1, -1, QString()},
         {"ended after a pause without a duration", QStringLiteral("print starting\\n\nsleep 600\nexit 0\n"),
          QStringLiteral("DURATION_EMPTY"), EncoderEnd::Finished, -1, -1, QString()},
+        // A source that never yields data (a pipe no one writes into) keeps the encoder
+        // silent after its first words.
+        {"silent while the duration is awaited", QStringLiteral("print starting\\n\n") + hang,
+         QStringLiteral("DURATION_EMPTY"), EncoderEnd::KilledByUs, -1, -1, QString(), 0, 1500},
+        {"talking, but no duration, within the silence limit",
+         QStringLiteral("print starting\\n\nsleep 900\nprint still\\n\nsleep 900\nprint still\\n\nexit 0\n"),
+         QStringLiteral("DURATION_EMPTY"), EncoderEnd::Finished, -1, -1, QString(), 0, 1500},
         {"crash after the duration", DurationLine + QStringLiteral("sleep 100\nabort\n"),
          QStringLiteral("Cannot convert this file"), EncoderEnd::Failed, 120, -1,
          QStringLiteral("00:02:00")},
@@ -123,8 +131,11 @@ TEST_F(EncoderRunTest, OutcomeFollowsWhatTheEncoderDoes)
         RunTimings timings = QuickTimings();
         if (c.logWaitMs > 0)
             timings.logWaitMs = c.logWaitMs;
+        if (c.silenceMs > 0)
+            timings.durationSilenceMs = c.silenceMs;
         const Outcome outcome = run(QStringLiteral("clip.avi"), QStringLiteral("Converted-clip.mp4"), timings);
-        EXPECT_EQ(ErrorText, c.error);
+        EXPECT_EQ(outcome.result.failure, c.error);
+        EXPECT_EQ(ErrorText, QString()) << "the run leaves the row's failure to the batch";
         EXPECT_EQ(outcome.result.end, c.end);
         EXPECT_FALSE(outcome.result.interrupted);
         EXPECT_EQ(DurationText, c.duration);
@@ -180,19 +191,8 @@ TEST_F(EncoderRunTest, EncoderThatCannotStartIsRecorded)
         c.spoil(program);
         const Outcome outcome = run();
         EXPECT_EQ(outcome.result.end, EncoderEnd::CouldNotStart);
-        EXPECT_EQ(ErrorText, QStringLiteral("Cannot start FFMPEG"));
+        EXPECT_EQ(outcome.result.failure, QStringLiteral("Cannot start FFMPEG"));
     }
-}
-
-TEST_F(EncoderRunTest, NothingStartsWhenTheRowHasFailedAlready)
-{
-    const ProgramFolder program = ProgramFolder::scripted();
-    program.setScenario(DurationLine);
-    ErrorText = QStringLiteral("Cannot find the file");
-    const Outcome outcome = run();
-    EXPECT_EQ(outcome.result.end, EncoderEnd::NotRun);
-    EXPECT_TRUE(program.scriptedPids().isEmpty());
-    EXPECT_EQ(ErrorText, QStringLiteral("Cannot find the file"));
 }
 
 // Stop, a close and the application's end, in each phase of a run: the encoder and what it
@@ -255,7 +255,7 @@ TEST_F(EncoderRunTest, InterruptionEndsEverythingTheEncoderStarted)
         const EncoderRunResult result = RunEncoder(command, view, source, dest, timings);
         EXPECT_EQ(result.end, EncoderEnd::KilledByUs);
         EXPECT_TRUE(result.interrupted);
-        EXPECT_EQ(ErrorText, QString());
+        EXPECT_EQ(result.failure, QString());
         EXPECT_EQ(DurationText, c.duration);
         const QList<qint64> pids = program.scriptedPids();
         EXPECT_EQ(pids.size(), 2) << "the encoder and the child it started";
@@ -292,7 +292,7 @@ TEST_F(EncoderRunTest, FileNamesCannotChangeWhatTheLogSays)
             "print Output #0, mp4, to '{dest}':\\n\n"
             "print frame=  175 fps=0.0 q=-1.0 Lsize=     300kB time=00:00:07.00 bitrate= 351.1kbits/s speed=20x\\n\n"));
         const Outcome outcome = run(c.source, c.dest);
-        EXPECT_EQ(ErrorText, QString());
+        EXPECT_EQ(outcome.result.failure, QString());
         EXPECT_EQ(outcome.view.maximum(), 7);
         EXPECT_EQ(outcome.view.position(), 7);
     }

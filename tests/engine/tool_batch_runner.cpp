@@ -1,7 +1,8 @@
 // Runs one batch from the command line, so a test can kill a whole converting program and
 // see what it leaves behind.
 //   batch_runner <program folder> <output folder> <source>...
-// Prints "status <row> <text>" for every status change. Never powers anything off.
+// Prints "status <row> <text>" for every status change. Never powers anything off. SIGTERM,
+// SIGINT and SIGHUP act as the window's close does.
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -9,8 +10,10 @@
 
 #include "batch.h"
 #include "paths.h"
+#include "runstate.h"
 #include "shutdown.h"
 #include "sound.h"
+#include "termsignals.h"
 
 namespace {
 
@@ -52,6 +55,10 @@ int main(int argc, char** argv)
     SetShutdownHandler([](unsigned) { return false; });
     SetSoundPlayer([](const QString&) {});
     SetAppFolder(args.at(1));
+    WatchTerminationSignals([](int) {
+        NoteSystemCommand(SC_CLOSE);
+        ApplicationTerminated = true;
+    });
     PrintingView view(args.at(2), args.mid(3));
     ConvertBatch(view);
     std::printf("done\n");

@@ -9,6 +9,7 @@
 //   out TEXT     the same on standard output
 //   sleep MS     pause
 //   output N     write N bytes to the last argument (the output file)
+//   copy PATH    copy the file at PATH to the output file (a real clip, for a good ending)
 //   record       write what the encoder sees (folder, arguments, standard input, process
 //                group) to "record" beside it
 //   spawn        start a child of its own that waits for ever (it dies with this program,
@@ -137,6 +138,10 @@ int main(int argc, char** argv)
         } else if (step == "output") {
             std::ofstream output(g_dest, std::ios::binary | std::ios::trunc);
             output << std::string(size_t(std::atol(rest.c_str())), 'x');
+        } else if (step == "copy") {
+            std::ifstream input(expand(rest), std::ios::binary);
+            std::ofstream output(g_dest, std::ios::binary | std::ios::trunc);
+            output << input.rdbuf();
         } else if (step == "record") {
             record(argc, argv);
         } else if (step == "spawn") {

@@ -251,8 +251,8 @@ TEST_F(MainWindowTest, SizeTextOfThreeGibibyteFile)
 
 TEST_F(MainWindowTest, ListedFileIsNotAddedTwice)
 {
-    // The match is on the whole path with letter case ignored, across selections and within
-    // one selection.
+    // The match is on the whole path exactly, across selections and within one selection:
+    // names that differ in letter case are two files here.
     struct Case {
         const char* what;
         QStringList listed;
@@ -261,10 +261,11 @@ TEST_F(MainWindowTest, ListedFileIsNotAddedTwice)
     };
     const Case cases[] = {
         {"same path, later selection", {"/v/clip.avi"}, {"/v/clip.avi"}, {"/v/clip.avi"}},
-        {"letter case ignored", {"/a/clip.avi"}, {"/A/clip.AVI"}, {"/a/clip.avi"}},
+        {"letter case counts", {"/a/clip.avi"}, {"/A/clip.AVI"}, {"/a/clip.avi", "/A/clip.AVI"}},
         {"whole text, not a prefix", {"/v/clip.rmvb"}, {"/v/clip.rm"}, {"/v/clip.rmvb", "/v/clip.rm"}},
         {"longer path of a listed one", {"/v/clip.rm"}, {"/v/clip.rmvb"}, {"/v/clip.rm", "/v/clip.rmvb"}},
-        {"twice in one selection", {}, {"/v/a.mp4", "/v/b.mp4", "/V/A.MP4"}, {"/v/a.mp4", "/v/b.mp4"}},
+        {"twice in one selection", {}, {"/v/a.mp4", "/v/b.mp4", "/v/a.mp4", "/V/A.MP4"},
+         {"/v/a.mp4", "/v/b.mp4", "/V/A.MP4"}},
         {"order of the selection kept", {"/v/b.mp4"}, {"/v/c.mp4", "/v/b.mp4", "/v/a.mp4"},
          {"/v/b.mp4", "/v/c.mp4", "/v/a.mp4"}},
     };
@@ -285,7 +286,7 @@ TEST_F(MainWindowTest, RemoveDeletesSelectedRowsAndKeepsOrder)
     form->btnRemove->click();
     EXPECT_EQ(captions(*form), (QStringList{"/v/2.avi", "/v/4.avi"}));
     // Removed paths may be added again; their rows go to the end.
-    form->addFiles({"/v/1.avi", "/V/2.AVI"});
+    form->addFiles({"/v/1.avi", "/v/2.avi"});
     EXPECT_EQ(captions(*form), (QStringList{"/v/2.avi", "/v/4.avi", "/v/1.avi"}));
 
     // Nothing selected: nothing removed. Everything selected: empty list.

@@ -1,0 +1,66 @@
+// How a row ends, decided in one place from what the row's run learned: its status text,
+// the failure it shows, and whether its output is published under the final name.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "encoderrun.h"
+#include "mediaprobe.h"
+
+// The read-back check of a finished output.
+enum class OutputCheck {
+    NotChecked,  // the run had failed already, so the output was not looked at
+    Good,
+    Incomplete,
+};
+
+// Everything a row's outcome depends on.
+struct RowFacts {
+    // A failure found before the encoder could start (source missing, no video, too little
+    // free space, the temporary output could not be made); the encoder did not run.
+    QString failureBeforeRun;
+    EncoderRunResult run;       // how the encoder ran and what it recorded
+    bool stopRequested = false; // Stop pressed at any time during the row
+    qint64 outputSize = -1;     // bytes of the temporary output; -1 when there is none
+    bool sourceChanged = false; // the source's size or modification time changed meanwhile
+    OutputCheck check = OutputCheck::NotChecked;
+};
+
+struct RowOutcome {
+    QString status;     // "Converted", "Stopped" or "Error: " and errorText
+    QString errorText;  // the row's failure; empty unless the status is an error
+    bool publish = false;
+};
+
+// The row's outcome. Pure: no files, no processes.
+//   - Stop, or a run cut short by a close, makes the row "Stopped", whatever else happened.
+//   - A failure found before the run, or an encoder that could not start, stands as it is.
+//   - A source that changed while it was converted gives "The source file changed during
+//     conversion".
+//   - An output of 5000 bytes or less fails: the log's table phrase when the run recorded
+//     one, else the system's reason the log gives ("No space left on device"), else
+//     "Cannot convert this file".
+//   - Otherwise the run's failure, else a table phrase in the log; a failure with no phrase
+//     of its own shows the system's reason when the log gives one.
+//   - A finished run whose output is not a complete MP4 gives "The converted file is
+//     incomplete".
+//   - Only what is left is "Converted", and only then is the output published.
+RowOutcome DecideRowOutcome(const RowFacts& facts);
+
+// The reason the operating system gave for a failure on a file, as FFmpeg printed it after
+// the file's name ("<path>: Permission denied"), or "" when the log has none.
+QString SystemReasonFromLog(const QString& log);
+
+// The newest position the encoder reported ("time=" of its last progress line) in seconds,
+// fractions included; nullopt when it reported none.
+std::optional<double> LastProgressSeconds(const QString& log);
+
+// The read-back check of a finished output: an MP4 with exactly one H.264 video stream, audio
+// exactly when the source had audio (either, when the source could not be looked at), and a
+// duration within one second of what the encoder reported converting. The duration the
+// source's container states is not compared: MPEG program streams and joined DVD files often
+// state it wrongly.
+OutputCheck CheckOutput(const MediaInfo& output, const MediaInfo& source,
+                        std::optional<double> lastProgressSeconds);

@@ -1,0 +1,229 @@
+// How a row ends, as tables of facts with no process and no file: the decision, the
+// read-back check of a finished output, the system's reasons and the last position in a log.
+#include <gtest/gtest.h>
+
+#include "batch.h"
+#include "rowoutcome.h"
+
+namespace {
+
+const QString Converted = QStringLiteral("Converted");
+const QString Stopped = QStringLiteral("Stopped");
+QString error(const QString& text)
+{
+    return QStringLiteral("Error: ") + text;
+}
+
+EncoderRunResult runEnding(EncoderEnd end, const QString& failure = {}, bool fromLog = false,
+                           const QString& log = {})
+{
+    EncoderRunResult run;
+    run.end = end;
+    run.failure = failure;
+    run.failureFromLog = fromLog;
+    run.log = log;
+    return run;
+}
+
+TEST(RowOutcome, DecisionTable)
+{
+    const QString fullDisk = QStringLiteral("av_interleaved_write_frame(): No space left on device\n"
+                                            "Error writing trailer of : No space left on device\n");
+    const QString denied = QStringLiteral(": Permission denied\n");
+    const QString headerPhrase = QStringLiteral("Could not write header for output file #0\n");
+    const EncoderRunResult finished = runEnding(EncoderEnd::Finished);
+    EncoderRunResult stopped = runEnding(EncoderEnd::KilledByUs);
+    stopped.interrupted = true;
+
+    struct Case {
+        const char* name;
+        RowFacts facts;
+        QString status;
+        bool publish;
+    };
+    const auto facts = [](QString before, EncoderRunResult run, qint64 size, OutputCheck check,
+                          bool stop = false, bool changed = false) {
+        RowFacts f;
+        f.failureBeforeRun = before;
+        f.run = run;
+        f.outputSize = size;
+        f.check = check;
+        f.stopRequested = stop;
+        f.sourceChanged = changed;
+        return f;
+    };
+    const std::vector<Case> cases = {
+        {"finished, checked good", facts({}, finished, 90000, OutputCheck::Good), Converted, true},
+        {"finished, read back incomplete", facts({}, finished, 90000, OutputCheck::Incomplete),
+         error(QStringLiteral("The converted file is incomplete")), false},
+        {"finished, never read back", facts({}, finished, 90000, OutputCheck::NotChecked),
+         error(QStringLiteral("The converted file is incomplete")), false},
+        {"Stop during a good row's last poll", facts({}, finished, 90000, OutputCheck::Good, true),
+         Stopped, false},
+        {"run cut short by a close", facts({}, stopped, 90000, OutputCheck::NotChecked), Stopped, false},
+        {"Stop after a failure", facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Cannot convert this file")),
+                                       0, OutputCheck::NotChecked, true),
+         Stopped, false},
+        {"Stop wins over a failure found before the run",
+         facts(QStringLiteral("Cannot find the file"), {}, -1, OutputCheck::NotChecked, true), Stopped, false},
+        {"source missing", facts(QStringLiteral("Cannot find the file"), {}, -1, OutputCheck::NotChecked),
+         error(QStringLiteral("Cannot find the file")), false},
+        {"no video", facts(QStringLiteral("This file holds no video"), {}, -1, OutputCheck::NotChecked),
+         error(QStringLiteral("This file holds no video")), false},
+        {"not enough room",
+         facts(QStringLiteral("Not enough free space in the destination folder"), {}, -1, OutputCheck::NotChecked),
+         error(QStringLiteral("Not enough free space in the destination folder")), false},
+        {"encoder could not start",
+         facts({}, runEnding(EncoderEnd::CouldNotStart, QStringLiteral("Cannot start FFMPEG")), 0,
+               OutputCheck::NotChecked),
+         error(QStringLiteral("Cannot start FFMPEG")), false},
+        {"source changed, output fine", facts({}, finished, 90000, OutputCheck::Good, false, true),
+         error(QStringLiteral("The source file changed during conversion")), false},
+        {"source changed, encoder failed",
+         facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Cannot convert this file")), 9000,
+               OutputCheck::NotChecked, false, true),
+         error(QStringLiteral("The source file changed during conversion")), false},
+        {"tiny output, no cause", facts({}, finished, 5000, OutputCheck::NotChecked),
+         error(QStringLiteral("Cannot convert this file")), false},
+        {"no output, program's own code gives way",
+         facts({}, runEnding(EncoderEnd::KilledByUs, QStringLiteral("DURATION_UNKNOWN")), 0, OutputCheck::NotChecked),
+         error(QStringLiteral("Cannot convert this file")), false},
+        {"no output, the log's phrase stays",
+         facts({}, runEnding(EncoderEnd::KilledByUs, QStringLiteral("Invalid data found when processing input"), true),
+               0, OutputCheck::NotChecked),
+         error(QStringLiteral("Invalid data found when processing input")), false},
+        {"no output, the system's reason",
+         facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Cannot convert this file"), false, denied), 0,
+               OutputCheck::NotChecked),
+         error(QStringLiteral("Permission denied")), false},
+        {"large output, failure status, full disk",
+         facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Cannot convert this file"), false, fullDisk),
+               3000000, OutputCheck::NotChecked),
+         error(QStringLiteral("No space left on device")), false},
+        {"large output, failure status, no reason",
+         facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Cannot convert this file")), 3000000,
+               OutputCheck::NotChecked),
+         error(QStringLiteral("Cannot convert this file")), false},
+        {"large output, program's code stays",
+         facts({}, runEnding(EncoderEnd::KilledByUs, QStringLiteral("DURATION_UNKNOWN")), 9000, OutputCheck::NotChecked),
+         error(QStringLiteral("DURATION_UNKNOWN")), false},
+        {"finished, but the log names a failure",
+         facts({}, runEnding(EncoderEnd::Finished, {}, false, headerPhrase), 90000, OutputCheck::Good),
+         error(QStringLiteral("Could not write header for output file")), false},
+        {"a table phrase wins over the system's reason",
+         facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Could not write header for output file"), true,
+                             headerPhrase + fullDisk),
+               3000000, OutputCheck::NotChecked),
+         error(QStringLiteral("Could not write header for output file")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RowOutcome outcome = DecideRowOutcome(c.facts);
+        EXPECT_EQ(outcome.status.toStdString(), c.status.toStdString());
+        EXPECT_EQ(outcome.publish, c.publish);
+        EXPECT_EQ(outcome.errorText.isEmpty(), !c.status.startsWith(QStringLiteral("Error: ")));
+    }
+}
+
+MediaStream stream(const char* kind, const char* codec, bool cover = false)
+{
+    MediaStream s;
+    s.kind = QString::fromLatin1(kind);
+    s.codec = QString::fromLatin1(codec);
+    s.attachedPicture = cover;
+    return s;
+}
+
+MediaInfo media(QList<MediaStream> streams, double duration = 3.0,
+                const QString& format = QStringLiteral("mov,mp4,m4a,3gp,3g2,mj2"))
+{
+    MediaInfo info;
+    info.probed = true;
+    info.formatName = format;
+    info.durationSeconds = duration;
+    info.streams = streams;
+    return info;
+}
+
+TEST(RowOutcome, ReadBackCheck)
+{
+    const MediaInfo withAudio = media({stream("video", "mpeg4"), stream("audio", "pcm_s16le")});
+    const MediaInfo silent = media({stream("video", "mpeg4")});
+    const MediaInfo unknown;  // the source could not be looked at
+    const MediaInfo good = media({stream("video", "h264"), stream("audio", "aac")});
+    struct Case {
+        const char* name;
+        MediaInfo output;
+        MediaInfo source;
+        std::optional<double> progress;
+        OutputCheck expected;
+    };
+    const std::vector<Case> cases = {
+        {"complete", good, withAudio, 3.0, OutputCheck::Good},
+        {"within a second of the last position", good, withAudio, 2.1, OutputCheck::Good},
+        {"no position reported", good, withAudio, std::nullopt, OutputCheck::Good},
+        {"source not looked at, audio", good, unknown, 3.0, OutputCheck::Good},
+        {"source not looked at, no audio", media({stream("video", "h264")}), unknown, 3.0, OutputCheck::Good},
+        {"silent source, silent output", media({stream("video", "h264")}), silent, 3.0, OutputCheck::Good},
+        // The source's stated length is not compared: only what the encoder converted.
+        {"shorter than the source states", good, media({stream("video", "mpeg2video"), stream("audio", "mp2")}, 7200),
+         3.0, OutputCheck::Good},
+        {"not read at all", MediaInfo{}, withAudio, 3.0, OutputCheck::Incomplete},
+        {"not an MP4", media({stream("video", "h264"), stream("audio", "aac")}, 3.0, QStringLiteral("matroska,webm")),
+         withAudio, 3.0, OutputCheck::Incomplete},
+        {"video not H.264", media({stream("video", "mpeg4"), stream("audio", "aac")}), withAudio, 3.0,
+         OutputCheck::Incomplete},
+        {"no video", media({stream("audio", "aac")}), withAudio, 3.0, OutputCheck::Incomplete},
+        {"only a cover picture", media({stream("video", "h264", true), stream("audio", "aac")}), withAudio, 3.0,
+         OutputCheck::Incomplete},
+        {"two videos", media({stream("video", "h264"), stream("video", "h264"), stream("audio", "aac")}), withAudio,
+         3.0, OutputCheck::Incomplete},
+        {"audio lost", media({stream("video", "h264")}), withAudio, 3.0, OutputCheck::Incomplete},
+        {"audio out of nowhere", good, silent, 3.0, OutputCheck::Incomplete},
+        {"two audio streams", media({stream("video", "h264"), stream("audio", "aac"), stream("audio", "aac")}),
+         unknown, 3.0, OutputCheck::Incomplete},
+        {"shorter than converted", good, withAudio, 4.5, OutputCheck::Incomplete},
+        {"longer than converted", media({stream("video", "h264"), stream("audio", "aac")}, 9.0), withAudio, 3.0,
+         OutputCheck::Incomplete},
+        {"no duration", media({stream("video", "h264"), stream("audio", "aac")}, -1), withAudio, 3.0,
+         OutputCheck::Incomplete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckOutput(c.output, c.source, c.progress), c.expected);
+    }
+}
+
+TEST(RowOutcome, SystemReasonsAndLastPosition)
+{
+    const std::vector<std::pair<QString, QString>> reasons = {
+        {QStringLiteral("Error writing trailer of : No space left on device"), QStringLiteral("No space left on device")},
+        {QStringLiteral(": Permission denied\n"), QStringLiteral("Permission denied")},
+        {QStringLiteral(": File name too long\n"), QStringLiteral("File name too long")},
+        {QStringLiteral(": Read-only file system\n"), QStringLiteral("Read-only file system")},
+        // Only after a file's name: a reason as part of other words is not one.
+        {QStringLiteral("Permission denied by nobody"), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& [log, reason] : reasons)
+        EXPECT_EQ(SystemReasonFromLog(log), reason) << log.toStdString();
+
+    const std::vector<std::pair<QString, std::optional<double>>> positions = {
+        {QStringLiteral("frame=1 time=00:00:00.04 bitrate=9.0kbits/s\rframe=75 time=00:00:03.00 bitrate=2208.2kbits/s\n"),
+         3.0},
+        {QStringLiteral("time=01:02:03.50 bitrate=1"), 3723.5},
+        // A position the encoder could not tell yet is passed over.
+        {QStringLiteral("time=00:00:02.48 bitrate=1\rtime=N/A bitrate=N/A\r"), 2.48},
+        {QStringLiteral("Duration: 00:00:03.00, start"), std::nullopt},
+        {QString(), std::nullopt},
+    };
+    for (const auto& [log, seconds] : positions) {
+        const std::optional<double> got = LastProgressSeconds(log);
+        ASSERT_EQ(got.has_value(), seconds.has_value()) << log.toStdString();
+        if (got) {
+            EXPECT_NEAR(*got, *seconds, 1e-9) << log.toStdString();
+        }
+    }
+}
+
+} // namespace
