@@ -1,0 +1,60 @@
+// Real conversions of the stream layouts that real files have: no sound, sound first, a
+// subtitle between picture and sound, no picture at all, and sources that could not be looked
+// at first; and every preset's level against x264's own check. Each output is checked with
+// ffprobe and against the source fitted into the frame.
+#include "shapetesting.h"
+
+namespace {
+
+using namespace ShapeTesting;
+
+const Case kCases[] = {
+    {"NoSound", "silent.mkv", MakeSilent, Preset1024, Check::Shape, kVideoOnly},
+    {"AudioFirst", "audiofirst.mkv", MakeAudioFirst, Preset1024, Check::Shape, kVideoAudio},
+    {"SubtitleBetween", "subtitled.mkv", MakeSubtitleBetween, Preset1024, Check::Shape, kVideoAudio},
+    {"AudioOnly", "song.m4a", MakeAudioOnly, Preset1024, Check::NoVideo, {}},
+    // Without a look the arguments must still fit: the same outputs.
+    {"NotLookedAt_Wide", "wide.mkv", MakeWide, Preset1024, Check::Shape, kVideoAudio, false},
+    {"NotLookedAt_NoSound", "silent.mkv", MakeSilent, Preset1024, Check::Shape, kVideoOnly, false},
+    {"NotLookedAt_AudioOnly", "song.m4a", MakeAudioOnly, Preset1024, Check::NoVideo, {}, false},
+};
+
+class StreamLayout : public ::testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite() { SetAppFolder(BuildBinFolder()); }
+    static void TearDownTestSuite() { SetAppFolder(QString()); }
+};
+
+TEST_P(StreamLayout, ConvertsTheFirstPictureAndSound)
+{
+    CheckConversion(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, StreamLayout, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Every preset's frame fits the level it declares: x264 checks the frame size, the
+// macroblock rate and the decoded picture buffer against it and only warns when one is over.
+TEST(PresetLevel, EveryPresetDeclaresALevelThatHoldsItsFrame)
+{
+    SetAppFolder(BuildBinFolder());
+    const QString folder = NewFolder(QStringLiteral("levels"));
+    const QString source = folder + QStringLiteral("/wide.mkv");
+    MakeWide(source);
+    const MediaInfo info = ProbeMedia(source);
+    ASSERT_TRUE(info.probed) << info.error.toStdString();
+    for (int preset = 0; preset < PresetCount; ++preset) {
+        SCOPED_TRACE(PresetAt(preset).frameSize.toStdString());
+        const QString output = folder + QStringLiteral("/Converted-%1.mp4").arg(preset);
+        const Conversion run = Convert(BuildEncoderCommand(preset, source, output, info), source, output);
+        ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+        EXPECT_FALSE(run.log.contains(QStringLiteral("level limit"))) << run.log.toStdString();
+        const int height = PresetAt(preset).frameSize.section(QLatin1Char('x'), 1).toInt();
+        EXPECT_EQ(VideoOf(Probe(output)).value("level").toInt(), height == 1080 ? 40 : 31);
+    }
+    SetAppFolder(QString());
+}
+
+} // namespace
