@@ -29,12 +29,6 @@
 #include "testsupport.h"
 #include "text.h"
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace ShapeTesting {
 
 using namespace TestSupport;
