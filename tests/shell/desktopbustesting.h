@@ -3,12 +3,18 @@
 // no service files, so no real desktop service can be started on it.
 #pragma once
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <functional>
 #include <memory>
 #include <mutex>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -19,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "desktopbus.h"
+#include "sleepinhibitor.h"
 #include "testsupport.h"
 
 namespace BusTest {
@@ -196,17 +203,61 @@ private:
 };
 
 // Runs the event loop until `condition` holds or the (generous) limit passes.
-template <typename Condition>
-bool WaitFor(Condition condition, int timeoutMs = 20000)
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(5);
-    }
-    return true;
+    return TestSupport::WaitUntil(condition, timeoutMs);
 }
+
+// A logind stand-in, installed while it lives: records the inhibitor requests and hands out
+// the write end of a pipe as the inhibitor's descriptor, so the test sees on the read end
+// whether the lock is still held. `refuse` makes it answer as a logind that says no.
+struct FakeLogind {
+    QList<LogindInhibitRequest> requests;
+    bool refuse = false;
+    int readEnd = -1;
+
+    FakeLogind()
+    {
+        SetLogindInhibitCall([this](const LogindInhibitRequest& request) {
+            requests.append(request);
+            if (refuse)
+                return QDBusUnixFileDescriptor();
+            int fds[2];
+            if (pipe2(fds, O_CLOEXEC) != 0)
+                return QDBusUnixFileDescriptor();
+            if (readEnd >= 0)
+                close(readEnd);
+            readEnd = fds[0];
+            QDBusUnixFileDescriptor descriptor;
+            descriptor.giveFileDescriptor(fds[1]);
+            return descriptor;
+        });
+    }
+    ~FakeLogind()
+    {
+        SetLogindInhibitCall([](const LogindInhibitRequest&) { return QDBusUnixFileDescriptor(); });
+        if (readEnd >= 0)
+            close(readEnd);
+    }
+    FakeLogind(const FakeLogind&) = delete;
+    FakeLogind& operator=(const FakeLogind&) = delete;
+
+    int asked() const { return int(requests.size()); }
+    // The descriptor handed out last is still open somewhere.
+    bool held() const
+    {
+        if (readEnd < 0)
+            return false;
+        pollfd p{readEnd, POLLIN, 0};
+        return poll(&p, 1, 0) == 0;
+    }
+    // Every copy of the descriptor handed out last has been closed.
+    bool descriptorClosed() const
+    {
+        pollfd p{readEnd, POLLIN, 0};
+        char byte;
+        return poll(&p, 1, 0) == 1 && read(readEnd, &byte, 1) == 0;
+    }
+};
 
 } // namespace BusTest

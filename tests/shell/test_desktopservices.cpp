@@ -41,54 +41,16 @@ namespace {
 using BusTest::DesktopOnPrivateBus;
 using BusTest::WaitFor;
 
-// A logind stand-in: records the requests and hands out the write end of a pipe, so the test
-// sees on the read end when the inhibitor closes its descriptor.
-struct FakeLogind {
-    QList<LogindInhibitRequest> requests;
-    bool refuse = false;
-    int readEnd = -1;
-
-    LogindInhibitCall call()
-    {
-        return [this](const LogindInhibitRequest& request) {
-            requests.append(request);
-            if (refuse)
-                return QDBusUnixFileDescriptor();
-            int fds[2];
-            if (pipe2(fds, O_CLOEXEC) != 0)
-                return QDBusUnixFileDescriptor();
-            if (readEnd >= 0)
-                close(readEnd);
-            readEnd = fds[0];
-            QDBusUnixFileDescriptor descriptor;
-            descriptor.giveFileDescriptor(fds[1]);
-            return descriptor;
-        };
-    }
-    // True when every copy of the handed-out descriptor has been closed.
-    bool descriptorClosed() const
-    {
-        pollfd p{readEnd, POLLIN, 0};
-        char byte;
-        return poll(&p, 1, 0) == 1 && read(readEnd, &byte, 1) == 0;
-    }
-    ~FakeLogind()
-    {
-        if (readEnd >= 0)
-            close(readEnd);
-    }
-};
+using BusTest::FakeLogind;
 
 class DesktopServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         UseDesktopSessionBus(QString());  // never the user's own bus
-        SetLogindInhibitCall(logind.call());
     }
     void TearDown() override
     {
-        SetLogindInhibitCall([](const LogindInhibitRequest&) { return QDBusUnixFileDescriptor(); });
         UseDesktopSessionBus(QString());
     }
     FakeLogind logind;

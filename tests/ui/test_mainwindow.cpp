@@ -49,14 +49,6 @@ QString makeFile(const QString& folder, const QString& name, qint64 size = 0)
     return path;
 }
 
-QStringList captions(const TForm1& form)
-{
-    QStringList result;
-    for (int row = 0; row < form.rowCount(); ++row)
-        result << form.rowCaption(row);
-    return result;
-}
-
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -274,7 +266,7 @@ TEST_F(MainWindowTest, ListedFileIsNotAddedTwice)
         form->btnClearAllClick();
         form->addFiles(c.listed);
         form->addFiles(c.added);
-        EXPECT_EQ(captions(*form), c.expected);
+        EXPECT_EQ(UiTest::Captions(*form), c.expected);
     }
 }
 
@@ -284,10 +276,10 @@ TEST_F(MainWindowTest, RemoveDeletesSelectedRowsAndKeepsOrder)
     form->Lv->topLevelItem(0)->setSelected(true);
     form->Lv->topLevelItem(2)->setSelected(true);
     form->btnRemove->click();
-    EXPECT_EQ(captions(*form), (QStringList{"/v/2.avi", "/v/4.avi"}));
+    EXPECT_EQ(UiTest::Captions(*form), (QStringList{"/v/2.avi", "/v/4.avi"}));
     // Removed paths may be added again; their rows go to the end.
     form->addFiles({"/v/1.avi", "/v/2.avi"});
-    EXPECT_EQ(captions(*form), (QStringList{"/v/2.avi", "/v/4.avi", "/v/1.avi"}));
+    EXPECT_EQ(UiTest::Captions(*form), (QStringList{"/v/2.avi", "/v/4.avi", "/v/1.avi"}));
 
     // Nothing selected: nothing removed. Everything selected: empty list.
     form->Lv->clearSelection();
@@ -342,7 +334,7 @@ TEST_F(MainWindowTest, AddButtonOffersVideoFilesAndAddsTheChosenOnes)
         "*.vob *.wmv *.divx *.3gp2 *.amv *.ogv)"));
     EXPECT_EQ(mode, QFileDialog::ExistingFiles);
     EXPECT_TRUE(modal);
-    EXPECT_EQ(captions(*form), (QStringList{first, second}));
+    EXPECT_EQ(UiTest::Captions(*form), (QStringList{first, second}));
 
     // Cancelled: nothing changes.
     answered = UiTest::AnswerNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });

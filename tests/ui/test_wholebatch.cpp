@@ -69,14 +69,6 @@ QString makeFile(const QString& path)
     return path;
 }
 
-QStringList captions(const TForm1& form)
-{
-    QStringList result;
-    for (int row = 0; row < form.rowCount(); ++row)
-        result << form.rowCaption(row);
-    return result;
-}
-
 // Drags `urls` over `target` and drops them there, as a file manager does, offering
 // `actions` (Shift held: the file manager proposes a move). Returns whether the window took
 // the drag (a drag it refuses never gets to drop); `performed` gets what the window told the
@@ -108,40 +100,7 @@ QList<QUrl> urlsOf(const QStringList& paths)
     return urls;
 }
 
-// Hands out the write end of a pipe as logind's inhibitor descriptor; the read end tells
-// when every copy has been closed.
-struct FakeLogind {
-    int asked = 0;
-    int readEnd = -1;
-    FakeLogind()
-    {
-        SetLogindInhibitCall([this](const LogindInhibitRequest&) {
-            ++asked;
-            int fds[2];
-            if (pipe2(fds, O_CLOEXEC) != 0)
-                return QDBusUnixFileDescriptor();
-            if (readEnd >= 0)
-                close(readEnd);
-            readEnd = fds[0];
-            QDBusUnixFileDescriptor descriptor;
-            descriptor.giveFileDescriptor(fds[1]);
-            return descriptor;
-        });
-    }
-    ~FakeLogind()
-    {
-        SetLogindInhibitCall([](const LogindInhibitRequest&) { return QDBusUnixFileDescriptor(); });
-        if (readEnd >= 0)
-            close(readEnd);
-    }
-    bool held() const
-    {
-        if (readEnd < 0)
-            return false;
-        pollfd p{readEnd, POLLIN, 0};
-        return poll(&p, 1, 0) == 0;
-    }
-};
+using BusTest::FakeLogind;
 
 class WholeBatchTest : public ::testing::Test {
 protected:
@@ -187,7 +146,7 @@ TEST_F(WholeBatchTest, DroppedFilesAndFoldersAreAddedAsAddAddsThem)
     // the other file and the listed one (in another letter case) left out.
     ASSERT_TRUE(dragAndDrop(form->Lv->viewport(),
                             urlsOf({season, clip10, text, folder + QStringLiteral("/LISTED.AVI"), clip2})));
-    EXPECT_EQ(captions(*form), (QStringList{listed, clip2, clip10, e1, e12, extra}));
+    EXPECT_EQ(UiTest::Captions(*form), (QStringList{listed, clip2, clip10, e1, e12, extra}));
     for (int row = 0; row < form->rowCount(); ++row) {
         const QTreeWidgetItem* item = form->Lv->topLevelItem(row);
         EXPECT_EQ(item->text(1), FormatFileSize(1500)) << row;
@@ -287,7 +246,7 @@ TEST_F(WholeBatchTest, BatchShowsInBarTitleAndIconAndEndsWithANotification)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("0 % \u00b7 ") + IdleTitle);
     EXPECT_TRUE(form->ProgressBar1->isTextVisible());
     EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("File 1 of 40 \u00b7 0 %"));
-    EXPECT_EQ(logind.asked, 1);
+    EXPECT_EQ(logind.asked(), 1);
     EXPECT_TRUE(logind.held());
 
     form->rowStarted(2, 3, 40);
@@ -303,7 +262,7 @@ TEST_F(WholeBatchTest, BatchShowsInBarTitleAndIconAndEndsWithANotification)
     form->batchEnded({2, 0, 0, folder});
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" % \u00b7 ") + IdleTitle));
     EXPECT_TRUE(logind.held());
-    EXPECT_EQ(logind.asked, 1);
+    EXPECT_EQ(logind.asked(), 1);
 
     form->batchProgressChanged({3, 4, 40, 0.5, 240});
     form->batchEnded({3, 1, 36, folder});
@@ -468,8 +427,8 @@ TEST_F(WholeBatchTest, EndToEndRealBatchShowsItselfAndCleansUp)
     EXPECT_EQ(form->Lv->topLevelItem(0)->text(2), RowStatus::Converted);
     ASSERT_TRUE(dropped);
     EXPECT_FALSE(dropTaken) << "Add is disabled during a batch, and so are drops";
-    EXPECT_EQ(captions(*form), QStringList{clip});
-    EXPECT_FALSE(captions(*form).contains(extra));
+    EXPECT_EQ(UiTest::Captions(*form), QStringList{clip});
+    EXPECT_FALSE(UiTest::Captions(*form).contains(extra));
     EXPECT_EQ(form->windowTitle(), IdleTitle);
 
     if (!window->started)

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "Unit1.h"
 #include "desktopbus.h"
 #include "runstate.h"
 #include "settingsfile.h"
@@ -121,6 +122,15 @@ inline QString ReadText(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+// The job list's rows, by their captions, in display order.
+inline QStringList Captions(const TForm1& form)
+{
+    QStringList result;
+    for (int row = 0; row < form.rowCount(); ++row)
+        result << form.rowCaption(row);
+    return result;
 }
 
 } // namespace UiTest
