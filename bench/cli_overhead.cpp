@@ -13,25 +13,12 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include "benchsupport.h"
 #include "encodercommand.h"
 #include "paths.h"
 #include "presets.h"
 
 namespace {
-
-bool makeClip(const QString& path, double seconds)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-t"),
-                  QString::number(seconds), QStringLiteral("-i"),
-                  QStringLiteral("testsrc=size=320x240:rate=25"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-t"), QString::number(seconds),
-                  QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=44100"),
-                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
-    return ffmpeg.waitForFinished(-1) && ffmpeg.exitCode() == 0;
-}
 
 // The least any conversion of these files can take: the encoder commands one after the other.
 double runBackToBack(const QStringList& clips, const QString& outputFolder, int preset)
@@ -67,19 +54,11 @@ double runCommandLine(const QString& program, const QStringList& clips, const QS
     return seconds;
 }
 
-double childCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // `quelmora --version`, started and waited for `runs` times: wall times and processor time.
 void measureVersion(const QString& program, int runs)
 {
     QList<double> wall;
-    const double cpuBefore = childCpuSeconds();
+    const double cpuBefore = Bench::CpuSeconds(RUSAGE_CHILDREN);
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
@@ -88,7 +67,7 @@ void measureVersion(const QString& program, int runs)
         process.waitForFinished(-1);
         wall << double(clock.nsecsElapsed()) / 1e6;
     }
-    const double cpu = (childCpuSeconds() - cpuBefore) * 1000 / runs;
+    const double cpu = (Bench::CpuSeconds(RUSAGE_CHILDREN) - cpuBefore) * 1000 / runs;
     std::sort(wall.begin(), wall.end());
     std::printf("quelmora --version, %d runs: median %.1f ms, fastest %.1f ms, slowest %.1f ms, "
                 "processor %.1f ms a run (goal: under 100 ms)\n",
@@ -120,17 +99,11 @@ int main(int argc, char** argv)
     const QString clipsFolder = work + QStringLiteral("/clips");
     const QString directOut = work + QStringLiteral("/direct");
     const QString cliOut = work + QStringLiteral("/cli");
-    for (const QString& folder : {clipsFolder, directOut, cliOut})
+    for (const QString& folder : {directOut, cliOut})
         QDir().mkpath(folder);
-    QStringList clips;
-    for (int i = 0; i < clipCount; ++i) {
-        const QString path = clipsFolder + QStringLiteral("/clip%1.mkv").arg(i, 2, 10, QLatin1Char('0'));
-        if (!makeClip(path, seconds)) {
-            std::fprintf(stderr, "could not make %s\n", qPrintable(path));
-            return 1;
-        }
-        clips << path;
-    }
+    const QStringList clips = Bench::MakeSmallClips(clipsFolder, clipCount, seconds);
+    if (clips.isEmpty())
+        return 1;
     std::printf("%d clips of %.1f s, preset %d (%s), %d round(s), direct and command line alternated\n",
                 clipCount, seconds, preset, qPrintable(PresetAt(preset).frameSize), rounds);
 

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include "benchsupport.h"
 #include "encodercommand.h"
 #include "mediaprobe.h"
 #include "paths.h"
@@ -21,24 +22,12 @@
 
 namespace {
 
-double childCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Real motion at 1080p with sound, coded as a camera or a download would be.
 bool makeClip(const QString& path, double seconds)
 {
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-t", QString::number(seconds),
-                  "-i", "mandelbrot=size=1920x1080:rate=25", "-f", "lavfi", "-t", QString::number(seconds),
-                  "-i", "sine=frequency=440:sample_rate=48000", "-c:v", "libx264", "-preset", "veryfast",
-                  "-crf", "20", "-pix_fmt", "yuv420p", "-c:a", "aac", path});
-    return ffmpeg.waitForFinished(-1) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    return Bench::MakeClip(path, seconds, QStringLiteral("mandelbrot=size=1920x1080:rate=25"),
+                           {"-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt",
+                            "yuv420p", "-c:a", "aac"});
 }
 
 // The arguments every preset gave before the picture kept its shape.
@@ -64,14 +53,14 @@ Run convert(const EncoderCommand& command)
 {
     QProcess process;
     PrepareEncoderProcess(process, command);
-    const double cpuBefore = childCpuSeconds();
+    const double cpuBefore = Bench::CpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     process.start();
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0)
         std::fprintf(stderr, "conversion failed; its log: %s\n", qPrintable(command.logPath));
-    return {double(clock.nsecsElapsed()) / 1e9, childCpuSeconds() - cpuBefore};
+    return {double(clock.nsecsElapsed()) / 1e9, Bench::CpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
 }
 
 } // namespace
@@ -139,7 +128,7 @@ int main(int argc, char** argv)
 
     // The look at a source, as the batch takes it before each file.
     QList<double> times;
-    const double lookCpuBefore = childCpuSeconds();
+    const double lookCpuBefore = Bench::CpuSeconds(RUSAGE_CHILDREN);
     for (int i = 0; i < looks; ++i) {
         QElapsedTimer clock;
         clock.start();
@@ -148,7 +137,7 @@ int main(int argc, char** argv)
         if (!look.probed)
             std::fprintf(stderr, "look %d failed: %s\n", i + 1, qPrintable(look.error));
     }
-    const double lookCpu = (childCpuSeconds() - lookCpuBefore) / looks;
+    const double lookCpu = (Bench::CpuSeconds(RUSAGE_CHILDREN) - lookCpuBefore) / looks;
     std::sort(times.begin(), times.end());
     double sum = 0;
     for (double t : times)
@@ -160,7 +149,7 @@ int main(int argc, char** argv)
     // How much of that is ffprobe starting at all (loading FFmpeg's shared libraries), apart
     // from reading the file: the same program asked only for its version.
     double startSum = 0;
-    const double cpuBefore = childCpuSeconds();
+    const double cpuBefore = Bench::CpuSeconds(RUSAGE_CHILDREN);
     for (int i = 0; i < looks; ++i) {
         QProcess probe;
         probe.setStandardOutputFile(QProcess::nullDevice());
@@ -171,7 +160,7 @@ int main(int argc, char** argv)
         startSum += double(clock.nsecsElapsed()) / 1e9;
     }
     std::printf("ffprobe -version alone: mean %.3f s wall, %.3f s processor time\n", startSum / looks,
-                (childCpuSeconds() - cpuBefore) / looks);
+                (Bench::CpuSeconds(RUSAGE_CHILDREN) - cpuBefore) / looks);
     const double perConversion = newTotal.wall / rounds;
     std::printf("new arguments with the look, against the former template: %.3f\n",
                 (perConversion + sum / looks) / (formerTotal.wall / rounds));
