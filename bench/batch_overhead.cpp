@@ -15,6 +15,7 @@
 #include <QProcess>
 
 #include "batch.h"
+#include "benchsupport.h"
 #include "encodercommand.h"
 #include "fileops.h"
 #include "mediaprobe.h"
@@ -56,28 +57,6 @@ private:
     int m_preset;
 };
 
-double ownCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-bool makeClip(const QString& path, double seconds)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-t"),
-                  QString::number(seconds), QStringLiteral("-i"),
-                  QStringLiteral("testsrc=size=320x240:rate=25"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-t"), QString::number(seconds),
-                  QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=44100"),
-                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
-    return ffmpeg.waitForFinished(-1) && ffmpeg.exitCode() == 0;
-}
-
 // The encoder commands of the batch, run one after the other and waited for without any
 // event loop: the least any conversion of these files can take.
 double runBackToBack(const QStringList& clips, const QList<MediaInfo>& sources,
@@ -107,13 +86,13 @@ struct BatchFigures {
 BatchFigures runBatch(const QStringList& clips, const QString& outputFolder, int preset)
 {
     PlainView view(outputFolder, clips, preset);
-    const double cpuBefore = ownCpuSeconds();
+    const double cpuBefore = Bench::CpuSeconds(RUSAGE_SELF);
     QElapsedTimer clock;
     clock.start();
     ConvertBatch(view);
     BatchFigures figures;
     figures.seconds = double(clock.nsecsElapsed()) / 1e9;
-    figures.ownCpu = ownCpuSeconds() - cpuBefore;
+    figures.ownCpu = Bench::CpuSeconds(RUSAGE_SELF) - cpuBefore;
     figures.converted = view.converted;
     return figures;
 }
@@ -131,10 +110,11 @@ int main(int argc, char** argv)
                      "[rounds] [preset]\n");
         return 2;
     }
-    const int clipCount = args.size() > 3 ? args.at(3).toInt() : 20;
-    const double seconds = args.size() > 4 ? args.at(4).toDouble() : 2.0;
-    const int rounds = args.size() > 5 ? args.at(5).toInt() : 1;
-    const int preset = args.size() > 6 ? args.at(6).toInt() : 3;
+    const Bench::BatchOptions options = Bench::ReadBatchOptions(args);
+    const int clipCount = options.clipCount;
+    const double seconds = options.seconds;
+    const int rounds = options.rounds;
+    const int preset = options.preset;
 
     SetShutdownHandler([](unsigned) { return false; });
     SetSoundPlayer([](const QString&) {});
@@ -143,18 +123,11 @@ int main(int argc, char** argv)
     const QString clipsFolder = work + QStringLiteral("/clips");
     const QString directOut = work + QStringLiteral("/direct");
     const QString batchOut = work + QStringLiteral("/batch");
-    for (const QString& folder : {clipsFolder, directOut, batchOut})
+    for (const QString& folder : {directOut, batchOut})
         QDir().mkpath(folder);
-
-    QStringList clips;
-    for (int i = 0; i < clipCount; ++i) {
-        const QString path = clipsFolder + QStringLiteral("/clip%1.mkv").arg(i, 2, 10, QLatin1Char('0'));
-        if (!makeClip(path, seconds)) {
-            std::fprintf(stderr, "could not make %s\n", qPrintable(path));
-            return 1;
-        }
-        clips << path;
-    }
+    const QStringList clips = Bench::MakeSmallClips(clipsFolder, clipCount, seconds);
+    if (clips.isEmpty())
+        return 1;
     // The direct runs get the same arguments as the batch's, which follow from a look at each
     // source; that look is not timed for them.
     QList<MediaInfo> sources;

@@ -55,4 +55,27 @@ inline QStringList MakeSmallClips(const QString& folder, int count, double secon
     return clips;
 }
 
+// The figures both batch benchmarks take after their two folders:
+// [clips] [seconds] [rounds] [preset], defaults 20 clips of 2 s, one round, preset 3.
+struct BatchOptions {
+    int clipCount = 20;
+    double seconds = 2.0;
+    int rounds = 1;
+    int preset = 3;
+};
+
+inline BatchOptions ReadBatchOptions(const QStringList& args)
+{
+    BatchOptions options;
+    if (args.size() > 3)
+        options.clipCount = args.at(3).toInt();
+    if (args.size() > 4)
+        options.seconds = args.at(4).toDouble();
+    if (args.size() > 5)
+        options.rounds = args.at(5).toInt();
+    if (args.size() > 6)
+        options.preset = args.at(6).toInt();
+    return options;
+}
+
 } // namespace Bench

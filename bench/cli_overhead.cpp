@@ -86,10 +86,11 @@ int main(int argc, char** argv)
                              "[rounds] [preset]\n");
         return 2;
     }
-    const int clipCount = args.size() > 3 ? args.at(3).toInt() : 20;
-    const double seconds = args.size() > 4 ? args.at(4).toDouble() : 2.0;
-    const int rounds = args.size() > 5 ? args.at(5).toInt() : 1;
-    const int preset = args.size() > 6 ? args.at(6).toInt() : 3;
+    const Bench::BatchOptions options = Bench::ReadBatchOptions(args);
+    const int clipCount = options.clipCount;
+    const double seconds = options.seconds;
+    const int rounds = options.rounds;
+    const int preset = options.preset;
 
     SetAppFolder(args.at(1));
     const QString program = AppFolder() + QStringLiteral("quelmora");
