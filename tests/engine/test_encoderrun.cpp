@@ -9,6 +9,7 @@
 
 #include "enginetesting.h"
 #include "encodercommand.h"
+#include "encoderlog.h"
 #include "fileops.h"
 #include "processes.h"
 #include "text.h"
@@ -136,7 +137,15 @@ TEST_F(EncoderRunTest, OutcomeFollowsWhatTheEncoderDoes)
         const Outcome outcome = run(QStringLiteral("clip.avi"), QStringLiteral("Converted-clip.mp4"), timings);
         EXPECT_EQ(outcome.result.failure, c.error);
         EXPECT_EQ(ErrorText, QString()) << "the run leaves the row's failure to the batch";
-        EXPECT_EQ(outcome.result.end, c.end);
+        // An encoder that names its failure and exits at once can be killed for that failure
+        // a moment before its own exit, on a slow machine: either end is right, and the
+        // failure the row gets is the same.
+        const bool namesItsFailure = c.end == EncoderEnd::Failed && !ErrorFromLog(c.error).isEmpty();
+        if (namesItsFailure && outcome.result.end == EncoderEnd::KilledByUs) {
+            EXPECT_TRUE(outcome.result.failureFromLog);
+        } else {
+            EXPECT_EQ(outcome.result.end, c.end);
+        }
         EXPECT_FALSE(outcome.result.interrupted);
         EXPECT_EQ(DurationText, c.duration);
         const bool maximumSet = std::any_of(outcome.view.progress.begin(), outcome.view.progress.end(),
