@@ -32,6 +32,13 @@ int main(int argc, char** argv)
     // No sound device in tests; keep the multimedia backend quiet.
     qputenv("QT_LOGGING_RULES", "qt.multimedia.*=false");
 
+    // Under the sanitizers, the programs a test starts (they inherit this environment) do not
+    // check for leaks at exit: that check takes long enough to change the order of the events
+    // the tests watch (an encoder's exit against its last words in the log). Faults still
+    // stop them; the test program itself still checks for leaks.
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":detect_leaks=0");
+
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
