@@ -28,15 +28,6 @@ QString Program()
     return TestSupport::BuildBinFolder() + QStringLiteral("/quelmora");
 }
 
-// No display of any kind, no platform plugin chosen: as over SSH.
-QProcessEnvironment Headless()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(name));
-    return environment;
-}
-
 struct Result {
     int exitCode = -1;
     QByteArray out;
@@ -46,7 +37,7 @@ struct Result {
 Result RunQuelmora(const QStringList& arguments)
 {
     QProcess process;
-    process.setProcessEnvironment(Headless());
+    process.setProcessEnvironment(TestSupport::HeadlessEnvironment());
     process.start(Program(), arguments);
     Result result;
     if (!process.waitForFinished(300000)) {
@@ -309,7 +300,7 @@ TEST_F(ConvertTest, SignalMidFileStopsLikeStopAndLeavesNothing)
     for (const SignalCase c : {SignalCase{SIGINT, 130}, SignalCase{SIGTERM, 1}}) {
         const QString target = TestSupport::NewFolder(QStringLiteral("signalled"));
         QProcess process;
-        process.setProcessEnvironment(Headless());
+        process.setProcessEnvironment(TestSupport::HeadlessEnvironment());
         process.start(Program(), {QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("--preset"),
                                   QStringLiteral("0"), QStringLiteral("--output"), target, longClip, next});
         ASSERT_TRUE(process.waitForStarted());

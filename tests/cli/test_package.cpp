@@ -31,23 +31,8 @@ int Tool(const QString& program, const QStringList& arguments, QString* output =
         ADD_FAILURE() << qPrintable(program) << " is missing (./setup.sh installs it)";
         return -1;
     }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(name));
-    process.setProcessEnvironment(environment);
-    process.start(path, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (output)
-        *output = QString::fromLocal8Bit(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return TestSupport::RunProgram(path, arguments, output, timeoutMs,
+                                   TestSupport::HeadlessEnvironment(), folder);
 }
 
 TEST(DesktopFilesTest, DesktopEntryMetainfoAndManualPageValidate)

@@ -112,7 +112,25 @@ QJsonObject Probe(const QString& path)
 int RunProgram(const QString& program, const QStringList& arguments, QString* output,
                int timeoutMs)
 {
+    return RunProgram(program, arguments, output, timeoutMs,
+                      QProcessEnvironment::systemEnvironment());
+}
+
+QProcessEnvironment HeadlessEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    return environment;
+}
+
+int RunProgram(const QString& program, const QStringList& arguments, QString* output,
+               int timeoutMs, const QProcessEnvironment& environment, const QString& folder)
+{
     QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,13 @@ QJsonObject Probe(const QString& path);
 // time-out) and, when asked, what it printed on standard output and error together.
 int RunProgram(const QString& program, const QStringList& arguments, QString* output = nullptr,
                int timeoutMs = 120000);
+// The same with the program's environment and working folder given.
+int RunProgram(const QString& program, const QStringList& arguments, QString* output,
+               int timeoutMs, const QProcessEnvironment& environment,
+               const QString& folder = QString());
+// This process's environment with no display of any kind and no platform plugin chosen: as
+// over SSH.
+QProcessEnvironment HeadlessEnvironment();
 
 // Polls `condition` until it holds, with Qt's events dispatched between polls (so timers and
 // queued calls of the code under test go on); false when it still fails after `timeoutMs`.
