@@ -1,6 +1,7 @@
-// The batch: every row's source looked at once, then the rows one after another, each
-// converted by a supervised encoder run into a temporary file, checked, decided in one place
-// and published under its final name, then the end-of-batch actions.
+// The batch: the rows one after another, each converted by a supervised encoder run into a
+// temporary file, read back, decided in one place and published under its final name, then
+// the end-of-batch actions. The sources are looked at ahead in the background, and the next
+// row's encoder starts while a finished output is read back.
 #include "batch.h"
 
 #include <cerrno>
@@ -30,6 +31,7 @@
 #include "runstate.h"
 #include "shutdown.h"
 #include "sound.h"
+#include "sourcelooks.h"
 
 namespace {
 
@@ -58,34 +60,6 @@ void setBatchButtons(BatchView& view, bool running)
     view.setButtonEnabled(BatchButton::Remove, !running);
     view.setButtonEnabled(BatchButton::Stop, running);
 }
-
-// What tells whether a source has changed: its size and modification time.
-struct SourceStamp {
-    bool file = false;     // exists and is not a folder
-    bool regular = false;  // a plain file (not a pipe or a device), so it may be looked at
-    qint64 size = -1;
-    qint64 modifiedNs = 0;
-    bool operator==(const SourceStamp&) const = default;
-};
-
-SourceStamp stampOf(const QString& path)
-{
-    SourceStamp stamp;
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
-        return stamp;
-    stamp.file = true;
-    stamp.regular = S_ISREG(st.st_mode);
-    stamp.size = st.st_size;
-    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return stamp;
-}
-
-// What the batch learned about one row's source when it started.
-struct RowSource {
-    SourceStamp stamp;
-    MediaInfo info;
-};
 
 // The source as the encoder gets it: the encoder works in its own folder, so a relative
 // path is made absolute against ours.
@@ -120,11 +94,20 @@ bool enoughSpace(const QString& folder, int presetIndex, const MediaInfo& source
 }
 
 struct Batch {
+    Batch(BatchView& view, const RunTimings& timings, const QStringList& sources)
+        : view(view), timings(timings), fileCount(int(sources.size())), looks(sources),
+          durations(sources.size(), -1.0), names(sources)
+    {
+        looks.looked = [this](int row, const MediaInfo& info) {
+            durations[row] = info.probed && info.durationSeconds > 0 ? info.durationSeconds : -1.0;
+        };
+    }
+
     BatchView& view;
     RunTimings timings;
     int fileCount = 0;
-    QList<RowSource> sources;
-    QList<double> durations;  // seconds; negative when unknown
+    SourceLooks looks;
+    QList<double> durations;  // seconds; negative when unknown (not looked at yet)
     OutputNames names;
     QElapsedTimer clock;
     BatchSummary summary;
@@ -152,134 +135,124 @@ private:
     int m_row;
 };
 
-// Looks at every source once, for the batch's durations and for the arguments of each row.
-// Several looks run at once: each is mostly ffprobe starting up, and one after another they
-// would hold up the first row for a long time in a batch of many files. Stop and a close end
-// this phase at once (the looks under way are killed).
-void lookAtSources(Batch& batch)
-{
-    constexpr int ParallelLooks = 4;
-    constexpr int LookTimeoutMs = 20000;
-    constexpr int KilledEndWaitMs = 5000;
+// A row made ready to convert: what it was made ready with (the row's text, the folder and
+// the preset as the view had them), the look at its source, its temporary output, and its
+// encoder once started.
+struct RowStart {
+    int row = -1;
+    QString caption;
+    QString folder;  // absolute, made so once; the check, the encoder and every deletion use it
+    int presetIndex = 0;
+    QString sourcePath;
+    SourceStamp stamp;
+    MediaInfo source;
+    QString failureBeforeRun;  // found while making ready; the encoder is never started then
+    std::unique_ptr<TemporaryOutput> output;
+    // Declared after the output, so a row dropped before its end ends its encoder before
+    // its temporary file goes.
+    StartedEncoder encoder;
+};
 
-    const int count = batch.fileCount;
-    QStringList paths;
-    for (int row = 0; row < count; ++row) {
-        paths << absoluteSource(batch.view.rowCaption(row));
-        RowSource source;
-        source.stamp = stampOf(paths.last());
-        batch.sources.append(source);
-    }
-
-    const QString program = ProbeProgramPath();
-    struct Look {
-        int row;
-        std::unique_ptr<QProcess> process;
-        QElapsedTimer clock;
-    };
-    std::vector<Look> running;
-    int next = 0;
-    const auto anyEnded = [&running] {
-        for (const Look& look : running)
-            if (look.process->state() == QProcess::NotRunning)
-                return true;
-        return false;
-    };
-    while (!program.isEmpty()) {
-        while (!stopOrClose() && int(running.size()) < ParallelLooks && next < count) {
-            const int row = next++;
-            // A pipe or a device would keep ffprobe waiting, and take data from the encoder.
-            if (!batch.sources[row].stamp.regular)
-                continue;
-            Look look{row, std::make_unique<QProcess>(), {}};
-            look.process->setProgram(program);
-            look.process->setArguments(ProbeArguments(paths.at(row)));
-            look.process->setStandardInputFile(QProcess::nullDevice());
-            look.process->start();
-            look.clock.start();
-            running.push_back(std::move(look));
-        }
-        for (auto it = running.begin(); it != running.end();) {
-            QProcess& process = *it->process;
-            if (process.state() == QProcess::NotRunning) {
-                if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-                    batch.sources[it->row].info = ParseProbeOutput(process.readAllStandardOutput());
-                it = running.erase(it);
-            } else if (stopOrClose() || it->clock.elapsed() >= LookTimeoutMs) {
-                process.kill();
-                process.waitForFinished(KilledEndWaitMs);
-                it = running.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        if (running.empty() && (next >= count || stopOrClose()))
-            break;
-        DelayWithMessages(1000, [&] { return anyEnded() || stopOrClose(); });
-    }
-
-    for (const RowSource& source : batch.sources)
-        batch.durations.append(source.info.probed && source.info.durationSeconds > 0
-                                   ? source.info.durationSeconds
-                                   : -1.0);
-}
-
-void convertRow(Batch& batch, int row)
+// Makes `row` ready: reads the folder, the preset and the row afresh, looks at the source
+// (the look taken ahead stands unless the file has changed since), clears the folder of
+// killed programs' leftovers, and finds the failures that keep the encoder from starting.
+// Tells the view nothing.
+std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
 {
     BatchView& view = batch.view;
-    view.rowStarted(row, row + 1, batch.fileCount);
-    view.setRowStatus(row, RowStatus::Converting);
-    ErrorText.clear();
-    view.setProgressPosition(0);
-    view.setProgressMaximum(0);
-    ForceDeleteFile(LogFilePath());
-
-    // Folder and preset are read afresh: a change during the batch applies from this row.
-    // The folder is made absolute once, here, and that path serves everything below.
-    const QString folder = AbsoluteFolderPath(view.outputFolderText());
-    const int presetIndex = view.presetIndex();
-    batch.summary.outputFolder = folder;
-    const QString sourcePath = absoluteSource(view.rowCaption(row));
-    const QString finalPath = batch.names.freeName(OutputPathForRow(folder, sourcePath));
-
-    // The look taken at the start stands unless the file has changed since.
-    RowSource& source = batch.sources[row];
-    const SourceStamp stamp = stampOf(sourcePath);
-    if (stamp.file && !(stamp == source.stamp)) {
-        source.info = ProbeMedia(sourcePath);
-        source.stamp = stamp;
-    }
+    auto start = std::make_unique<RowStart>();
+    start->row = row;
+    start->caption = view.rowCaption(row);
+    start->folder = AbsoluteFolderPath(view.outputFolderText());
+    start->presetIndex = view.presetIndex();
+    start->sourcePath = absoluteSource(start->caption);
+    const LookedSource looked = batch.looks.lookAt(row, start->sourcePath, stopOrClose);
+    start->stamp = looked.stamp;
+    start->source = looked.info;
 
     // Leftovers of killed programs go whenever a row writes into their folder.
-    RemoveStaleTemporaryOutputs(folder);
+    RemoveStaleTemporaryOutputs(start->folder);
 
-    TemporaryOutput output(folder);
+    start->output = std::make_unique<TemporaryOutput>(start->folder);
+    QString& failure = start->failureBeforeRun;
+    if (!start->stamp.file)
+        failure = RowError::CannotFind;
+    else if (start->source.probed && !start->source.firstVideo())
+        failure = RowError::NoVideo;
+    else if (nameTooLong(OutputPathForRow(start->folder, start->sourcePath)))
+        failure = SystemErrorText(ENAMETOOLONG);
+    else if (!enoughSpace(start->folder, start->presetIndex, start->source))
+        failure = RowError::NotEnoughSpace;
+    else if (const int error = start->output->create())
+        failure = SystemErrorText(error);
+    return start;
+}
+
+void startEncoder(const Batch& batch, RowStart& start)
+{
+    // The log is the running encoder's alone: an earlier row's is gone before it starts.
+    ForceDeleteFile(LogFilePath());
+    const EncoderCommand command = BuildEncoderCommand(start.presetIndex, start.sourcePath,
+                                                       start.output->path(), start.source);
+    start.encoder = StartEncoder(command, start.sourcePath, start.output->path(), batch.timings);
+}
+
+// True while a row made ready ahead still matches what the view shows now: the row is still
+// there with the same text, folder and preset are unchanged, and so is the source file.
+bool stillFits(const RowStart& start, BatchView& view)
+{
+    return start.row < view.rowCount() && view.rowCaption(start.row) == start.caption
+        && AbsoluteFolderPath(view.outputFolderText()) == start.folder
+        && view.presetIndex() == start.presetIndex && StampOf(start.sourcePath) == start.stamp;
+}
+
+// While a finished row's output is read back, the next row is made ready and its encoder
+// started, unseen: ffprobe's start-up then overlaps the encoder's own. The view hears of
+// the row only once the earlier one has been decided, and only if it still fits then; a row
+// that would fail before its encoder starts is left to be made ready in the usual order.
+std::unique_ptr<RowStart> startAhead(Batch& batch, int row)
+{
+    if (row >= batch.view.rowCount() || stopOrClose())
+        return nullptr;
+    std::unique_ptr<RowStart> start = prepareRow(batch, row);
+    if (!start->failureBeforeRun.isEmpty() || stopOrClose())
+        return nullptr;
+    startEncoder(batch, *start);
+    return start;
+}
+
+// Converts one row from its start to its status, and returns the next row when it was
+// started ahead (see startAhead).
+std::unique_ptr<RowStart> convertRow(Batch& batch, RowStart& start, const QString& finalPath)
+{
+    BatchView& view = batch.view;
+    const int row = start.row;
     RowFacts facts;
-    if (!stamp.file)
-        facts.failureBeforeRun = RowError::CannotFind;
-    else if (source.info.probed && !source.info.firstVideo())
-        facts.failureBeforeRun = RowError::NoVideo;
-    else if (nameTooLong(finalPath))
-        facts.failureBeforeRun = SystemErrorText(ENAMETOOLONG);
-    else if (!enoughSpace(folder, presetIndex, source.info))
-        facts.failureBeforeRun = RowError::NotEnoughSpace;
-    else if (const int error = output.create())
-        facts.failureBeforeRun = SystemErrorText(error);
-
-    if (facts.failureBeforeRun.isEmpty()) {
-        const EncoderCommand command =
-            BuildEncoderCommand(presetIndex, sourcePath, output.path(), source.info);
+    facts.failureBeforeRun = start.failureBeforeRun;
+    std::unique_ptr<RowStart> next;
+    if (!facts.failureBeforeRun.isEmpty()) {
+        // No encoder runs for this row: no earlier row's log stays behind either.
+        ForceDeleteFile(LogFilePath());
+    } else {
+        if (!start.encoder)
+            startEncoder(batch, start);
         RowProgress progress(batch, row);
-        facts.run = RunEncoder(command, progress, sourcePath, output.path(), batch.timings);
-        facts.outputSize = FileSize64(output.path());
-        facts.sourceChanged = !(stampOf(sourcePath) == stamp);
+        facts.run = SuperviseEncoder(*start.encoder, progress);
+        start.encoder.reset();
+        const QString outputPath = start.output->path();
+        facts.outputSize = FileSize64(outputPath);
+        facts.sourceChanged = !(StampOf(start.sourcePath) == start.stamp);
         // Only a run that could still end "Converted" is read back.
         const bool maybeGood = facts.run.end == EncoderEnd::Finished && facts.run.failure.isEmpty()
             && !facts.sourceChanged && !StopRequested
             && facts.outputSize > EncoderContract::MinimumGoodOutputSize
             && ErrorFromLog(facts.run.log).isEmpty();
         if (maybeGood) {
-            facts.check = CheckOutput(ProbeMedia(output.path()), source.info,
+            // The next encoder first: the batch's pace is the encoders'. The read-back runs at
+            // the lowest priority, on what that encoder's start leaves over.
+            next = startAhead(batch, row + 1);
+            MediaLook readBack(outputPath, MediaLook::Priority::Background);
+            facts.check = CheckOutput(readBack.wait(), start.source,
                                       LastProgressSeconds(facts.run.log));
         }
     }
@@ -288,7 +261,7 @@ void convertRow(Batch& batch, int row)
     RowOutcome outcome = DecideRowOutcome(facts);
     QString published;
     if (outcome.publish) {
-        if (const int error = output.publish(finalPath)) {
+        if (const int error = start.output->publish(finalPath)) {
             outcome.errorText = SystemErrorText(error);
             outcome.status = RowStatus::ErrorPrefix + outcome.errorText;
         } else {
@@ -296,7 +269,7 @@ void convertRow(Batch& batch, int row)
             batch.names.notePublished(finalPath);
         }
     }
-    output.remove();
+    start.output->remove();
 
     ErrorText = outcome.errorText;
     view.setRowStatus(row, outcome.status);
@@ -309,6 +282,32 @@ void convertRow(Batch& batch, int row)
         ++batch.summary.failed;
 
     view.setProgressPosition(0);
+    return next;
+}
+
+// Tells the view that `row` starts.
+void tellRowStarted(Batch& batch, int row)
+{
+    BatchView& view = batch.view;
+    view.rowStarted(row, row + 1, batch.fileCount);
+    view.setRowStatus(row, RowStatus::Converting);
+    ErrorText.clear();
+    view.setProgressPosition(0);
+    view.setProgressMaximum(0);
+}
+
+// The row's final name, picked once every earlier row has been decided (an earlier row's
+// output takes its name only when published).
+QString pickFinalName(Batch& batch, RowStart& start)
+{
+    batch.summary.outputFolder = start.folder;
+    const QString finalPath = batch.names.freeName(OutputPathForRow(start.folder, start.sourcePath));
+    // A "(2)" added to a name already near the limit.
+    if (start.failureBeforeRun.isEmpty() && nameTooLong(finalPath)) {
+        start.encoder.reset();
+        start.failureBeforeRun = SystemErrorText(ENAMETOOLONG);
+    }
+    return finalPath;
 }
 
 // One batch from the checks to the end-of-batch actions.
@@ -334,15 +333,21 @@ void runBatch(BatchView& view, const RunTimings& timings)
     QStringList sources;
     for (int row = 0; row < rowCount; ++row)
         sources << absoluteSource(view.rowCaption(row));
-    Batch batch{view, timings, rowCount, {}, {}, OutputNames(sources), {}, {}};
+    Batch batch(view, timings, sources);
     batch.summary.outputFolder = folder;
     batch.clock.start();
-    lookAtSources(batch);
-    view.batchStarted(rowCount);
+    // The first row's look is waited for (Stop or a close meanwhile ends the batch before
+    // any row starts); the others are taken in the background as the rows convert.
+    batch.looks.lookAhead();
+    batch.looks.lookAt(0, sources.at(0), stopOrClose);
+    if (!stopOrClose())
+        view.batchStarted(rowCount);
 
     // An error raised in here leaves at once: the buttons stay as during the batch, so
-    // Stop can still bring Add and Convert back.
+    // Stop can still bring Add and Convert back. A row started ahead and not yet announced
+    // ends with its scope (its encoder killed, its temporary file removed).
     int handled = 0;
+    std::unique_ptr<RowStart> ahead;
     for (int row = 0; row < rowCount; ++row) {
         if (stopOrClose())
             break;
@@ -350,9 +355,18 @@ void runBatch(BatchView& view, const RunTimings& timings)
         // left to convert then.
         if (row >= view.rowCount())
             break;
-        convertRow(batch, row);
+        std::unique_ptr<RowStart> start = std::move(ahead);
+        if (start && !stillFits(*start, view))
+            start.reset();
+        tellRowStarted(batch, row);
+        // Folder and preset are read afresh: a change during the batch applies from this row.
+        if (!start)
+            start = prepareRow(batch, row);
+        const QString finalPath = pickFinalName(batch, *start);
+        ahead = convertRow(batch, *start, finalPath);
         ++handled;
     }
+    ahead.reset();
     batch.summary.stopped += rowCount - handled;
     view.batchEnded(batch.summary);
 

@@ -49,14 +49,17 @@ bool durationLineComplete(const QString& log)
     return false;
 }
 
+} // namespace
+
 class EncoderRun {
 public:
-    EncoderRun(const EncoderCommand& command, ProgressView& progress, const QString& sourcePath,
-               const QString& destPath, const RunTimings& timings)
-        : m_command(command), m_progress(progress), m_sourcePath(sourcePath),
-          m_destPath(destPath), m_timings(timings)
+    EncoderRun(const EncoderCommand& command, const QString& sourcePath, const QString& destPath,
+               const RunTimings& timings)
+        : m_command(command), m_sourcePath(sourcePath), m_destPath(destPath), m_timings(timings)
     {
     }
+    EncoderRun(const EncoderRun&) = delete;
+    EncoderRun& operator=(const EncoderRun&) = delete;
 
     ~EncoderRun()
     {
@@ -71,6 +74,7 @@ public:
         }
     }
 
+    // False when the encoder could not be started.
     bool start()
     {
         PrepareEncoderProcess(m_process, m_command);
@@ -87,8 +91,10 @@ public:
         if (!m_process.waitForStarted(-1))
             return false;
         m_group = m_process.processId();
+        m_started = true;
         return true;
     }
+    bool started() const { return m_started; }
 
     // True once the encoder's end has been seen (the process was reaped).
     bool ended() const { return m_process.state() == QProcess::NotRunning; }
@@ -145,22 +151,32 @@ public:
         return result;
     }
 
-    ProgressView& progress() { return m_progress; }
+    // The row's progress bar, from the moment the run is supervised.
+    void setProgress(ProgressView& progress) { m_progress = &progress; }
+    ProgressView& progress() { return *m_progress; }
     const RunTimings& timings() const { return m_timings; }
 
 private:
-    const EncoderCommand& m_command;
-    ProgressView& m_progress;
+    const EncoderCommand m_command;
+    ProgressView* m_progress = nullptr;
     const QString m_sourcePath;
     const QString m_destPath;
     const RunTimings m_timings;
     QProcess m_process;
     qint64 m_group = 0;
+    bool m_started = false;
     bool m_killRequested = false;
     bool m_killedForStop = false;
     QString m_failure;
     bool m_failureFromLog = false;
 };
+
+void EncoderRunEnd::operator()(EncoderRun* run) const
+{
+    delete run;
+}
+
+namespace {
 
 // The start-up phase: wait for the encoder's first output, then for the source duration,
 // and decide from the log whether the run may go on.
@@ -242,17 +258,24 @@ void UpdateProgress(EncoderRun& run)
 
 } // namespace
 
-EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progress,
-                            const QString& sourcePath, const QString& destPath,
-                            const RunTimings& timings)
+StartedEncoder StartEncoder(const EncoderCommand& command, const QString& sourcePath,
+                            const QString& destPath, const RunTimings& timings)
 {
-    EncoderRun run(command, progress, sourcePath, destPath, timings);
-    if (!run.start()) {
+    StartedEncoder run(new EncoderRun(command, sourcePath, destPath, timings));
+    run->start();
+    return run;
+}
+
+EncoderRunResult SuperviseEncoder(EncoderRun& run, ProgressView& progress)
+{
+    if (!run.started()) {
         EncoderRunResult result;
         result.end = EncoderEnd::CouldNotStart;
         result.failure = RowError::CannotStart;
         return result;
     }
+    run.setProgress(progress);
+    const RunTimings& timings = run.timings();
 
     WaitForEncoderStart(run);
 
@@ -285,4 +308,12 @@ EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progres
     EncoderRunResult result = run.result();
     result.log = log;
     return result;
+}
+
+EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progress,
+                            const QString& sourcePath, const QString& destPath,
+                            const RunTimings& timings)
+{
+    const StartedEncoder run = StartEncoder(command, sourcePath, destPath, timings);
+    return SuperviseEncoder(*run, progress);
 }

@@ -1,6 +1,8 @@
 // Running the encoder for one row and supervising it until it ends.
 #pragma once
 
+#include <memory>
+
 #include "batchview.h"
 #include "encodercommand.h"
 
@@ -53,6 +55,23 @@ struct EncoderRunResult {
     // metadata of the files that the encoder echoes: only the encoder's own words.
     QString log;
 };
+
+class EncoderRun;
+struct EncoderRunEnd {
+    void operator()(EncoderRun* run) const;
+};
+// An encoder started and not yet supervised. Dropping it kills the encoder with everything
+// it started.
+using StartedEncoder = std::unique_ptr<EncoderRun, EncoderRunEnd>;
+
+// Starts `command` the way RunEncoder does and returns at once;
+// SuperviseEncoder then takes over. Never null: an encoder that could not be started is
+// reported by SuperviseEncoder.
+StartedEncoder StartEncoder(const EncoderCommand& command, const QString& sourcePath,
+                            const QString& destPath, const RunTimings& timings = {});
+// Everything RunEncoder does after the start, for an encoder from StartEncoder. The waits
+// for the first output and for the duration count from this call.
+EncoderRunResult SuperviseEncoder(EncoderRun& run, ProgressView& progress);
 
 // Starts `command` (standard output and error into its log, standard input closed, in a
 // process group of its own), waits for the log and the duration, moves `progress` and

@@ -2,6 +2,7 @@
 #include "mediaprobe.h"
 
 #include <cmath>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QFile>
@@ -182,44 +183,103 @@ QStringList ProbeArguments(const QString& path)
             QStringLiteral("file:") + path};
 }
 
-MediaInfo ProbeMedia(const QString& path, int timeoutMs)
+MediaLook::MediaLook(const QString& path, Priority priority)
 {
-    MediaInfo failed;
     // A pipe or a device would keep ffprobe waiting for data that may never come (and
     // reading it would take that data from the encoder): only regular files are looked at.
     if (!isRegularFile(path)) {
-        failed.error = QStringLiteral("not a regular file");
-        return failed;
+        m_info.error = QStringLiteral("not a regular file");
+        m_done = true;
+        return;
     }
     const QString program = ProbeProgramPath();
     if (program.isEmpty()) {
-        failed.error = QStringLiteral("ffprobe was not found");
-        return failed;
+        m_info.error = QStringLiteral("ffprobe was not found");
+        m_done = true;
+        return;
     }
+    m_process = std::make_unique<QProcess>();
+    m_process->setProgram(program);
+    m_process->setArguments(ProbeArguments(path));
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    if (priority == Priority::Background)
+        m_process->setChildProcessModifier([] { ::setpriority(PRIO_PROCESS, 0, 19); });
+    m_process->start();
+    if (!m_process->waitForStarted(-1)) {
+        m_process.reset();
+        m_info.error = QStringLiteral("ffprobe could not be started");
+        m_done = true;
+    }
+}
 
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(ProbeArguments(path));
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start();
-    if (!process.waitForStarted(-1)) {
-        failed.error = QStringLiteral("ffprobe could not be started");
-        return failed;
+MediaLook::~MediaLook()
+{
+    cancel();
+}
+
+bool MediaLook::ended() const
+{
+    return m_done || m_process->state() == QProcess::NotRunning;
+}
+
+void MediaLook::onEnded(QObject* context, std::function<void()> handler)
+{
+    if (!m_process) {
+        QMetaObject::invokeMethod(context, std::move(handler), Qt::QueuedConnection);
+        return;
     }
-    const auto ended = [&process] { return process.state() == QProcess::NotRunning; };
-    DelayWithMessages(timeoutMs, ended);
+    QObject::connect(m_process.get(), &QProcess::finished, context, std::move(handler),
+                     Qt::QueuedConnection);
+}
+
+const MediaInfo& MediaLook::wait(int timeoutMs, const std::function<bool()>& giveUp)
+{
+    if (m_done)
+        return m_info;
+    if (ended()) {
+        finish();  // no events dispatched: the caller may be a handler of one
+        return m_info;
+    }
+    DelayWithMessages(timeoutMs, [this, &giveUp] { return ended() || (giveUp && giveUp()); });
     if (!ended()) {
-        process.kill();
-        process.waitForFinished(KilledEndWaitMs);
-        failed.error = QStringLiteral("ffprobe took too long");
-        return failed;
+        const bool gaveUp = giveUp && giveUp();
+        cancel();
+        m_info.error = gaveUp ? QStringLiteral("the look was given up")
+                              : QStringLiteral("ffprobe took too long");
+        return m_info;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        failed.error = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        if (failed.error.isEmpty())
-            failed.error = QStringLiteral("ffprobe could not read the file");
-        return failed;
+    finish();
+    return m_info;
+}
+
+void MediaLook::cancel()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(KilledEndWaitMs);
     }
-    return ParseProbeOutput(process.readAllStandardOutput());
+    m_info = MediaInfo();
+    m_info.error = QStringLiteral("the look was given up");
+}
+
+void MediaLook::finish()
+{
+    m_done = true;
+    if (m_process->exitStatus() != QProcess::NormalExit || m_process->exitCode() != 0) {
+        m_info.error = QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed();
+        if (m_info.error.isEmpty())
+            m_info.error = QStringLiteral("ffprobe could not read the file");
+        return;
+    }
+    m_info = ParseProbeOutput(m_process->readAllStandardOutput());
+}
+
+MediaInfo ProbeMedia(const QString& path, int timeoutMs)
+{
+    MediaLook look(path);
+    return look.wait(timeoutMs);
 }

@@ -2,12 +2,17 @@
 // shape, read with ffprobe from the same FFmpeg package as the encoder.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class QObject;
+class QProcess;
 
 // One stream as ffprobe reports it; fields a stream does not carry keep their defaults.
 struct MediaStream {
@@ -58,6 +63,42 @@ QString ProbeProgramPath();
 
 // ffprobe's arguments for looking at `path` (for callers that run several looks at once).
 QStringList ProbeArguments(const QString& path);
+
+// A look at a file that runs in the background: ffprobe is started at once and answers
+// later, so the caller can go on meanwhile (the batch reads one row's output back while the
+// next row's encoder starts). A look still running when its object goes is killed.
+class MediaLook {
+public:
+    // Background looks run at the lowest processor priority, so that they only use what the
+    // encoder leaves over.
+    enum class Priority { Normal, Background };
+
+    explicit MediaLook(const QString& path, Priority priority = Priority::Normal);
+    ~MediaLook();
+    MediaLook(const MediaLook&) = delete;
+    MediaLook& operator=(const MediaLook&) = delete;
+
+    // True once the answer is there (ffprobe ended, or could not be started at all).
+    bool ended() const;
+    // Queues `handler` to `context` once ffprobe has ended, so the handler may delete this
+    // look. A handler already queued still comes after cancel() or deletion: it must check
+    // that its look is still the one it waits for.
+    void onEnded(QObject* context, std::function<void()> handler);
+    // Waits with events dispatched until the answer is there, `giveUp` returns true (checked
+    // whenever an event has been handled) or `timeoutMs` has passed from this call; ffprobe
+    // is killed when it is not done by then. The answer is kept: later calls return it at
+    // once. Once ended() is true, this returns without dispatching any event.
+    const MediaInfo& wait(int timeoutMs = 20000, const std::function<bool()>& giveUp = {});
+    // Kills ffprobe if it still runs; the answer is then "not probed".
+    void cancel();
+
+private:
+    void finish();
+
+    std::unique_ptr<QProcess> m_process;
+    MediaInfo m_info;
+    bool m_done = false;
+};
 
 // Runs ffprobe on `path` and parses what it says. Waits with events dispatched (the window
 // stays responsive) and at most `timeoutMs`; ffprobe is killed when it takes longer. Never

@@ -422,10 +422,65 @@ TEST_F(BatchTest, OutputFolderChangedDuringTheBatchAppliesFromTheNextRow)
     EXPECT_TRUE(QFileInfo::exists(first + QStringLiteral("/Converted-one.mp4")));
     EXPECT_TRUE(QFileInfo::exists(second + QStringLiteral("/Converted-two.mp4")));
     EXPECT_FALSE(QFileInfo::exists(first + QStringLiteral("/Converted-two.mp4")));
+    // The second row had been started ahead into the first folder; that start left nothing.
+    EXPECT_EQ(TemporaryFilesIn(first), QStringList());
+    EXPECT_EQ(TemporaryFilesIn(second), QStringList());
+    EXPECT_TRUE(StillAlive(program.scriptedPids(), 0).isEmpty());
+}
+
+// The next row's encoder starts while a finished output is read back, unseen: Stop or a
+// close that comes before the view has heard of that row ends it as if it had never started
+// (no status, no file, no process), and so does a new source in its place.
+TEST_F(BatchTest, ARowStartedAheadEndsUnseenWhenItMayNotRun)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BatchTest&)> afterFirstRow;
+        int rowsConverted;
+    };
+    const std::vector<Case> cases = {
+        {"Stop", [](BatchTest& t) { StopBatch(t.view); }, 1},
+        {"close", [](BatchTest&) { NoteSystemCommand(SC_CLOSE); }, 1},
+        {"another file in the row's place",
+         [](BatchTest& t) {
+             t.addRow(QStringLiteral("three.avi"));
+             t.view.rows.removeAt(1);  // one, three
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetRunState();
+        const ProgramFolder program = ProgramFolder::scripted();
+        program.setScenario(goodRun());
+        view = RecordingView();
+        view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
+        addRow(QStringLiteral("one.avi"));
+        addRow(QStringLiteral("two.avi"));
+        bool done = false;
+        view.onStatus = [&](int row, const QString& status) {
+            if (row == 0 && status == QStringLiteral("Converted") && !done) {
+                done = true;
+                c.afterFirstRow(*this);
+            }
+        };
+        convert();
+        EXPECT_EQ(int(view.rowStarts.size()), c.rowsConverted);
+        EXPECT_FALSE(QFileInfo::exists(outputOf(QStringLiteral("two.avi"))));
+        EXPECT_EQ(QFileInfo::exists(outputOf(QStringLiteral("three.avi"))), c.rowsConverted == 2);
+        EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+        EXPECT_TRUE(StillAlive(program.scriptedPids(), 0).isEmpty());
+        ASSERT_EQ(view.batchEnds.size(), 1u);
+        EXPECT_EQ(view.batchEnds[0].converted, c.rowsConverted);
+        EXPECT_EQ(view.batchEnds[0].stopped, 2 - c.rowsConverted);
+        KillLeftovers(program.scriptedPids());
+    }
 }
 
 // Rows cleared meanwhile (possible once a batch started inside this one has ended) end the
-// loop; nothing is done in the name of a row that is gone, and the batch ends as usual.
+// loop; nothing is done in the name of a row that is gone, and the batch ends as usual. The
+// second row's encoder, started ahead while the first output was read back, is ended unseen
+// and leaves nothing behind.
 TEST_F(BatchTest, RowsClearedMeanwhileEndTheLoop)
 {
     const ProgramFolder program = ProgramFolder::scripted();
@@ -439,7 +494,12 @@ TEST_F(BatchTest, RowsClearedMeanwhileEndTheLoop)
     };
     convert();
     EXPECT_EQ(view.statuses.count(1), 0u);
-    EXPECT_EQ(program.scriptedPids().size(), 1);
+    EXPECT_EQ(view.rowStarts.size(), 1u);
+    EXPECT_LE(program.scriptedPids().size(), 2);
+    EXPECT_TRUE(StillAlive(program.scriptedPids(), 0).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(outputOf(QStringLiteral("one.avi"))));
+    EXPECT_FALSE(QFileInfo::exists(outputOf(QStringLiteral("two.avi"))));
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
     EXPECT_EQ(shutdownCalls.size(), 1u);
     EXPECT_TRUE(view.idleButtons());
 }
@@ -588,11 +648,10 @@ TEST_F(BatchTest, ConvertWhileAStoppedBatchEndsWaitsForIt)
         encodersAtNestedConvert = int(program.scriptedPids().size());
         buttonsAfterConvert = view.buttons;
     };
-    // Whenever a row starts, no encoder of an earlier row may still run.
-    view.onStatus = [&](int, const QString& status) {
-        if (status == QStringLiteral("Converting...")) {
-            EXPECT_TRUE(StillAlive(program.scriptedPids(), 0).isEmpty());
-        }
+    // Whenever a row starts or ends, no encoder but the row's own may run (the next row's
+    // may have been started ahead of it, once this row's encoder had ended).
+    view.onStatus = [&](int, const QString&) {
+        EXPECT_LE(StillAlive(program.scriptedPids(), 0).size(), 1);
     };
     convert();
 

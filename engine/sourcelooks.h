@@ -1,0 +1,71 @@
+// The batch's looks at its sources. Each row needs one before its encoder starts (the
+// arguments follow from it), and the batch's progress weighs the rows by the durations they
+// find. They are taken ahead of the rows, one at a time, in the background and at the lowest
+// processor priority: the batch neither waits for all of them before its first row nor takes
+// processor time from the encoder, and each costs mostly ffprobe starting up.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "mediaprobe.h"
+
+// What tells whether a source has changed: its size and modification time.
+struct SourceStamp {
+    bool file = false;     // exists and is not a folder
+    bool regular = false;  // a plain file (not a pipe or a device), so it may be looked at
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    bool operator==(const SourceStamp&) const = default;
+};
+
+SourceStamp StampOf(const QString& path);
+
+// A source as a look found it, with its stamp from when the look began.
+struct LookedSource {
+    SourceStamp stamp;
+    MediaInfo info;
+};
+
+class SourceLooks {
+public:
+    // `paths`: the rows' sources, absolute. Nothing is looked at before lookAhead or lookAt.
+    explicit SourceLooks(const QStringList& paths);
+    ~SourceLooks();  // a look under way is killed
+    SourceLooks(const SourceLooks&) = delete;
+    SourceLooks& operator=(const SourceLooks&) = delete;
+
+    // Starts looking at the rows in the background, in order, one after another, from the
+    // event loop, until every row has been looked at.
+    void lookAhead();
+
+    // The look at `row`'s source `path`: the one taken ahead while the file has not changed
+    // since, else a fresh one (a look under way for the row is waited for); a path other than
+    // the one the row had at the start always gets a fresh look. Waits with events
+    // dispatched, at most the look's time limit, and gives up when `giveUp` returns true (the
+    // answer is then "not probed"). A source that is gone comes back with stamp.file false.
+    LookedSource lookAt(int row, const QString& path, const std::function<bool()>& giveUp);
+
+    // Called with each finished look's row and what it found (the batch's durations).
+    std::function<void(int row, const MediaInfo& info)> looked;
+
+private:
+    void startNext();
+    void backgroundLookEnded(int row);
+    void store(int row, const LookedSource& source);
+
+    QStringList m_paths;
+    QList<LookedSource> m_sources;
+    QList<bool> m_done;
+    bool m_lookingAhead = false;
+    int m_next = 0;         // the next row the background looks at
+    int m_runningRow = -1;  // the row of the background look under way
+    SourceStamp m_runningStamp;
+    std::unique_ptr<MediaLook> m_running;
+    QObject m_context;      // receives the background looks' ends
+};
