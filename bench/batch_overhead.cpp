@@ -5,7 +5,9 @@
 // program itself spent while the batch ran (its children, the encoder front, FFmpeg and
 // ffprobe, left out).
 //   bench_batch_overhead <program folder> <work folder> [clips] [seconds] [rounds] [preset]
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -138,6 +140,7 @@ int main(int argc, char** argv)
 
     double directTotal = 0;
     BatchFigures batchTotal;
+    std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         // Alternate which goes first, so a busy machine weighs on both alike.
         double direct = 0;
@@ -151,6 +154,7 @@ int main(int argc, char** argv)
         }
         std::printf("round %d: back to back %.2f s, batch %.2f s (%d of %d converted), ratio %.3f\n",
                     round + 1, direct, batch.seconds, batch.converted, clipCount, batch.seconds / direct);
+        ratios.push_back(batch.seconds / direct);
         directTotal += direct;
         batchTotal.seconds += batch.seconds;
         batchTotal.ownCpu += batch.ownCpu;
@@ -159,6 +163,14 @@ int main(int argc, char** argv)
     const double perFile = (batchTotal.seconds - directTotal) / (clipCount * rounds);
     std::printf("ratio batch / back to back: %.3f (goal: at most 1.03); %+.3f s a file\n",
                 batchTotal.seconds / directTotal, perFile);
+    if (rounds > 2) {
+        // A machine shared with others can slow one whole round by several per cent; the
+        // median round is not moved by one such round.
+        std::sort(ratios.begin(), ratios.end());
+        const size_t middle = ratios.size() / 2;
+        const double median = ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+        std::printf("median round: %.3f, rounds from %.3f to %.3f\n", median, ratios.front(), ratios.back());
+    }
     std::printf("program's own processor time during the batch: %.3f s over %.1f s = %.2f %% of one core "
                 "(goal: under 1 %%)\n",
                 batchTotal.ownCpu, batchTotal.seconds, 100.0 * batchTotal.ownCpu / batchTotal.seconds);

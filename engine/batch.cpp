@@ -248,10 +248,11 @@ std::unique_ptr<RowStart> convertRow(Batch& batch, RowStart& start, const QStrin
             && facts.outputSize > EncoderContract::MinimumGoodOutputSize
             && ErrorFromLog(facts.run.log).isEmpty();
         if (maybeGood) {
-            // The next encoder first: the batch's pace is the encoders'. The read-back runs at
-            // the lowest priority, on what that encoder's start leaves over.
+            // The next encoder first: the batch's pace is the encoders'. The read-back keeps
+            // the normal priority (the row waits for it) and mostly overlaps the encoder's
+            // start, which keeps one core busy at most.
             next = startAhead(batch, row + 1);
-            MediaLook readBack(outputPath, MediaLook::Priority::Background);
+            MediaLook readBack(outputPath);
             facts.check = CheckOutput(readBack.wait(), start.source,
                                       LastProgressSeconds(facts.run.log));
         }
@@ -338,7 +339,7 @@ void runBatch(BatchView& view, const RunTimings& timings)
     batch.clock.start();
     // The first row's look is waited for (Stop or a close meanwhile ends the batch before
     // any row starts); the others are taken in the background as the rows convert.
-    batch.looks.lookAhead();
+    batch.looks.lookAhead(1);
     batch.looks.lookAt(0, sources.at(0), stopOrClose);
     if (!stopOrClose())
         view.batchStarted(rowCount);

@@ -61,7 +61,7 @@ MediaInfo ParseProbeOutput(const QByteArray& json);
 // the search path; empty when there is none.
 QString ProbeProgramPath();
 
-// ffprobe's arguments for looking at `path` (for callers that run several looks at once).
+// ffprobe's arguments for looking at `path`.
 QStringList ProbeArguments(const QString& path);
 
 // A look at a file that runs in the background: ffprobe is started at once and answers
@@ -69,8 +69,8 @@ QStringList ProbeArguments(const QString& path);
 // next row's encoder starts). A look still running when its object goes is killed.
 class MediaLook {
 public:
-    // Background looks run at the lowest processor priority, so that they only use what the
-    // encoder leaves over.
+    // Background looks only get processor time that nothing else wants (the idle scheduling
+    // class): they never slow the encoder, but may wait as long as the processor is busy.
     enum class Priority { Normal, Background };
 
     explicit MediaLook(const QString& path, Priority priority = Priority::Normal);

@@ -1,6 +1,8 @@
 // Looking at the batch's sources ahead of the rows, one at a time in the background.
 #include "sourcelooks.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include <QFile>
@@ -33,9 +35,10 @@ SourceLooks::SourceLooks(const QStringList& paths)
 
 SourceLooks::~SourceLooks() = default;
 
-void SourceLooks::lookAhead()
+void SourceLooks::lookAhead(int firstRow)
 {
     m_lookingAhead = true;
+    m_next = std::max(m_next, firstRow);
     startNext();
 }
 
@@ -89,18 +92,13 @@ LookedSource SourceLooks::lookAt(int row, const QString& path, const std::functi
         return {now, look.wait(LookTimeoutMs, giveUp)};
     }
 
-    if (m_running && m_runningRow == row) {
-        const MediaInfo info = m_running->wait(LookTimeoutMs, giveUp);
-        const SourceStamp stamp = m_runningStamp;
-        m_running.reset();
-        m_runningRow = -1;
-        if (giveUp && giveUp())
-            return {now, {}};
-        store(row, {stamp, info});
-        startNext();
-    }
     if (m_done[row] && m_sources[row].stamp == now)
         return m_sources[row];
+    if (m_running && m_runningRow == row) {
+        // It may wait for a free processor for a long time; the row cannot.
+        m_running.reset();
+        m_runningRow = -1;
+    }
 
     // Not looked at yet, or changed since: a look of its own, at once.
     MediaLook look(path);
@@ -108,5 +106,6 @@ LookedSource SourceLooks::lookAt(int row, const QString& path, const std::functi
     if (giveUp && giveUp())
         return {now, {}};
     store(row, {now, info});
+    startNext();
     return m_sources[row];
 }

@@ -1,8 +1,8 @@
 // The batch's looks at its sources. Each row needs one before its encoder starts (the
 // arguments follow from it), and the batch's progress weighs the rows by the durations they
-// find. They are taken ahead of the rows, one at a time, in the background and at the lowest
-// processor priority: the batch neither waits for all of them before its first row nor takes
-// processor time from the encoder, and each costs mostly ffprobe starting up.
+// find. They are taken ahead of the rows, one at a time, in the background and only with
+// processor time nobody else wants: the batch neither waits for all of them before its first
+// row nor takes processor time from the encoder (each costs mostly ffprobe starting up).
 #pragma once
 
 #include <functional>
@@ -40,12 +40,13 @@ public:
     SourceLooks(const SourceLooks&) = delete;
     SourceLooks& operator=(const SourceLooks&) = delete;
 
-    // Starts looking at the rows in the background, in order, one after another, from the
-    // event loop, until every row has been looked at.
-    void lookAhead();
+    // Starts looking at the rows from `firstRow` on in the background, in order, one after
+    // another, from the event loop, until every row has been looked at.
+    void lookAhead(int firstRow = 0);
 
     // The look at `row`'s source `path`: the one taken ahead while the file has not changed
-    // since, else a fresh one (a look under way for the row is waited for); a path other than
+    // since, else a fresh one (a look still under way in the background for the row is
+    // replaced by one at the normal priority: the row waits for it); a path other than
     // the one the row had at the start always gets a fresh look. Waits with events
     // dispatched, at most the look's time limit, and gives up when `giveUp` returns true (the
     // answer is then "not probed"). A source that is gone comes back with stamp.file false.

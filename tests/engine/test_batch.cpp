@@ -608,7 +608,7 @@ TEST_F(BatchTest, TheViewFollowsTheWholeBatch)
     EXPECT_EQ(soundsPlayed, QStringList{SoundFilePath()});
 }
 
-// Stop while the sources are being looked at ends the batch before any row starts.
+// Stop while the first source is looked at ends the batch before any row starts.
 TEST_F(BatchTest, StopWhileTheSourcesAreLookedAt)
 {
     const ProgramFolder program = ProgramFolder::scripted();
