@@ -2,7 +2,6 @@
 #include "mediaprobe.h"
 
 #include <cmath>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -205,13 +204,9 @@ MediaLook::MediaLook(const QString& path, Priority priority)
     m_process->setStandardInputFile(QProcess::nullDevice());
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     if (priority == Priority::Background) {
-        m_process->setChildProcessModifier([] {
-            // Only processor time nobody else wants; should the idle class be refused, the
-            // lowest priority of the normal class.
-            const sched_param parameters {};
-            ::sched_setscheduler(0, SCHED_IDLE, &parameters);
-            ::setpriority(PRIO_PROCESS, 0, 19);
-        });
+        // The lowest priority of the normal class rather than the idle class: it slows the
+        // encoder no more (measured), and a look still ends on a machine that is never idle.
+        m_process->setChildProcessModifier([] { ::setpriority(PRIO_PROCESS, 0, 19); });
     }
     m_process->start();
     if (!m_process->waitForStarted(-1)) {

@@ -69,8 +69,8 @@ QStringList ProbeArguments(const QString& path);
 // next row's encoder starts). A look still running when its object goes is killed.
 class MediaLook {
 public:
-    // Background looks only get processor time that nothing else wants (the idle scheduling
-    // class): they never slow the encoder, but may wait as long as the processor is busy.
+    // Background looks run at the lowest processor priority: they take little from the
+    // encoder, and may take a while on a busy machine.
     enum class Priority { Normal, Background };
 
     explicit MediaLook(const QString& path, Priority priority = Priority::Normal);

@@ -1,7 +1,6 @@
 // The batch's looks at its sources on real clips: taken ahead in the background, reused while
 // a file is unchanged, taken again when it changed, and never left running.
 #include <dirent.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,9 +28,8 @@ QString clip(const QString& folder, const QString& name, double seconds, bool au
     return path;
 }
 
-// The ffprobe processes this process has started and not yet reaped, and their scheduling
-// classes (SCHED_OTHER 0, SCHED_IDLE 5).
-int ffprobeChildren(QList<int>* policies = nullptr)
+// The ffprobe processes this process has started and not yet reaped, and their nice values.
+int ffprobeChildren(QList<int>* niceValues = nullptr)
 {
     int count = 0;
     DIR* proc = ::opendir("/proc");
@@ -42,10 +40,10 @@ int ffprobeChildren(QList<int>* policies = nullptr)
         const QByteArray text = stat.readAll();
         const qsizetype close = text.lastIndexOf(')');
         const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (text.contains("(ffprobe)") && fields.size() > 38 && fields[1].toLongLong() == ::getpid()) {
+        if (text.contains("(ffprobe)") && fields.size() > 16 && fields[1].toLongLong() == ::getpid()) {
             ++count;
-            if (policies)
-                policies->append(fields[38].toInt());  // the 41st field of the whole line
+            if (niceValues)
+                niceValues->append(fields[16].toInt());  // the 19th field of the whole line
         }
     }
     if (proc)
@@ -127,8 +125,8 @@ TEST(SourceLooks, AChangedFileIsLookedAtAgain)
 }
 
 // Giving up (Stop, a close) ends a wait at once with no answer, and a look under way goes
-// with the batch: no ffprobe outlives either. Looks ahead run one at a time, in the idle
-// scheduling class.
+// with the batch: no ffprobe outlives either. Looks ahead run one at a time, at the lowest
+// processor priority.
 TEST(SourceLooks, GivingUpAndEndingLeaveNoFfprobeBehind)
 {
     const QString folder = NewFolder(QStringLiteral("giveup"));
@@ -150,9 +148,9 @@ TEST(SourceLooks, GivingUpAndEndingLeaveNoFfprobeBehind)
     {
         SourceLooks looks(paths);
         looks.lookAhead();
-        QList<int> policies;
-        EXPECT_EQ(ffprobeChildren(&policies), 1) << "one look at a time";
-        EXPECT_EQ(policies, QList<int>{SCHED_IDLE}) << "only with processor time nobody wants";
+        QList<int> niceValues;
+        EXPECT_EQ(ffprobeChildren(&niceValues), 1) << "one look at a time";
+        EXPECT_EQ(niceValues, QList<int>{19}) << "at the lowest priority";
     }
     EXPECT_EQ(ffprobeChildren(), 0);
 }
