@@ -52,6 +52,13 @@ public:
             + QStringLiteral(".mp4");
     }
     void convert() { ConvertBatch(view, QuickTimings()); }
+    // A case of a table starts afresh: run state, view and output folder.
+    void startCase()
+    {
+        ResetRunState();
+        view = RecordingView();
+        view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
+    }
 
     RecordingView view;
     QString m_files;
@@ -450,11 +457,9 @@ TEST_F(BatchTest, ARowStartedAheadEndsUnseenWhenItMayNotRun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetRunState();
+        startCase();
         const ProgramFolder program = ProgramFolder::scripted();
         program.setScenario(goodRun());
-        view = RecordingView();
-        view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
         addRow(QStringLiteral("one.avi"));
         addRow(QStringLiteral("two.avi"));
         bool done = false;
@@ -543,11 +548,9 @@ TEST_F(BatchTest, FailuresFoundBeforeTheEncoderStarts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetRunState();
+        startCase();
         const ProgramFolder program = ProgramFolder::scripted();
         program.setScenario(goodRun());
-        view = RecordingView();
-        view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
         m_files = TestSupport::NewFolder(QStringLiteral("files"));
         const QString name = c.makeSource(*this);
         convert();
