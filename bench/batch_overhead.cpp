@@ -5,9 +5,7 @@
 // program itself spent while the batch ran (its children, the encoder front, FFmpeg and
 // ffprobe, left out).
 //   bench_batch_overhead <program folder> <work folder> [clips] [seconds] [rounds] [preset]
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include <sys/resource.h>
 
@@ -58,26 +56,6 @@ private:
     QStringList m_rows;
     int m_preset;
 };
-
-// The encoder commands of the batch, run one after the other and waited for without any
-// event loop: the least any conversion of these files can take.
-double runBackToBack(const QStringList& clips, const QList<MediaInfo>& sources,
-                     const QString& outputFolder, int preset)
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (qsizetype i = 0; i < clips.size(); ++i) {
-        const QString& clip = clips.at(i);
-        const EncoderCommand command =
-            BuildEncoderCommand(preset, clip, OutputPathForRow(outputFolder, clip), sources.at(i));
-        QProcess process;
-        PrepareEncoderProcess(process, command);
-        process.start();
-        if (!process.waitForFinished(-1) || process.exitCode() != 0)
-            std::fprintf(stderr, "direct run failed: %s\n", qPrintable(clip));
-    }
-    return double(clock.nsecsElapsed()) / 1e9;
-}
 
 struct BatchFigures {
     double seconds = 0;
@@ -132,9 +110,7 @@ int main(int argc, char** argv)
         return 1;
     // The direct runs get the same arguments as the batch's, which follow from a look at each
     // source; that look is not timed for them.
-    QList<MediaInfo> sources;
-    for (const QString& clip : clips)
-        sources << ProbeMedia(clip);
+    const QList<MediaInfo> sources = Bench::LookAtClips(clips);
     std::printf("%d clips of %.1f s, preset %d (%s), %d round(s), direct and batch alternated\n",
                 clipCount, seconds, preset, qPrintable(PresetAt(preset).frameSize), rounds);
 
@@ -146,11 +122,11 @@ int main(int argc, char** argv)
         double direct = 0;
         BatchFigures batch;
         if (round % 2 == 0) {
-            direct = runBackToBack(clips, sources, directOut, preset);
+            direct = Bench::RunBackToBack(clips, sources, directOut, preset);
             batch = runBatch(clips, batchOut, preset);
         } else {
             batch = runBatch(clips, batchOut, preset);
-            direct = runBackToBack(clips, sources, directOut, preset);
+            direct = Bench::RunBackToBack(clips, sources, directOut, preset);
         }
         std::printf("round %d: back to back %.2f s, batch %.2f s (%d of %d converted), ratio %.3f\n",
                     round + 1, direct, batch.seconds, batch.converted, clipCount, batch.seconds / direct);
@@ -163,14 +139,7 @@ int main(int argc, char** argv)
     const double perFile = (batchTotal.seconds - directTotal) / (clipCount * rounds);
     std::printf("ratio batch / back to back: %.3f (goal: at most 1.03); %+.3f s a file\n",
                 batchTotal.seconds / directTotal, perFile);
-    if (rounds > 2) {
-        // A machine shared with others can slow one whole round by several per cent; the
-        // median round is not moved by one such round.
-        std::sort(ratios.begin(), ratios.end());
-        const size_t middle = ratios.size() / 2;
-        const double median = ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
-        std::printf("median round: %.3f, rounds from %.3f to %.3f\n", median, ratios.front(), ratios.back());
-    }
+    Bench::PrintMedianRound(ratios);
     std::printf("program's own processor time during the batch: %.3f s over %.1f s = %.2f %% of one core "
                 "(goal: under 1 %%)\n",
                 batchTotal.ownCpu, batchTotal.seconds, 100.0 * batchTotal.ownCpu / batchTotal.seconds);

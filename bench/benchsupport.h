@@ -2,13 +2,21 @@
 // lavfi sources.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QList>
 #include <QProcess>
 #include <QStringList>
+
+#include "encodercommand.h"
+#include "mediaprobe.h"
+#include "presets.h"
 
 namespace Bench {
 
@@ -76,6 +84,50 @@ inline BatchOptions ReadBatchOptions(const QStringList& args)
     if (args.size() > 6)
         options.preset = args.at(6).toInt();
     return options;
+}
+
+// The looks at the clips that the program itself takes before converting them, so that the
+// direct runs get the same arguments. Not timed.
+inline QList<MediaInfo> LookAtClips(const QStringList& clips)
+{
+    QList<MediaInfo> sources;
+    for (const QString& clip : clips)
+        sources << ProbeMedia(clip);
+    return sources;
+}
+
+// The encoder commands the program would run for `clips` (with `sources`, their looks), run
+// one after the other and waited for without any event loop: the least any conversion of
+// these files can take. Returns the seconds it took.
+inline double RunBackToBack(const QStringList& clips, const QList<MediaInfo>& sources,
+                            const QString& outputFolder, int preset)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        const QString& clip = clips.at(i);
+        const EncoderCommand command =
+            BuildEncoderCommand(preset, clip, OutputPathForRow(outputFolder, clip), sources.at(i));
+        QProcess process;
+        PrepareEncoderProcess(process, command);
+        process.start();
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+            std::fprintf(stderr, "direct run failed: %s\n", qPrintable(clip));
+    }
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// The median of the rounds' ratios and their range, for more than two rounds: a machine shared
+// with others can slow one whole round by several per cent, and the median round is not moved
+// by one such round.
+inline void PrintMedianRound(std::vector<double> ratios)
+{
+    if (ratios.size() <= 2)
+        return;
+    std::sort(ratios.begin(), ratios.end());
+    const size_t middle = ratios.size() / 2;
+    const double median = ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+    std::printf("median round: %.3f, rounds from %.3f to %.3f\n", median, ratios.front(), ratios.back());
 }
 
 } // namespace Bench

@@ -4,6 +4,7 @@
 //   bench_cli_overhead <program folder> <work folder> [clips] [seconds] [rounds] [preset]
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,22 +20,6 @@
 #include "presets.h"
 
 namespace {
-
-// The least any conversion of these files can take: the encoder commands one after the other.
-double runBackToBack(const QStringList& clips, const QString& outputFolder, int preset)
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (const QString& clip : clips) {
-        const EncoderCommand command = BuildEncoderCommand(preset, clip, OutputPathForRow(outputFolder, clip));
-        QProcess process;
-        PrepareEncoderProcess(process, command);
-        process.start();
-        if (!process.waitForFinished(-1) || process.exitCode() != 0)
-            std::fprintf(stderr, "direct run failed: %s\n", qPrintable(clip));
-    }
-    return double(clock.nsecsElapsed()) / 1e9;
-}
 
 // The command line converting all of them in one call, its output into a pipe.
 double runCommandLine(const QString& program, const QStringList& clips, const QString& outputFolder,
@@ -105,29 +90,35 @@ int main(int argc, char** argv)
     const QStringList clips = Bench::MakeSmallClips(clipsFolder, clipCount, seconds);
     if (clips.isEmpty())
         return 1;
+    // The direct runs get the arguments the command line gives, which follow from a look at
+    // each source; that look is not timed for them.
+    const QList<MediaInfo> sources = Bench::LookAtClips(clips);
     std::printf("%d clips of %.1f s, preset %d (%s), %d round(s), direct and command line alternated\n",
                 clipCount, seconds, preset, qPrintable(PresetAt(preset).frameSize), rounds);
 
     double directTotal = 0, cliTotal = 0;
+    std::vector<double> ratios;
     bool allOk = true;
     for (int round = 0; round < rounds; ++round) {
         double direct = 0, cli = 0;
         bool ok = false;
         // Alternate which goes first, so a busy machine weighs on both alike.
         if (round % 2 == 0) {
-            direct = runBackToBack(clips, directOut, preset);
+            direct = Bench::RunBackToBack(clips, sources, directOut, preset);
             cli = runCommandLine(program, clips, cliOut, preset, &ok);
         } else {
             cli = runCommandLine(program, clips, cliOut, preset, &ok);
-            direct = runBackToBack(clips, directOut, preset);
+            direct = Bench::RunBackToBack(clips, sources, directOut, preset);
         }
         allOk = allOk && ok;
         std::printf("round %d: back to back %.2f s, quelmora convert %.2f s, ratio %.3f\n", round + 1, direct,
                     cli, cli / direct);
+        ratios.push_back(cli / direct);
         directTotal += direct;
         cliTotal += cli;
     }
     std::printf("ratio quelmora convert / back to back: %.3f (goal: at most 1.03); %+.3f s a file\n",
                 cliTotal / directTotal, (cliTotal - directTotal) / (clipCount * rounds));
+    Bench::PrintMedianRound(ratios);
     return allOk ? 0 : 1;
 }

@@ -91,10 +91,9 @@ public:
         if (!m_process.waitForStarted(-1))
             return false;
         m_group = m_process.processId();
-        m_started = true;
         return true;
     }
-    bool started() const { return m_started; }
+    bool started() const { return m_group != 0; }
 
     // True once the encoder's end has been seen (the process was reaped).
     bool ended() const { return m_process.state() == QProcess::NotRunning; }
@@ -163,8 +162,7 @@ private:
     const QString m_destPath;
     const RunTimings m_timings;
     QProcess m_process;
-    qint64 m_group = 0;
-    bool m_started = false;
+    qint64 m_group = 0;  // the encoder's process group; 0 until it has started
     bool m_killRequested = false;
     bool m_killedForStop = false;
     QString m_failure;

@@ -99,6 +99,15 @@ bool isRegularFile(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// ffprobe's arguments for looking at `path`.
+QStringList ProbeArguments(const QString& path)
+{
+    // "file:" keeps a name that looks like a protocol ("http:...", "concat:...") a file.
+    return {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+            QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
+            QStringLiteral("file:") + path};
+}
+
 } // namespace
 
 const MediaStream* MediaInfo::firstVideo() const
@@ -173,14 +182,6 @@ QString ProbeProgramPath()
         return configured;
 #endif
     return QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
-}
-
-QStringList ProbeArguments(const QString& path)
-{
-    // "file:" keeps a name that looks like a protocol ("http:...", "concat:...") a file.
-    return {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
-            QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
-            QStringLiteral("file:") + path};
 }
 
 MediaLook::MediaLook(const QString& path, Priority priority)

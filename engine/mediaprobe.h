@@ -61,9 +61,6 @@ MediaInfo ParseProbeOutput(const QByteArray& json);
 // the search path; empty when there is none.
 QString ProbeProgramPath();
 
-// ffprobe's arguments for looking at `path`.
-QStringList ProbeArguments(const QString& path);
-
 // A look at a file that runs in the background: ffprobe is started at once and answers
 // later, so the caller can go on meanwhile (the batch reads one row's output back while the
 // next row's encoder starts). A look still running when its object goes is killed.

@@ -49,6 +49,23 @@ public:
         return view.outputFolder + QStringLiteral("/Converted-") + QFileInfo(sourcePath).completeBaseName()
             + QStringLiteral(".mp4");
     }
+    // Starts the batch runner: a program of its own that converts `clip` into the output
+    // folder, so that the test can end or kill it.
+    void startRunner(QProcess& runner, const ProgramFolder& program, const QString& clip) const
+    {
+        runner.setProcessChannelMode(QProcess::MergedChannels);
+        runner.start(TestSupport::TestToolPath(QStringLiteral("batch_runner")),
+                     {program.folder(), view.outputFolder, clip});
+        ASSERT_TRUE(runner.waitForStarted(10000));
+    }
+    // The encoder fronts and the FFmpeg each runs, whichever program started them.
+    static QList<qint64> frontsAndTheirFfmpeg(const ProgramFolder& program)
+    {
+        QList<qint64> found = TestSupport::ProcessesWithImage(program.encoderPath());
+        for (qint64 front : QList<qint64>(found))
+            found << TestSupport::ChildrenOf(front);
+        return found;
+    }
     // The encoder front and the FFmpeg it runs, while the batch is converting.
     QList<qint64> encoderProcesses(const ProgramFolder& program) const
     {
@@ -204,20 +221,13 @@ TEST_F(RealBatchTest, NoEncoderOutlivesAKilledProgram)
     const ProgramFolder program = ProgramFolder::real();
     const QString clip = addClip(QStringLiteral("long.avi"), 60.0);
     QProcess runner;
-    runner.setProcessChannelMode(QProcess::MergedChannels);
-    runner.start(TestSupport::TestToolPath(QStringLiteral("batch_runner")),
-                 {program.folder(), view.outputFolder, clip});
-    ASSERT_TRUE(runner.waitForStarted(10000));
+    ASSERT_NO_FATAL_FAILURE(startRunner(runner, program, clip));
 
     // Wait until the encoder front has its FFmpeg running.
     QList<qint64> encoders;
     TestSupport::WaitUntil([&] {
-        const QList<qint64> fronts = TestSupport::ProcessesWithImage(program.encoderPath());
-        encoders = fronts;
-        for (qint64 pid : DescendantProcesses())
-            if (pid != runner.processId() && !encoders.contains(pid))
-                encoders << pid;
-        return !fronts.isEmpty() && encoders.size() >= 2;
+        encoders = frontsAndTheirFfmpeg(program);
+        return encoders.size() >= 2;
     }, 60000);
     ASSERT_GE(encoders.size(), 2) << runner.readAll().toStdString();
     QThread::msleep(300);
@@ -445,19 +455,14 @@ TEST_F(RealBatchTest, EndedOrKilledProgramLeavesNoFileUnderTheFinalName)
     for (int signal : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
         QProcess runner;
-        runner.setProcessChannelMode(QProcess::MergedChannels);
-        runner.start(TestSupport::TestToolPath(QStringLiteral("batch_runner")),
-                     {program.folder(), view.outputFolder, clip});
-        ASSERT_TRUE(runner.waitForStarted(10000));
+        ASSERT_NO_FATAL_FAILURE(startRunner(runner, program, clip));
 
         // Converting: the temporary file is there and FFmpeg runs below the encoder front.
         QList<qint64> encoders;
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 60000) {
-            encoders = TestSupport::ProcessesWithImage(program.encoderPath());
-            for (qint64 front : QList<qint64>(encoders))
-                encoders << TestSupport::ChildrenOf(front);
+            encoders = frontsAndTheirFfmpeg(program);
             if (encoders.size() >= 2 && TemporaryFilesIn(view.outputFolder).size() == 1
                 && QFileInfo(view.outputFolder + QLatin1Char('/') + TemporaryFilesIn(view.outputFolder).first()).size() > 0)
                 break;
