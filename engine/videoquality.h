@@ -1,0 +1,23 @@
+// How hard the H.264 encoder works and how it spends its bits, for one output picture. Kept
+// apart from the plan of a file so that the options can be chosen by measurement alone.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What one encoded picture is made for.
+struct VideoTarget {
+    int width = 0;               // the output picture, after fitting
+    int height = 0;
+    double frameRate = 25;       // output frames a second
+    qint64 bitRateCeiling = 0;   // bits a second the output may average at most: the preset's
+                                 // rate scaled by the picture's area, never above it
+    int level = 31;              // the H.264 level the output declares, times ten (31, 40)
+    bool highProfile = false;    // High instead of Main
+};
+
+// The encoder's options for that picture, in today's FFmpeg option names: x264's preset and
+// tuning, the rate control, B-frames and reference frames within the level's limits, the
+// keyframe spacing. Not the codec name, profile, level, pixel format, filters or frame rate,
+// which the plan of the file sets.
+QStringList VideoEncoderOptions(const VideoTarget& target);
