@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "fileops.h"
+#include "videoquality.h"
 
 namespace {
 
@@ -151,14 +152,19 @@ QString PresetArgumentTemplate(int presetIndex, const MediaInfo& source)
     } else {
         text += QStringLiteral("-map 0:V:0 -map 0:a:0? ");
     }
-    text += QStringLiteral("-ss 0.00 -vcodec libx264 -preset faster -profile:v main -level ")
-            + levelFor(frame)
-            + QStringLiteral(" -pix_fmt yuv420p -b-pyramid 1 -wpredp 1 -mixed-refs 1 "
-                             "-me_method umh -partitions +parti4x4+partp8x8+partb8x8 -bf 3 "
-                             "-refs 2 -trellis 2 -subq 7 -brd_scale 1 -me_range 16 -qscale 5 "
-                             "-keyint_min 25 -qcomp 0.6 -r ")
-            + preset.frameRate + QStringLiteral(" -vf ") + filters.join(QLatin1Char(','))
-            + QStringLiteral(" -b:v ") + preset.videoBitRate;
+    // The picture always fills the preset's frame (bars where the shapes differ), so the
+    // preset's bit rate is the ceiling as it stands.
+    VideoTarget target;
+    target.width = frame.width;
+    target.height = frame.height;
+    target.frameRate = preset.frameRate.toDouble();
+    target.bitRateCeiling = preset.videoBitRate.toLongLong();
+    target.level = levelFor(frame).toInt();
+    text += QStringLiteral("-ss 0.00 -vcodec libx264 ")
+            + VideoEncoderOptions(target).join(QLatin1Char(' '))
+            + QStringLiteral(" -profile:v main -level ") + levelFor(frame)
+            + QStringLiteral(" -pix_fmt yuv420p -r ") + preset.frameRate + QStringLiteral(" -vf ")
+            + filters.join(QLatin1Char(','));
     if (video && source.videoIsHdr())
         text += QStringLiteral(" -color_primaries bt709 -color_trc bt709 -colorspace bt709");
     if (withAudio) {

@@ -21,3 +21,10 @@ struct VideoTarget {
 // keyframe spacing. Not the codec name, profile, level, pixel format, filters or frame rate,
 // which the plan of the file sets.
 QStringList VideoEncoderOptions(const VideoTarget& target);
+
+// What an H.264 level allows a Main-profile stream, with `level` times ten: the frames of
+// `width` x `height` its decoded picture buffer holds (1 to 16), its highest bit rate (bits a
+// second) and its coded picture buffer (bits).
+int DecodedPictureBufferFrames(int width, int height, int level);
+qint64 LevelMaxBitRate(int level);
+qint64 LevelMaxBuffer(int level);
