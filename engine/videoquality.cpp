@@ -17,9 +17,9 @@ struct LevelLimits {
 };
 
 constexpr LevelLimits kLevelLimits[] = {
-    {30, 10'000'000, 10'000'000, 8'100},   {31, 14'000'000, 14'000'000, 18'000},
-    {32, 20'000'000, 20'000'000, 20'480},  {40, 20'000'000, 25'000'000, 32'768},
-    {41, 50'000'000, 62'500'000, 32'768},  {42, 50'000'000, 62'500'000, 34'816},
+    {30, 10'000'000, 10'000'000, 8'100},     {31, 14'000'000, 14'000'000, 18'000},
+    {32, 20'000'000, 20'000'000, 20'480},    {40, 20'000'000, 25'000'000, 32'768},
+    {41, 50'000'000, 62'500'000, 32'768},    {42, 50'000'000, 62'500'000, 34'816},
     {50, 135'000'000, 135'000'000, 110'400}, {51, 240'000'000, 240'000'000, 184'320},
 };
 
@@ -33,7 +33,7 @@ const LevelLimits& limitsOf(int level)
     return *found;
 }
 
-} // namespace
+}  // namespace
 
 int DecodedPictureBufferFrames(int width, int height, int level)
 {
@@ -65,16 +65,17 @@ QStringList VideoEncoderOptions(const VideoTarget& target)
     QStringList x264 = {
         QStringLiteral("ref=%1").arg(references),
         QStringLiteral("bframes=3"),
-        QStringLiteral("b-pyramid=%1").arg(pyramid ? QStringLiteral("normal") : QStringLiteral("none")),
+        QStringLiteral("b-pyramid=%1")
+            .arg(pyramid ? QStringLiteral("normal") : QStringLiteral("none")),
         QStringLiteral("min-keyint=%1").arg(std::max(1, int(target.frameRate + 0.5))),
         QStringLiteral("keyint=%1").arg(std::max(1, int(target.frameRate * 10 + 0.5))),
     };
 
     // The average is the ceiling; the peaks stay within what the level allows.
     const qint64 average = std::min(target.bitRateCeiling, LevelMaxBitRate(target.level));
-    return {QStringLiteral("-preset"), QStringLiteral("faster"),
+    return {QStringLiteral("-preset"),      QStringLiteral("faster"),
             QStringLiteral("-x264-params"), x264.join(QLatin1Char(':')),
-            QStringLiteral("-b:v"), QString::number(average),
-            QStringLiteral("-maxrate"), QString::number(LevelMaxBitRate(target.level)),
-            QStringLiteral("-bufsize"), QString::number(LevelMaxBuffer(target.level))};
+            QStringLiteral("-b:v"),         QString::number(average),
+            QStringLiteral("-maxrate"),     QString::number(LevelMaxBitRate(target.level)),
+            QStringLiteral("-bufsize"),     QString::number(LevelMaxBuffer(target.level))};
 }

@@ -1,0 +1,206 @@
+// The H.264 encoder's options: whatever they are tuned to, the stream must still play on the
+// tablet its preset is for. The level's limits are written out here from the H.264 tables
+// (Main profile), apart from the code's own, and checked on the options for a range of
+// frames and on what x264 really wrote for each preset's frame.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "encodercommand.h"
+#include "paths.h"
+#include "presets.h"
+#include "testsupport.h"
+#include "text.h"
+#include "videoquality.h"
+
+namespace {
+
+struct Limits {
+    int level;
+    int maxDpbMacroblocks;
+    qint64 maxKbps;   // highest bit rate, kbit/s
+    qint64 maxCpbKb;  // coded picture buffer, kbit
+};
+
+Limits limitsOf(int level)
+{
+    switch (level) {
+    case 30:
+        return {30, 8100, 10000, 10000};
+    case 31:
+        return {31, 18000, 14000, 14000};
+    case 40:
+        return {40, 32768, 20000, 25000};
+    case 41:
+        return {41, 32768, 50000, 62500};
+    default:
+        ADD_FAILURE() << "no limits written for level " << level;
+        return {level, 0, 0, 0};
+    }
+}
+
+int macroblocksOf(int width, int height)
+{
+    return ((width + 15) / 16) * ((height + 15) / 16);
+}
+
+// The value after `option` in `arguments`, empty when absent.
+QString valueOf(const QStringList& arguments, const QString& option)
+{
+    const qsizetype at = arguments.indexOf(option);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+// One x264 setting from a "key=value:key=value" list.
+QString x264Setting(const QString& list, const QString& key)
+{
+    for (const QString& item : list.split(QLatin1Char(':'))) {
+        if (item.section(QLatin1Char('='), 0, 0) == key)
+            return item.section(QLatin1Char('='), 1);
+    }
+    return {};
+}
+
+// The frames x264 keeps for reference, as it counts them into the stream's header: its
+// reference frames, three when B-frames are kept for reference (two waiting for display and
+// one ahead), four with the pyramid.
+int framesKept(int references, int bframes, bool pyramid)
+{
+    const int reorder = pyramid ? 2 : (bframes > 0 ? 1 : 0);
+    return std::max({references, 1 + reorder, pyramid ? 4 : 1});
+}
+
+}  // namespace
+
+TEST(VideoEncoderOptions, StayWithinTheLevelAndTheCeilingForEveryFrame)
+{
+    struct Case {
+        const char* what;
+        VideoTarget target;
+    };
+    const Case cases[] = {
+        {"1080p at level 4.0", {1920, 1080, 25, 3'500'000, 40, false}},
+        {"720p at 30 frames a second, level 3.1", {1280, 720, 30, 3'000'000, 31, false}},
+        {"1024x768 at level 3.1", {1024, 768, 25, 2'500'000, 31, false}},
+        {"a picture scaled down below its preset's frame", {960, 540, 25, 875'000, 40, false}},
+        // A level too low for the frame: the buffer holds two frames, so no pyramid, one
+        // reference frame less.
+        {"1080p declared at level 3.1", {1920, 1080, 25, 3'500'000, 31, false}},
+        {"PAL at level 3.0", {720, 576, 25, 2'500'000, 30, false}},
+        {"a ceiling above what the level allows", {1280, 720, 25, 30'000'000, 31, false}},
+        {"High profile at level 4.1", {1920, 1080, 50, 8'000'000, 41, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList options = VideoEncoderOptions(c.target);
+        const Limits limits = limitsOf(c.target.level);
+        const QString x264 = valueOf(options, QStringLiteral("-x264-params"));
+
+        const int references = x264Setting(x264, QStringLiteral("ref")).toInt();
+        const int bframes = x264Setting(x264, QStringLiteral("bframes")).toInt();
+        const QString pyramid = x264Setting(x264, QStringLiteral("b-pyramid"));
+        ASSERT_GE(references, 1) << x264.toStdString();
+        ASSERT_FALSE(pyramid.isEmpty()) << x264.toStdString();
+        EXPECT_LE(bframes, 16);
+        EXPECT_LE(framesKept(references, bframes, pyramid != QLatin1String("none"))
+                      * macroblocksOf(c.target.width, c.target.height),
+                  limits.maxDpbMacroblocks)
+            << x264.toStdString();
+
+        // Peaks within the level, the average within the ceiling.
+        const qint64 maxrate = valueOf(options, QStringLiteral("-maxrate")).toLongLong();
+        const qint64 bufsize = valueOf(options, QStringLiteral("-bufsize")).toLongLong();
+        ASSERT_GT(maxrate, 0);
+        ASSERT_GT(bufsize, 0);
+        EXPECT_LE(maxrate, limits.maxKbps * 1000);
+        EXPECT_LE(bufsize, limits.maxCpbKb * 1000);
+        const QString average = valueOf(options, QStringLiteral("-b:v"));
+        if (!average.isEmpty())
+            EXPECT_LE(average.toLongLong(), c.target.bitRateCeiling);
+        else
+            EXPECT_LE(maxrate, c.target.bitRateCeiling) << "a constant quality must be capped";
+
+        // Nothing that trades the picture for a score.
+        EXPECT_NE(valueOf(options, QStringLiteral("-tune")), QStringLiteral("ssim"));
+        EXPECT_NE(valueOf(options, QStringLiteral("-tune")), QStringLiteral("psnr"));
+        for (const char* off : {"no-psy", "psy=0", "aq-mode=0"})
+            EXPECT_FALSE(x264.contains(QLatin1String(off))) << x264.toStdString();
+    }
+}
+
+// What x264 wrote for each preset's frame: the stream's header read back with FFmpeg's
+// header tracer, and the settings x264 notes inside the stream.
+TEST(VideoEncoderOptions, EveryPresetsStreamFitsTheLevelItDeclares)
+{
+    SetAppFolder(TestSupport::BuildBinFolder());
+    const QString folder = TestSupport::NewFolder(QStringLiteral("levels"));
+    const QString clip = folder + QStringLiteral("/tiny.mkv");
+    // A handful of frames: the preset scales them up to its frame, and the header and the
+    // settings are the same for any length.
+    TestSupport::MakeClip(clip,
+                          {.seconds = 0.4, .size = QStringLiteral("160x120"), .motion = true});
+
+    for (int index = 0; index < PresetCount; ++index) {
+        SCOPED_TRACE(testing::Message() << "preset " << index);
+        const Preset& preset = PresetAt(index);
+        const QString dest = folder + QStringLiteral("/out%1.mp4").arg(index);
+        const EncoderCommand command = BuildEncoderCommand(index, clip, dest);
+        QProcess encoder;
+        PrepareEncoderProcess(encoder, command);
+        encoder.start();
+        ASSERT_TRUE(encoder.waitForFinished(120000));
+        ASSERT_EQ(encoder.exitCode(), 0) << ReadWholeFile(command.logPath).toStdString();
+
+        QString trace;
+        ASSERT_EQ(TestSupport::RunProgram(TestSupport::SystemFfmpeg(),
+                                          {"-hide_banner", "-i", dest, "-map", "0:v", "-c", "copy",
+                                           "-bsf:v", "trace_headers", "-f", "null", "-"},
+                                          &trace),
+                  0)
+            << trace.toStdString();
+        const auto field = [&](const char* name) {
+            const QRegularExpressionMatch match =
+                QRegularExpression(
+                    QStringLiteral("\\] \\d+ +%1 +[01]+ = (\\d+)").arg(QLatin1String(name)))
+                    .match(trace);
+            EXPECT_TRUE(match.hasMatch()) << name;
+            return match.captured(1).toInt();
+        };
+        const QStringList frame = preset.frameSize.split(QLatin1Char('x'));
+        const int width = frame.at(0).toInt();
+        const int height = frame.at(1).toInt();
+        const int level = field("level_idc");
+        const Limits limits = limitsOf(level);
+        EXPECT_EQ(field("profile_idc"), 77) << "Main: 8 bits, 4:2:0";
+        EXPECT_EQ(level, macroblocksOf(width, height) > 3600 ? 40 : 31);
+        EXPECT_EQ(field("pic_width_in_mbs_minus1") + 1, (width + 15) / 16);
+        EXPECT_LE(field("max_num_ref_frames") * macroblocksOf(width, height),
+                  limits.maxDpbMacroblocks);
+        EXPECT_LE(field("max_dec_frame_buffering") * macroblocksOf(width, height),
+                  limits.maxDpbMacroblocks);
+
+        QFile file(dest);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains("avc1"));
+        const qsizetype at = bytes.indexOf(" - options: ");
+        ASSERT_GE(at, 0);
+        const QString settings = QString::fromLatin1(bytes.mid(at, bytes.indexOf('\0', at) - at));
+        const auto setting = [&](const QString& key) {
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral(" %1=([0-9.]+)").arg(key)).match(settings);
+            EXPECT_TRUE(match.hasMatch()) << key.toStdString() << " in " << settings.toStdString();
+            return match.captured(1).toDouble();
+        };
+        EXPECT_LE(setting(QStringLiteral("vbv_maxrate")), limits.maxKbps);
+        EXPECT_LE(setting(QStringLiteral("vbv_bufsize")), limits.maxCpbKb);
+        const double ceilingKbps = preset.videoBitRate.toDouble() / 1000;
+        if (settings.contains(QLatin1String(" rc=abr ")))
+            EXPECT_LE(setting(QStringLiteral("bitrate")), ceilingKbps);
+        else
+            EXPECT_LE(setting(QStringLiteral("vbv_maxrate")), ceilingKbps)
+                << settings.toStdString();
+    }
+}
