@@ -55,27 +55,34 @@ qint64 LevelMaxBuffer(int level)
 
 QStringList VideoEncoderOptions(const VideoTarget& target)
 {
-    // x264 counts the frames a stream keeps for reference as at least its reference frames,
-    // and at least four when B-frames are kept for reference (a pyramid): both must fit the
-    // level's decoded picture buffer at this frame size.
+    // x264 counts the frames a stream keeps as its reference frames, but at least one more
+    // than the B-frames waiting for display, and at least four when B-frames are kept for
+    // reference (a pyramid): all must fit the level's decoded picture buffer at this size.
     const int dpb = DecodedPictureBufferFrames(target.width, target.height, target.level);
-    const bool pyramid = dpb >= 4;
     const int references = std::min(2, dpb);
+    const int bframes = dpb >= 2 ? 3 : 0;
+    const bool pyramid = dpb >= 4;
 
-    QStringList x264 = {
+    // x264's "faster" with one step more of sub-pixel refinement: it bought more SSIM and PSNR
+    // on every clip of the quality benchmark for a few per cent of time. The preset's other
+    // settings, psychovisual ones included, stay as they are.
+    const QStringList x264 = {
+        QStringLiteral("subme=5"),
         QStringLiteral("ref=%1").arg(references),
-        QStringLiteral("bframes=3"),
-        QStringLiteral("b-pyramid=%1")
-            .arg(pyramid ? QStringLiteral("normal") : QStringLiteral("none")),
-        QStringLiteral("min-keyint=%1").arg(std::max(1, int(target.frameRate + 0.5))),
+        QStringLiteral("bframes=%1").arg(bframes),
+        QStringLiteral("b-pyramid=%1").arg(pyramid ? "normal" : "none"),
         QStringLiteral("keyint=%1").arg(std::max(1, int(target.frameRate * 10 + 0.5))),
+        QStringLiteral("min-keyint=%1").arg(std::max(1, int(target.frameRate + 0.5))),
     };
 
-    // The average is the ceiling; the peaks stay within what the level allows.
+    // One pass at the ceiling as the average; the peaks within what the level allows, as a
+    // player of that level expects.
     const qint64 average = std::min(target.bitRateCeiling, LevelMaxBitRate(target.level));
-    return {QStringLiteral("-preset"),      QStringLiteral("faster"),
-            QStringLiteral("-x264-params"), x264.join(QLatin1Char(':')),
-            QStringLiteral("-b:v"),         QString::number(average),
-            QStringLiteral("-maxrate"),     QString::number(LevelMaxBitRate(target.level)),
-            QStringLiteral("-bufsize"),     QString::number(LevelMaxBuffer(target.level))};
+    QStringList options;
+    options << QStringLiteral("-preset") << QStringLiteral("faster");
+    options << QStringLiteral("-x264-params") << x264.join(QLatin1Char(':'));
+    options << QStringLiteral("-b:v") << QString::number(average);
+    options << QStringLiteral("-maxrate") << QString::number(LevelMaxBitRate(target.level));
+    options << QStringLiteral("-bufsize") << QString::number(LevelMaxBuffer(target.level));
+    return options;
 }

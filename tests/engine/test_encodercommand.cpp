@@ -14,6 +14,7 @@
 #include "presets.h"
 #include "testsupport.h"
 #include "text.h"
+#include "videoquality.h"
 
 namespace {
 
@@ -59,6 +60,19 @@ struct SourceParts {
 
 const SourceParts kAnySource{{QStringLiteral("0:V:0"), QStringLiteral("0:a:0?")}, {}, true, false};
 
+// The H.264 encoder's options for the preset's frame, rate, bit rate and level (what they
+// hold is checked on their own).
+QStringList x264Options(const PresetValues& v)
+{
+    VideoTarget target;
+    target.width = v.width.toInt();
+    target.height = v.height.toInt();
+    target.frameRate = v.rate.toDouble();
+    target.bitRateCeiling = v.videoBitRate.toLongLong();
+    target.level = v.level.toInt();
+    return VideoEncoderOptions(target);
+}
+
 // The encoder's arguments written out one by one, as the encoder must receive them.
 QStringList expectedArguments(const PresetValues& v, const QString& source, const QString& dest,
                               const SourceParts& parts = kAnySource)
@@ -69,28 +83,13 @@ QStringList expectedArguments(const PresetValues& v, const QString& source, cons
         list << QStringLiteral("-map") << map;
     list << QStringLiteral("-ss") << QStringLiteral("0.00")
          << QStringLiteral("-vcodec") << QStringLiteral("libx264")
-         << QStringLiteral("-preset") << QStringLiteral("faster")
+         << x264Options(v)
          << QStringLiteral("-profile:v") << QStringLiteral("main")
          << QStringLiteral("-level") << v.level
          << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
-         << QStringLiteral("-b-pyramid") << QStringLiteral("1")
-         << QStringLiteral("-wpredp") << QStringLiteral("1")
-         << QStringLiteral("-mixed-refs") << QStringLiteral("1")
-         << QStringLiteral("-me_method") << QStringLiteral("umh")
-         << QStringLiteral("-partitions") << QStringLiteral("+parti4x4+partp8x8+partb8x8")
-         << QStringLiteral("-bf") << QStringLiteral("3")
-         << QStringLiteral("-refs") << QStringLiteral("2")
-         << QStringLiteral("-trellis") << QStringLiteral("2")
-         << QStringLiteral("-subq") << QStringLiteral("7")
-         << QStringLiteral("-brd_scale") << QStringLiteral("1")
-         << QStringLiteral("-me_range") << QStringLiteral("16")
-         << QStringLiteral("-qscale") << QStringLiteral("5")
-         << QStringLiteral("-keyint_min") << QStringLiteral("25")
-         << QStringLiteral("-qcomp") << QStringLiteral("0.6")
          << QStringLiteral("-r") << v.rate
          << QStringLiteral("-vf") << (parts.filters.isEmpty() ? kDeinterlace + QLatin1Char(',') + shape(v)
-                                                               : parts.filters)
-         << QStringLiteral("-b:v") << v.videoBitRate;
+                                                               : parts.filters);
     if (parts.hdrTags)
         list << QStringLiteral("-color_primaries") << QStringLiteral("bt709")
              << QStringLiteral("-color_trc") << QStringLiteral("bt709")

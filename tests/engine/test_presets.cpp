@@ -4,6 +4,7 @@
 
 #include "presets.h"
 #include "testsupport.h"
+#include "videoquality.h"
 
 TEST(Presets, DisplayTextsAreExactlyTheComboBoxItems)
 {
@@ -26,23 +27,29 @@ TEST(Presets, ArgumentTextsAreExactForEveryPreset)
     const QString src = QStringLiteral("/home/user/Videos/holiday.avi");
     const QString dst = QStringLiteral("/home/user/Out/Converted-holiday.mp4");
     // The whole text for a source nobody has looked at, character for character: only the
-    // level, -r, the frame in the filter chain, -b:v and -b:a differ, and the first preset
+    // level, -r, the frame in the filter chain, the H.264 options and -b:a differ, and the first preset
     // has two blanks before the output path.
     const QString head = QStringLiteral(
         "-y -strict experimental -i \"/home/user/Videos/holiday.avi\" -map 0:V:0 -map 0:a:0? "
-        "-ss 0.00 -vcodec libx264 -preset faster -profile:v main -level %1 -pix_fmt yuv420p "
-        "-b-pyramid 1 -wpredp 1 -mixed-refs 1 -me_method umh "
-        "-partitions +parti4x4+partp8x8+partb8x8 -bf 3 -refs 2 -trellis 2 -subq 7 -brd_scale 1 "
-        "-me_range 16 -qscale 5 -keyint_min 25 -qcomp 0.6 -r %2 "
+        "-ss 0.00 -vcodec libx264 %5 -profile:v main -level %1 -pix_fmt yuv420p -r %2 "
         "-vf bwdif=mode=send_frame:parity=auto:deint=interlaced,scale=trunc(iw*sar/2)*2:ih,"
         "setsar=1,scale=%3:%4:force_original_aspect_ratio=decrease:force_divisible_by=2,"
         "pad=%3:%4:(ow-iw)/2:(oh-ih)/2,setsar=1 ");
-    const QString tail = QStringLiteral("-b:v %1 -acodec libvo_aacenc -b:a %2 -ar 48000 -ac 2 -f mp4 "
-                                        "-async 1 -threads 0%3\"/home/user/Out/Converted-holiday.mp4\"");
+    const QString tail = QStringLiteral("-acodec libvo_aacenc -b:a %1 -ar 48000 -ac 2 -f mp4 "
+                                        "-async 1 -threads 0%2\"/home/user/Out/Converted-holiday.mp4\"");
     const auto text = [&](const char* level, const char* rate, const char* width, const char* height,
                           const char* videoBitRate, const char* audioBitRate, const char* blanks) {
-        return head.arg(QLatin1String(level), QLatin1String(rate), QLatin1String(width), QLatin1String(height))
-            + tail.arg(QLatin1String(videoBitRate), QLatin1String(audioBitRate), QLatin1String(blanks));
+        // The H.264 options for the preset's frame, rate, bit rate and level; what they hold is
+        // checked on their own.
+        VideoTarget target;
+        target.width = QByteArray(width).toInt();
+        target.height = QByteArray(height).toInt();
+        target.frameRate = QByteArray(rate).toDouble();
+        target.bitRateCeiling = QByteArray(videoBitRate).toLongLong();
+        target.level = QByteArray(level).toInt();
+        return head.arg(QLatin1String(level), QLatin1String(rate), QLatin1String(width), QLatin1String(height),
+                        VideoEncoderOptions(target).join(QLatin1Char(' ')))
+            + tail.arg(QLatin1String(audioBitRate), QLatin1String(blanks));
     };
     const QString expected[PresetCount] = {
         text("40", "25.000000", "1920", "1080", "3500000", "160000", "  "),
@@ -123,7 +130,8 @@ TEST(Presets, OutputPathIsConvertedDashTheNameWithoutExtensionInTheOutputFolder)
     EXPECT_EQ(output, QStringLiteral("/data/Out/Converted-holiday.mp4"));
     const QString text = BuildEncoderArguments(2, QStringLiteral("/home/user/Videos/holiday.avi"), output);
     EXPECT_TRUE(text.contains(QStringLiteral(" -r 30.000000 -vf ")));
-    EXPECT_TRUE(text.contains(QStringLiteral(",pad=1280:720:(ow-iw)/2:(oh-ih)/2,setsar=1 -b:v 3000000 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral(",pad=1280:720:(ow-iw)/2:(oh-ih)/2,setsar=1 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" 3000000 "))) << "the preset's rate, as the ceiling";
     EXPECT_TRUE(text.contains(QStringLiteral(" -b:a 320000 ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("-threads 0 \"/data/Out/Converted-holiday.mp4\"")));
 }

@@ -63,9 +63,9 @@ QString x264Setting(const QString& list, const QString& key)
     return {};
 }
 
-// The frames x264 keeps for reference, as it counts them into the stream's header: its
-// reference frames, three when B-frames are kept for reference (two waiting for display and
-// one ahead), four with the pyramid.
+// The frames x264 keeps for reference, as it writes them into the stream's header: its
+// reference frames, but at least one more than the frames waiting for display (one with
+// B-frames, two with a pyramid), and at least four with a pyramid.
 int framesKept(int references, int bframes, bool pyramid)
 {
     const int reorder = pyramid ? 2 : (bframes > 0 ? 1 : 0);
@@ -89,6 +89,8 @@ TEST(VideoEncoderOptions, StayWithinTheLevelAndTheCeilingForEveryFrame)
         // reference frame less.
         {"1080p declared at level 3.1", {1920, 1080, 25, 3'500'000, 31, false}},
         {"PAL at level 3.0", {720, 576, 25, 2'500'000, 30, false}},
+        // Not one whole frame: a single reference and no B-frames is the least there is.
+        {"1080p declared at level 3.0", {1920, 1080, 25, 3'500'000, 30, false}},
         {"a ceiling above what the level allows", {1280, 720, 25, 30'000'000, 31, false}},
         {"High profile at level 4.1", {1920, 1080, 50, 8'000'000, 41, true}},
     };
@@ -104,9 +106,9 @@ TEST(VideoEncoderOptions, StayWithinTheLevelAndTheCeilingForEveryFrame)
         ASSERT_GE(references, 1) << x264.toStdString();
         ASSERT_FALSE(pyramid.isEmpty()) << x264.toStdString();
         EXPECT_LE(bframes, 16);
-        EXPECT_LE(framesKept(references, bframes, pyramid != QLatin1String("none"))
-                      * macroblocksOf(c.target.width, c.target.height),
-                  limits.maxDpbMacroblocks)
+        const int kept = framesKept(references, bframes, pyramid != QLatin1String("none"));
+        EXPECT_TRUE(kept * macroblocksOf(c.target.width, c.target.height) <= limits.maxDpbMacroblocks
+                    || (references == 1 && bframes == 0))
             << x264.toStdString();
 
         // Peaks within the level, the average within the ceiling.
