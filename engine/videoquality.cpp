@@ -59,13 +59,13 @@ QStringList VideoEncoderOptions(const VideoTarget& target)
     // than the B-frames waiting for display, and at least four when B-frames are kept for
     // reference (a pyramid): all must fit the level's decoded picture buffer at this size.
     const int dpb = DecodedPictureBufferFrames(target.width, target.height, target.level);
-    const int references = std::min(2, dpb);
+    const int references = std::min(3, dpb);
     const int bframes = dpb >= 2 ? 3 : 0;
     const bool pyramid = dpb >= 4;
 
-    // x264's "faster" with one step more of sub-pixel refinement: it bought more SSIM and PSNR
-    // on every clip of the quality benchmark for a few per cent of time. The preset's other
-    // settings, psychovisual ones included, stay as they are.
+    // x264's "faster" with one step more of sub-pixel refinement and a third reference frame:
+    // on the quality benchmark's clips each bought more SSIM and PSNR at the same size, for a
+    // few per cent of time. The preset's other settings, psychovisual ones included, stay.
     const QStringList x264 = {
         QStringLiteral("subme=5"),
         QStringLiteral("ref=%1").arg(references),
@@ -75,9 +75,10 @@ QStringList VideoEncoderOptions(const VideoTarget& target)
         QStringLiteral("min-keyint=%1").arg(std::max(1, int(target.frameRate + 0.5))),
     };
 
-    // One pass at the ceiling as the average; the peaks within what the level allows, as a
-    // player of that level expects.
-    const qint64 average = std::min(target.bitRateCeiling, LevelMaxBitRate(target.level));
+    // One pass, its average a per cent under the ceiling: x264 lands within about that of its
+    // target on clips of several seconds, either side. The peaks stay within what the level
+    // allows, as a player of that level expects.
+    const qint64 average = std::min(target.bitRateCeiling, LevelMaxBitRate(target.level)) * 99 / 100;
     QStringList options;
     options << QStringLiteral("-preset") << QStringLiteral("faster");
     options << QStringLiteral("-x264-params") << x264.join(QLatin1Char(':'));

@@ -204,10 +204,12 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
     ASSERT_GE(optionsAt, 0) << run.log.toStdString();
     const QString optionsLine = run.log.mid(optionsAt).section(QLatin1Char('\n'), 0, 0);
     const QStringList options = optionsLine.split(QLatin1Char(' '));
+    const int rate = int(preset.frameRate.toDouble());
     const QStringList expected = {
-        "me=umh", "subme=7", "ref=2", "bframes=3", "b_pyramid=1", "weightp=1", "mixed_ref=1",
-        "trellis=2", "me_range=16", "keyint_min=25", "qcomp=0.60", "analyse=0x1:0x111",
-        "rc=abr", QStringLiteral("bitrate=%1").arg(preset.videoBitRate.toInt() / 1000)};
+        "me=hex", "subme=5", "ref=3", "bframes=3", "b_pyramid=2", "weightp=1", "trellis=1",
+        "psy=1", QStringLiteral("keyint=%1").arg(rate * 10), QStringLiteral("keyint_min=%1").arg(rate),
+        "analyse=0x1:0x111", "rc=abr",
+        QStringLiteral("bitrate=%1").arg(preset.videoBitRate.toInt() * 99 / 100 / 1000)};
     for (const QString& setting : expected)
         EXPECT_TRUE(options.contains(setting)) << setting.toStdString() << " missing in "
                                                << optionsLine.toStdString();

@@ -131,7 +131,8 @@ TEST(Presets, OutputPathIsConvertedDashTheNameWithoutExtensionInTheOutputFolder)
     const QString text = BuildEncoderArguments(2, QStringLiteral("/home/user/Videos/holiday.avi"), output);
     EXPECT_TRUE(text.contains(QStringLiteral(" -r 30.000000 -vf ")));
     EXPECT_TRUE(text.contains(QStringLiteral(",pad=1280:720:(ow-iw)/2:(oh-ih)/2,setsar=1 ")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" 3000000 "))) << "the preset's rate, as the ceiling";
+    // 3 Mbit/s is the ceiling: the average aims a per cent under it.
+    EXPECT_TRUE(text.contains(QStringLiteral(" -b:v 2970000 ")));
     EXPECT_TRUE(text.contains(QStringLiteral(" -b:a 320000 ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("-threads 0 \"/data/Out/Converted-holiday.mp4\"")));
 }
