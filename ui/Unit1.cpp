@@ -457,17 +457,18 @@ std::unique_ptr<QMenu> TForm1::makeRowMenu()
 
 QList<QTreeWidgetItem*> TForm1::selectedItems() const
 {
-    // In list order, whatever order they were selected in.
-    QList<QTreeWidgetItem*> items;
+    // In list order, whatever order they were selected in; linear in the number of rows.
     const int count = Lv->topLevelItemCount();
+    std::vector<char> selected(static_cast<std::size_t>(count), 0);
     for (const QItemSelectionRange& range : Lv->selectionModel()->selection()) {
         for (int row = std::max(0, range.top()); row <= std::min(range.bottom(), count - 1); ++row)
+            selected[static_cast<std::size_t>(row)] = 1;
+    }
+    QList<QTreeWidgetItem*> items;
+    for (int row = 0; row < count; ++row) {
+        if (selected[static_cast<std::size_t>(row)])
             items << Lv->topLevelItem(row);
     }
-    std::sort(items.begin(), items.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        return Lv->indexOfTopLevelItem(a) < Lv->indexOfTopLevelItem(b);
-    });
-    items.erase(std::unique(items.begin(), items.end()), items.end());
     return items;
 }
 
