@@ -135,7 +135,8 @@ public:
         progress.row = m_row;
         progress.fileNumber = m_batch.fileNumber(m_row);
         progress.fileCount = m_batch.fileCount;
-        progress.fraction = BatchFraction(m_batch.includedDurations(), progress.fileNumber - 1, position);
+        progress.fraction =
+            BatchFraction(m_batch.includedDurations(), progress.fileNumber - 1, position);
         progress.secondsLeft = BatchSecondsLeft(m_batch.clock.elapsed(), progress.fraction);
         m_batch.view.batchProgressChanged(progress);
     }

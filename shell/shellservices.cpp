@@ -137,13 +137,15 @@ void ShowInFileManager(const QStringList& paths)
     for (const QString& file : files)
         uris << QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded());
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << uris << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, DesktopCallTimeoutMs));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [files](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        if (done->isError())
-            openFolders(files);
-    });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                     [files](QDBusPendingCallWatcher* done) {
+                         done->deleteLater();
+                         if (done->isError())
+                             openFolders(files);
+                     });
 }

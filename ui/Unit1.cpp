@@ -18,21 +18,22 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStorageInfo>
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include "appsettings.h"
 #include "batch.h"
 #include "clickablelabel.h"
 #include "errorbox.h"
@@ -46,10 +47,9 @@
 #include "outputfile.h"
 #include "presets.h"
 #include "rowlooks.h"
-#include "statusdelegate.h"
-#include "appsettings.h"
 #include "shellservices.h"
 #include "sleepinhibitor.h"
+#include "statusdelegate.h"
 #include "uFrmPowerOff.h"
 #include "uFrmSettings.h"
 #include "uRegistryFunctions.h"
@@ -137,8 +137,8 @@ protected:
             return;
         QPainter painter(viewport());
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
-                         TForm1::emptyListHint());
+        painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                         Qt::AlignCenter | Qt::TextWordWrap, TForm1::emptyListHint());
     }
 };
 
@@ -158,7 +158,9 @@ QString lengthText(double seconds)
 {
     const qint64 whole = qint64(seconds + 0.5);
     if (whole >= 3600)
-        return QStringLiteral("%1:%2:%3").arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
+        return QStringLiteral("%1:%2:%3")
+            .arg(whole / 3600)
+            .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
             .arg(whole % 60, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
@@ -169,12 +171,15 @@ QString tracksText(const MediaInfo& info)
     for (const char* kind : {"video", "audio", "subtitle"}) {
         QStringList codecs;
         for (const MediaStream& stream : info.streams) {
-            if (stream.kind == QLatin1String(kind) && !stream.attachedPicture && !codecs.contains(stream.codec))
+            if (stream.kind == QLatin1String(kind) && !stream.attachedPicture
+                && !codecs.contains(stream.codec))
                 codecs << stream.codec;
         }
         const int count = info.countOf(QLatin1String(kind));
         if (count > 0)
-            parts << QStringLiteral("%1 %2 (%3)").arg(count).arg(QLatin1String(kind), codecs.join(QStringLiteral(", ")));
+            parts << QStringLiteral("%1 %2 (%3)")
+                         .arg(count)
+                         .arg(QLatin1String(kind), codecs.join(QStringLiteral(", ")));
     }
     return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
 }
@@ -203,7 +208,8 @@ TForm1::TForm1(QWidget* parent)
     setAutoFillBackground(true);
 
     m_looks = new RowLooks(this);
-    m_looks->setWanted([this](const QString& path) { return m_listedKeys.contains(listedKey(path)); });
+    m_looks->setWanted(
+        [this](const QString& path) { return m_listedKeys.contains(listedKey(path)); });
     buildControls();
     loadPictures();
 
@@ -309,9 +315,10 @@ void TForm1::buildControls()
     btnRemove = makeButton(this, "btnRemove", QStringLiteral("&Remove"), QRect(160, 275, 136, 28),
                            QStringLiteral("Remove selected items"), QStringLiteral("Remove"),
                            QStringLiteral("Removes the selected files from the list (Delete)"));
-    btnClearAll = makeButton(this, "btnClearAll", QStringLiteral("C&lear All"),
-                             QRect(304, 275, 136, 28), QStringLiteral("Clear all items"),
-                             QStringLiteral("Clear All"), QStringLiteral("Removes every file from the list"));
+    btnClearAll =
+        makeButton(this, "btnClearAll", QStringLiteral("C&lear All"), QRect(304, 275, 136, 28),
+                   QStringLiteral("Clear all items"), QStringLiteral("Clear All"),
+                   QStringLiteral("Removes every file from the list"));
 
     Bevel2 = MakeBevel(this, "Bevel2", QRect(0, 322, 734, 2));
     Label2 = makeLabel<QLabel>(this, "Label2", QStringLiteral("Save video files in this &folder:"),
@@ -321,7 +328,8 @@ void TForm1::buildControls()
     edOutputDir->setObjectName(QStringLiteral("edOutputDir"));
     edOutputDir->setGeometry(16, 361, 516, 28);
     edOutputDir->setAccessibleName(QStringLiteral("Output folder"));
-    edOutputDir->setAccessibleDescription(QStringLiteral("The folder the converted files are saved in (Alt+F)"));
+    edOutputDir->setAccessibleDescription(
+        QStringLiteral("The folder the converted files are saved in (Alt+F)"));
     Label2->setBuddy(edOutputDir);
     Button3 = makeButton(this, "Button3", QStringLiteral("..."), QRect(538, 361, 33, 28),
                          QStringLiteral("Browse..."), QStringLiteral("Browse"),
@@ -342,7 +350,8 @@ void TForm1::buildControls()
     ComboBox1->addItems(PresetDisplayTexts());
     ComboBox1->setCurrentIndex(0);
     ComboBox1->setAccessibleName(QStringLiteral("Conversion preset"));
-    ComboBox1->setAccessibleDescription(QStringLiteral("The device and quality the files are converted for (Alt+P)"));
+    ComboBox1->setAccessibleDescription(
+        QStringLiteral("The device and quality the files are converted for (Alt+P)"));
     Label3->setBuddy(ComboBox1);
 
     Bevel4 = MakeBevel(this, "Bevel4", QRect(0, 482, 734, 2));
@@ -356,12 +365,13 @@ void TForm1::buildControls()
     ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
     ProgressBar1->setAccessibleDescription(QStringLiteral("The whole batch's progress"));
 
-    btnConvert = makeButton(this, "btnConvert", QStringLiteral("&Convert"), QRect(16, 540, 136, 28), {},
-                            QStringLiteral("Convert"),
+    btnConvert = makeButton(this, "btnConvert", QStringLiteral("&Convert"), QRect(16, 540, 136, 28),
+                            {}, QStringLiteral("Convert"),
                             QStringLiteral("Converts the files not converted yet"));
     btnConvert->setFont(bold);
     btnStop = makeButton(this, "btnStop", QStringLiteral("&Stop"), QRect(160, 540, 136, 28), {},
-                         QStringLiteral("Stop"), QStringLiteral("Stops the batch at the file being converted"));
+                         QStringLiteral("Stop"),
+                         QStringLiteral("Stops the batch at the file being converted"));
     btnStop->setEnabled(false);
     btnSettings = makeButton(this, "btnSettings", QStringLiteral("Se&ttings"),
                              QRect(577, 540, 136, 28), {}, QStringLiteral("Settings"),
@@ -387,9 +397,9 @@ void TForm1::buildControls()
     // The links in the banner come last: the list and its commands are what the window is for.
     Image2->setFocusPolicy(Qt::TabFocus);
     Label1->setFocusPolicy(Qt::TabFocus);
-    const QList<QWidget*> tabOrder{Lv, btnAddFiles, btnRemove, btnClearAll, edOutputDir, Button3,
-                                   Button4, ComboBox1, btnConvert, btnStop, btnSettings, Image2,
-                                   Label1};
+    const QList<QWidget*> tabOrder{Lv,          btnAddFiles, btnRemove, btnClearAll, edOutputDir,
+                                   Button3,     Button4,     ComboBox1, btnConvert,  btnStop,
+                                   btnSettings, Image2,      Label1};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -412,14 +422,16 @@ void TForm1::buildControls()
         connect(action, &QAction::triggered, this, Guarded(handler));
         return action;
     };
-    actPlay = makeAction(QStringLiteral("&Play"), QStringLiteral("Opens the converted files in the video player"),
+    actPlay = makeAction(QStringLiteral("&Play"),
+                         QStringLiteral("Opens the converted files in the video player"),
                          [this] { playSelected(); });
     actShowInFolder = makeAction(QStringLiteral("Show in &folder"),
                                  QStringLiteral("Shows the converted files in the file manager"),
                                  [this] { showSelectedInFolder(); });
-    actConvertAgain = makeAction(QStringLiteral("Convert a&gain"),
-                                 QStringLiteral("Converts the selected files that failed or were stopped"),
-                                 [this] { convertSelectedAgain(); });
+    actConvertAgain =
+        makeAction(QStringLiteral("Convert a&gain"),
+                   QStringLiteral("Converts the selected files that failed or were stopped"),
+                   [this] { convertSelectedAgain(); });
     actRemove = makeAction(QStringLiteral("&Remove"), btnRemove->accessibleDescription(),
                            [this] { btnRemoveClick(); });
     actRemove->setShortcut(QKeySequence::Delete);
@@ -428,8 +440,9 @@ void TForm1::buildControls()
                         [this] { btnAddFilesClick(); });
     actAdd->setShortcut(QKeySequence::Open);
     actAdd->setShortcutContext(Qt::WindowShortcut);
-    actSelectAll = makeAction(QStringLiteral("Select &all"), QStringLiteral("Selects every file of the list"),
-                              [this] { Lv->selectAll(); });
+    actSelectAll =
+        makeAction(QStringLiteral("Select &all"), QStringLiteral("Selects every file of the list"),
+                   [this] { Lv->selectAll(); });
     actSelectAll->setShortcut(QKeySequence::SelectAll);
     actSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     Lv->addActions({actRemove, actSelectAll});
@@ -587,7 +600,8 @@ void TForm1::restoreRows(const QList<SavedRow>& saved)
 // A screen reader says the file, then its size and status.
 void TForm1::describeRow(QTreeWidgetItem* item)
 {
-    const QString description = QStringLiteral("%1, %2").arg(item->text(SizeColumn), item->text(StatusColumn));
+    const QString description =
+        QStringLiteral("%1, %2").arg(item->text(SizeColumn), item->text(StatusColumn));
     item->setData(FileColumn, Qt::AccessibleDescriptionRole, description);
     item->setData(SizeColumn, Qt::AccessibleDescriptionRole, description);
     item->setData(StatusColumn, Qt::AccessibleDescriptionRole, description);
@@ -597,9 +611,9 @@ void TForm1::rowsChanged()
 {
     m_lineMessage.clear();
     const int count = Lv->topLevelItemCount();
-    Lv->setAccessibleDescription(count == 0 ? emptyListHint()
-                                            : count == 1 ? QStringLiteral("1 file")
-                                                         : QStringLiteral("%1 files").arg(count));
+    Lv->setAccessibleDescription(count == 0   ? emptyListHint()
+                                 : count == 1 ? QStringLiteral("1 file")
+                                              : QStringLiteral("%1 files").arg(count));
     Lv->viewport()->update();
     statusChanged();
 }
@@ -623,10 +637,13 @@ void TForm1::updateConvertCaption()
     bool allConverted = count > 0;
     for (int row = 0; row < count && allConverted; ++row)
         allConverted = isConverted(Lv->topLevelItem(row));
-    btnConvert->setText(allConverted ? QStringLiteral("&Convert again") : QStringLiteral("&Convert"));
-    btnConvert->setAccessibleName(allConverted ? QStringLiteral("Convert again") : QStringLiteral("Convert"));
-    btnConvert->setAccessibleDescription(allConverted ? QStringLiteral("Converts every file once more")
-                                                      : QStringLiteral("Converts the files not converted yet"));
+    btnConvert->setText(allConverted ? QStringLiteral("&Convert again")
+                                     : QStringLiteral("&Convert"));
+    btnConvert->setAccessibleName(allConverted ? QStringLiteral("Convert again")
+                                               : QStringLiteral("Convert"));
+    btnConvert->setAccessibleDescription(
+        allConverted ? QStringLiteral("Converts every file once more")
+                     : QStringLiteral("Converts the files not converted yet"));
 }
 
 // What Convert converts: the rows not converted yet; every row when all are.
@@ -646,7 +663,8 @@ QList<QTreeWidgetItem*> TForm1::convertibleItems() const
 bool TForm1::keepListIn(std::unique_ptr<JobListStore> store)
 {
     if (!store->claim()) {
-        m_lineMessage = QStringLiteral("Another Quelmora window keeps its list: this one is not kept after it closes.");
+        m_lineMessage = QStringLiteral(
+            "Another Quelmora window keeps its list: this one is not kept after it closes.");
         showIdleLine();
         return false;
     }
@@ -664,8 +682,10 @@ bool TForm1::keepListIn(std::unique_ptr<JobListStore> store)
     if (!loaded.problem.isEmpty())
         m_lineMessage = loaded.problem;
     else if (restored > 0)
-        m_lineMessage = restored == 1 ? QStringLiteral("1 file came back from the last session.")
-                                      : QStringLiteral("%1 files came back from the last session.").arg(restored);
+        m_lineMessage =
+            restored == 1
+                ? QStringLiteral("1 file came back from the last session.")
+                : QStringLiteral("%1 files came back from the last session.").arg(restored);
     showIdleLine();
     // What came back is saved as it now reads.
     saveSoon();
@@ -792,7 +812,8 @@ void TForm1::convertRows(const QList<QTreeWidgetItem*>& rows)
         item->setData(FileColumn, IncludedRole, true);
     // A typed folder that the batch takes is remembered, as one chosen with "..." is.
     const QString folder = edOutputDir->text();
-    if (!rows.isEmpty() && isExistingFolder(AbsoluteFolderPath(folder)) && StoredOutputFolder() != folder)
+    if (!rows.isEmpty() && isExistingFolder(AbsoluteFolderPath(folder))
+        && StoredOutputFolder() != folder)
         StoreOutputFolder(folder);
 
     // An error that leaves the batch early skips its end: the display is ended here then, so
@@ -952,7 +973,8 @@ void TForm1::setProgressPosition(int position)
     if (!item || item->text(StatusColumn) != RowStatus::Converting)
         return;
     // Like a native progress bar, a position outside the range is held at its ends.
-    const double fraction = m_rowMaximum > 0 ? std::clamp(double(position) / m_rowMaximum, 0.0, 1.0) : 0.0;
+    const double fraction =
+        m_rowMaximum > 0 ? std::clamp(double(position) / m_rowMaximum, 0.0, 1.0) : 0.0;
     if (item->data(StatusColumn, StatusDelegate::ProgressRole) != QVariant(fraction))
         item->setData(StatusColumn, StatusDelegate::ProgressRole, fraction);
 }
@@ -1088,7 +1110,8 @@ void TForm1::showBatchProgress()
 {
     if (m_batchDepth == 0)
         return;
-    const QString text = batchProgressText(std::max(1, m_fileNumber), m_fileCount, m_fraction, m_secondsLeft);
+    const QString text =
+        batchProgressText(std::max(1, m_fileNumber), m_fileCount, m_fraction, m_secondsLeft);
     ProgressBar1->setFormat(text);
     ProgressBar1->setTextVisible(true);
     ProgressBar1->setValue(int(std::clamp(m_fraction, 0.0, 1.0) * 1000));
@@ -1146,7 +1169,8 @@ void TForm1::showIdleLine()
     const QString text = progressLine();
     ProgressBar1->setFormat(text);
     ProgressBar1->setTextVisible(!text.isEmpty());
-    ProgressBar1->setAccessibleDescription(text.isEmpty() ? QStringLiteral("No batch is running") : text);
+    ProgressBar1->setAccessibleDescription(text.isEmpty() ? QStringLiteral("No batch is running")
+                                                          : text);
 }
 
 qint64 TForm1::estimatedOutputSize(const QString& path) const
@@ -1183,7 +1207,10 @@ QString TForm1::progressLine() const
         text = m_looks->idle() ? QStringLiteral("The output size cannot be estimated")
                                : QStringLiteral("Estimating the output size...");
     else if (known < count)
-        text = QStringLiteral("About %1 to write for %2 of %3 files").arg(FormatFileSize(total)).arg(known).arg(count);
+        text = QStringLiteral("About %1 to write for %2 of %3 files")
+                   .arg(FormatFileSize(total))
+                   .arg(known)
+                   .arg(count);
     else
         text = QStringLiteral("About %1 to write").arg(FormatFileSize(total));
     const QString folder = AbsoluteFolderPath(edOutputDir->text());
@@ -1211,15 +1238,19 @@ QString TForm1::rowToolTip(int row) const
         lines << QStringLiteral("The file could not be looked at (%1)").arg(info->error);
     } else {
         QStringList shape;
-        shape << (info->durationSeconds > 0 ? QStringLiteral("Length %1").arg(lengthText(info->durationSeconds))
-                                            : QStringLiteral("Length unknown"));
+        shape << (info->durationSeconds > 0
+                      ? QStringLiteral("Length %1").arg(lengthText(info->durationSeconds))
+                      : QStringLiteral("Length unknown"));
         if (const MediaStream* video = info->firstVideo()) {
             const bool turned = video->rotation == 90 || video->rotation == 270;
-            shape << QStringLiteral("%1 \u00d7 %2").arg(turned ? video->height : video->width)
+            shape << QStringLiteral("%1 \u00d7 %2")
+                         .arg(turned ? video->height : video->width)
                          .arg(turned ? video->width : video->height);
             if (video->frameRate > 0)
-                shape << QStringLiteral("%1 fps").arg(QLocale().toString(video->frameRate, 'f', 2)
-                                                        .remove(QRegularExpression(QStringLiteral("[.,]?0+$"))));
+                shape << QStringLiteral("%1 fps").arg(
+                    QLocale()
+                        .toString(video->frameRate, 'f', 2)
+                        .remove(QRegularExpression(QStringLiteral("[.,]?0+$"))));
         }
         lines << shape.join(QStringLiteral(" \u00b7 "));
         lines << QStringLiteral("Tracks: %1").arg(tracksText(*info));
@@ -1234,8 +1265,9 @@ QString TForm1::rowToolTip(int row) const
     const QString output = item->data(FileColumn, OutputRole).toString();
     if (!output.isEmpty()) {
         const qint64 size = FileSize64(output);
-        lines << (size >= 0 ? QStringLiteral("Converted to %1 (%2)").arg(output, FormatFileSize(size))
-                            : QStringLiteral("Converted to %1 (no longer there)").arg(output));
+        lines << (size >= 0
+                      ? QStringLiteral("Converted to %1 (%2)").arg(output, FormatFileSize(size))
+                      : QStringLiteral("Converted to %1 (no longer there)").arg(output));
     }
     return lines.join(QLatin1Char('\n'));
 }

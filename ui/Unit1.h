@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include <QList>
 #include <QIcon>
+#include <QList>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>

@@ -33,19 +33,20 @@ bool makePrivateFolder(const QString& folder)
     QDir().mkpath(QFileInfo(folder).path());
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat info {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+    struct stat info { };
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || info.st_uid != ::getuid())
         return false;
     if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
         return false;
     return true;
 }
 
-} // namespace
+}  // namespace
 
-JobListStore::JobListStore(const QString& folder) : m_folder(folder.isEmpty() ? defaultFolder() : folder)
-{
-}
+JobListStore::JobListStore(const QString& folder)
+    : m_folder(folder.isEmpty() ? defaultFolder() : folder)
+{ }
 
 JobListStore::~JobListStore()
 {
@@ -89,11 +90,13 @@ bool JobListStore::claim()
 
 QString JobListStore::setAside()
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = filePath() + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = filePath() + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
-    if (::rename(QFile::encodeName(filePath()).constData(), QFile::encodeName(aside).constData()) != 0)
+    if (::rename(QFile::encodeName(filePath()).constData(), QFile::encodeName(aside).constData())
+        != 0)
         return QString();
     return aside;
 }
@@ -148,10 +151,13 @@ JobListStore::Loaded JobListStore::load()
 
     loaded.rows.clear();
     const QString aside = setAside();
-    loaded.problem = aside.isEmpty()
-        ? QStringLiteral("The list saved by the last session could not be used (%1).").arg(problem)
-        : QStringLiteral("The list saved by the last session could not be used (%1); it was kept as %2.")
-              .arg(problem, aside);
+    loaded.problem =
+        aside.isEmpty()
+            ? QStringLiteral("The list saved by the last session could not be used (%1).")
+                  .arg(problem)
+            : QStringLiteral(
+                  "The list saved by the last session could not be used (%1); it was kept as %2.")
+                  .arg(problem, aside);
     return loaded;
 }
 
@@ -161,7 +167,8 @@ bool JobListStore::save(const QList<SavedRow>& rows)
         return false;
     QJsonArray array;
     for (const SavedRow& row : rows) {
-        QJsonObject object{{QStringLiteral("path"), row.path}, {QStringLiteral("status"), row.status}};
+        QJsonObject object{{QStringLiteral("path"), row.path},
+                           {QStringLiteral("status"), row.status}};
         if (!row.output.isEmpty())
             object.insert(QStringLiteral("output"), row.output);
         array.append(object);

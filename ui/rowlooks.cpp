@@ -54,7 +54,8 @@ void RowLooks::startNext()
         // A pipe or a device is never looked at: ffprobe would wait on it.
         if (!stamp.regular) {
             MediaInfo none;
-            none.error = stamp.file ? QStringLiteral("not a plain file") : QStringLiteral("the file is missing");
+            none.error = stamp.file ? QStringLiteral("not a plain file")
+                                    : QStringLiteral("the file is missing");
             m_looks.insert(path, {stamp, none});
             emit looked(path);
             continue;

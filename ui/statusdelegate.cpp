@@ -7,8 +7,7 @@
 
 StatusDelegate::StatusDelegate(int statusColumn, QObject* parent)
     : GridLineDelegate(parent), m_statusColumn(statusColumn)
-{
-}
+{ }
 
 void StatusDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const

@@ -164,8 +164,9 @@ public:
             m_thread.start();
             service->moveToThread(&m_thread);
             serviceConnection = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("test-desktop-services")));
-            for (const char* path : {"/org/freedesktop/Notifications", "/org/freedesktop/ScreenSaver",
-                                     "/org/freedesktop/FileManager1"})
+            for (const char* path :
+                 {"/org/freedesktop/Notifications", "/org/freedesktop/ScreenSaver",
+                  "/org/freedesktop/FileManager1"})
                 serviceConnection->registerVirtualObject(QLatin1String(path), service.get());
             serviceConnection->registerService(QStringLiteral("org.freedesktop.Notifications"));
             serviceConnection->registerService(QStringLiteral("org.freedesktop.ScreenSaver"));

@@ -24,9 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../shell/desktopbustesting.h"
 #include "Unit1.h"
 #include "batch.h"
-#include "../shell/desktopbustesting.h"
 #include "jobliststore.h"
 #include "shellservices.h"
 #include "uitesthelpers.h"
@@ -56,9 +56,11 @@ QList<SavedRow> savedRows(const QString& folder)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<SavedRow> rows;
-    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("rows")).toArray()) {
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("rows")).toArray()) {
         const QJsonObject row = value.toObject();
-        rows.append({row.value(QLatin1String("path")).toString(), row.value(QLatin1String("status")).toString(),
+        rows.append({row.value(QLatin1String("path")).toString(),
+                     row.value(QLatin1String("status")).toString(),
                      row.value(QLatin1String("output")).toString()});
     }
     return rows;
@@ -87,7 +89,8 @@ QByteArray readBytes(const QString& path)
 
 QStringList setAside(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("joblist.json.damaged-*")}, QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList({QStringLiteral("joblist.json.damaged-*")},
+                                  QDir::Files | QDir::Hidden);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -95,15 +98,18 @@ QStringList setAside(const QString& folder)
 
 TEST(JobListStoreTest, KeepsTheListInAPrivateFolderForOneWindowAtATime)
 {
-    const QString folder = TestSupport::NewFolder(QStringLiteral("state")) + QStringLiteral("/deeper/quelmora");
+    const QString folder =
+        TestSupport::NewFolder(QStringLiteral("state")) + QStringLiteral("/deeper/quelmora");
     auto first = std::make_unique<JobListStore>(folder);
     ASSERT_TRUE(first->claim());
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << "other accounts cannot list the user's files";
 
-    const QList<SavedRow> rows{{QStringLiteral("/v/a b.mkv"), RowStatus::Converted, QStringLiteral("/o/Converted-a b.mp4")},
-                               {QStringLiteral("/v/\u00e9t\u00e9.avi"), QStringLiteral("Error: Cannot find the file"), QString()}};
+    const QList<SavedRow> rows{{QStringLiteral("/v/a b.mkv"), RowStatus::Converted,
+                                QStringLiteral("/o/Converted-a b.mp4")},
+                               {QStringLiteral("/v/\u00e9t\u00e9.avi"),
+                                QStringLiteral("Error: Cannot find the file"), QString()}};
     ASSERT_TRUE(first->save(rows));
     ASSERT_EQ(::stat(QFile::encodeName(first->filePath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -130,12 +136,15 @@ TEST(JobListStoreTest, ADamagedOrForeignFileIsSetAsideNeverTrusted)
         const char* what;
         QByteArray bytes;
     } cases[] = {
-        {"cut short", R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/v/a.mp4","sta)"},
+        {"cut short",
+         R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/v/a.mp4","sta)"},
         {"empty", ""},
         {"not ours", R"({"format":"something-else","version":1,"rows":[]})"},
         {"a later version", R"({"format":"quelmora-job-list","version":2,"rows":[]})"},
-        {"a row without a path", R"({"format":"quelmora-job-list","version":1,"rows":[{"status":"Ready..."}]})"},
-        {"a row that is no object", R"({"format":"quelmora-job-list","version":1,"rows":["/v/a.mp4"]})"},
+        {"a row without a path",
+         R"({"format":"quelmora-job-list","version":1,"rows":[{"status":"Ready..."}]})"},
+        {"a row that is no object",
+         R"({"format":"quelmora-job-list","version":1,"rows":["/v/a.mp4"]})"},
         {"binary", QByteArray("\x00\xff\xfe garbage", 12)},
     };
     for (const auto& c : cases) {
@@ -198,11 +207,12 @@ TEST_F(SavedListTest, AListLeftBehindComesBackWithItsStatuses)
     {
         JobListStore left(folder);
         ASSERT_TRUE(left.claim());
-        ASSERT_TRUE(left.save({{source("a.mp4"), RowStatus::Converting, QString()},
-                               {source("b.mp4"), RowStatus::Converted, output},
-                               {source("c.mp4"), QStringLiteral("Error: Cannot convert this file"), QString()},
-                               {source("d.mp4"), RowStatus::Stopped, QString()},
-                               {source("e.mp4"), RowStatus::Ready, QString()}}));
+        ASSERT_TRUE(left.save(
+            {{source("a.mp4"), RowStatus::Converting, QString()},
+             {source("b.mp4"), RowStatus::Converted, output},
+             {source("c.mp4"), QStringLiteral("Error: Cannot convert this file"), QString()},
+             {source("d.mp4"), RowStatus::Stopped, QString()},
+             {source("e.mp4"), RowStatus::Ready, QString()}}));
     }
     bool claimed = false;
     auto form = window(&claimed);
@@ -239,7 +249,8 @@ TEST_F(SavedListTest, ChangesAreSavedTogetherAndASignalsCloseKeepsTheList)
         form->setRowStatus(i % 3, i % 2 ? RowStatus::Converting : RowStatus::Ready);
     form->setRowStatus(2, RowStatus::Stopped);
     EXPECT_EQ(savedRows(folder).at(2).status, RowStatus::Ready);
-    ASSERT_TRUE(WaitFor([&] { return savedRows(folder).at(2).status == RowStatus::Stopped; }, 5000));
+    ASSERT_TRUE(
+        WaitFor([&] { return savedRows(folder).at(2).status == RowStatus::Stopped; }, 5000));
 
     form->Lv->topLevelItem(1)->setSelected(true);
     form->btnRemoveClick();
@@ -279,12 +290,14 @@ TEST_F(SavedListTest, ASecondWindowNeitherRestoresNorOverwritesTheFirstOnesList)
 
 TEST_F(SavedListTest, ADamagedFileIsSetAsideAndTheWindowOpensEmpty)
 {
-    writeFile(folder + QStringLiteral("/joblist.json"), "{\"format\": \"quelmora-job-list\", \"rows\": [");
+    writeFile(folder + QStringLiteral("/joblist.json"),
+              "{\"format\": \"quelmora-job-list\", \"rows\": [");
     bool claimed = false;
     auto form = window(&claimed);
     EXPECT_TRUE(claimed);
     EXPECT_EQ(form->rowCount(), 0);
-    EXPECT_TRUE(form->progressLine().startsWith(QStringLiteral("The list saved by the last session could not be used")))
+    EXPECT_TRUE(form->progressLine().startsWith(
+        QStringLiteral("The list saved by the last session could not be used")))
         << qPrintable(form->progressLine());
     EXPECT_EQ(setAside(folder).size(), 1);
     // The window goes on and keeps its new list.
@@ -313,7 +326,8 @@ protected:
             paths << folder + QStringLiteral("/%1.mp4").arg(QLatin1String(name));
         form->addFiles(paths);
         for (int row : {0, 3}) {
-            const QString output = folder + QStringLiteral("/Converted-%1.mp4").arg(QChar(u'a' + row));
+            const QString output =
+                folder + QStringLiteral("/Converted-%1.mp4").arg(QChar(u'a' + row));
             writeFile(output, QByteArray(6000, 'x'));
             form->setRowStatus(row, RowStatus::Converted);
             form->rowEnded(row, RowStatus::Converted, output);
@@ -339,7 +353,8 @@ protected:
         for (int row : rows)
             form->Lv->topLevelItem(row)->setSelected(true);
         if (!rows.isEmpty())
-            form->Lv->setCurrentItem(form->Lv->topLevelItem(rows.first()), 0, QItemSelectionModel::NoUpdate);
+            form->Lv->setCurrentItem(form->Lv->topLevelItem(rows.first()), 0,
+                                     QItemSelectionModel::NoUpdate);
     }
     QString output(int row) const { return form->rowOutput(row); }
 
@@ -373,13 +388,15 @@ TEST_F(RowActionsTest, TheMenuOffersEveryActionAndEnablesWhatFitsTheSelection)
         QList<QAction*> items = menu->actions();
         items.removeIf([](QAction* action) { return action->isSeparator(); });
         // Disabled, never hidden: the menu always has the same six items.
-        ASSERT_EQ(items, (QList<QAction*>{form->actPlay, form->actShowInFolder, form->actConvertAgain,
-                                          form->actRemove, form->actAdd, form->actSelectAll}));
+        ASSERT_EQ(items,
+                  (QList<QAction*>{form->actPlay, form->actShowInFolder, form->actConvertAgain,
+                                   form->actRemove, form->actAdd, form->actSelectAll}));
         for (QAction* action : items)
             EXPECT_TRUE(action->isVisible());
-        const Enabled enabled{form->actPlay->isEnabled(), form->actShowInFolder->isEnabled(),
-                              form->actConvertAgain->isEnabled(), form->actRemove->isEnabled(),
-                              form->actAdd->isEnabled(), form->actSelectAll->isEnabled()};
+        const Enabled enabled{
+            form->actPlay->isEnabled(),         form->actShowInFolder->isEnabled(),
+            form->actConvertAgain->isEnabled(), form->actRemove->isEnabled(),
+            form->actAdd->isEnabled(),          form->actSelectAll->isEnabled()};
         EXPECT_EQ(enabled, c.enabled);
     }
 
@@ -409,10 +426,11 @@ TEST_F(RowActionsTest, PlayOpensTheConvertedFilesByMenuEnterAndDoubleClick)
     opened.clear();
     select({});
     const QRect cell = form->Lv->visualItemRect(form->Lv->topLevelItem(0));
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, cell.center(), form->Lv->viewport()->mapToGlobal(cell.center()), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(
+            type, cell.center(), form->Lv->viewport()->mapToGlobal(cell.center()), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(form->Lv->viewport(), &event);
     }
     EXPECT_EQ(opened, QStringList{output(0)});
@@ -431,11 +449,14 @@ TEST_F(RowActionsTest, ShowInFolderAsksTheFileManagerToSelectTheFiles)
     ASSERT_TRUE(desktop.ready());
     select({0, 2, 3});
     form->actShowInFolder->trigger();
-    ASSERT_TRUE(WaitFor([&] { return !desktop.service->callsOf(QStringLiteral("ShowItems")).isEmpty(); }));
-    const BusTest::RecordedCall call = desktop.service->callsOf(QStringLiteral("ShowItems")).first();
+    ASSERT_TRUE(
+        WaitFor([&] { return !desktop.service->callsOf(QStringLiteral("ShowItems")).isEmpty(); }));
+    const BusTest::RecordedCall call =
+        desktop.service->callsOf(QStringLiteral("ShowItems")).first();
     EXPECT_EQ(call.interface, QStringLiteral("org.freedesktop.FileManager1"));
     EXPECT_EQ(call.arguments.value(0).toStringList(),
-              (QStringList{QUrl::fromLocalFile(output(0)).toString(), QUrl::fromLocalFile(output(3)).toString()}));
+              (QStringList{QUrl::fromLocalFile(output(0)).toString(),
+                           QUrl::fromLocalFile(output(3)).toString()}));
     TestSupport::WaitUntil([] { return false; }, 200);
     EXPECT_TRUE(opened.isEmpty()) << "the file manager took it";
 }
@@ -447,7 +468,8 @@ TEST_F(RowActionsTest, ShowInFolderOpensTheFolderWithoutAFileManager)
     select({0, 3});
     form->actShowInFolder->trigger();
     ASSERT_TRUE(WaitFor([&] { return !opened.isEmpty(); }));
-    EXPECT_EQ(opened, QStringList{QFileInfo(output(0)).absolutePath()}) << "one folder, opened once";
+    EXPECT_EQ(opened, QStringList{QFileInfo(output(0)).absolutePath()})
+        << "one folder, opened once";
 }
 
 TEST_F(RowActionsTest, KeysRemoveSelectAllAndAdd)
@@ -455,7 +477,8 @@ TEST_F(RowActionsTest, KeysRemoveSelectAllAndAdd)
     // Delete removes the selected rows: one, then several.
     select({1});
     UiTest::PressKey(form->Lv, Qt::Key_Delete);
-    EXPECT_EQ(UiTest::Captions(*form), (QStringList{folder + "/a.mp4", folder + "/c.mp4", folder + "/d.mp4", folder + "/e.mp4"}));
+    EXPECT_EQ(UiTest::Captions(*form), (QStringList{folder + "/a.mp4", folder + "/c.mp4",
+                                                    folder + "/d.mp4", folder + "/e.mp4"}));
     select({0, 3});
     UiTest::PressKey(form->Lv, Qt::Key_Delete);
     EXPECT_EQ(UiTest::Captions(*form), (QStringList{folder + "/c.mp4", folder + "/d.mp4"}));
@@ -474,7 +497,8 @@ TEST_F(RowActionsTest, KeysRemoveSelectAllAndAdd)
     EXPECT_EQ(form->Lv->selectedItems().size(), 2);
 
     // Ctrl+O, from anywhere in the window, is Add.
-    auto answered = UiTest::AnswerNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    auto answered =
+        UiTest::AnswerNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     UiTest::PressKey(form->btnSettings, Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(*answered);
 }
@@ -500,10 +524,10 @@ TEST(AccessibleWindowTest, TabReachesEveryControlAndEachHasANameAndDescription)
         walked << form.focusWidget();
         UiTest::PressKey(form.focusWidget(), Qt::Key_Tab);
     }
-    const QList<QWidget*> expected{form.Lv,         form.btnAddFiles, form.btnRemove,   form.btnClearAll,
-                                   form.edOutputDir, form.Button3,     form.Button4,     form.ComboBox1,
-                                   form.btnConvert,  form.btnSettings, (QWidget*)form.Image2,
-                                   (QWidget*)form.Label1};
+    const QList<QWidget*> expected{form.Lv,          form.btnAddFiles,      form.btnRemove,
+                                   form.btnClearAll, form.edOutputDir,      form.Button3,
+                                   form.Button4,     form.ComboBox1,        form.btnConvert,
+                                   form.btnSettings, (QWidget*)form.Image2, (QWidget*)form.Label1};
     EXPECT_EQ(walked, expected) << "Stop is skipped while disabled";
 
     for (QWidget* control : form.findChildren<QWidget*>()) {
@@ -521,7 +545,8 @@ TEST(AccessibleWindowTest, TabReachesEveryControlAndEachHasANameAndDescription)
     for (QPushButton* button : form.findChildren<QPushButton*>()) {
         SCOPED_TRACE(qPrintable(button->objectName()));
         EXPECT_FALSE(button->shortcut().isEmpty());
-        EXPECT_FALSE(keys.contains(button->shortcut().toString())) << qPrintable(button->shortcut().toString());
+        EXPECT_FALSE(keys.contains(button->shortcut().toString()))
+            << qPrintable(button->shortcut().toString());
         keys.insert(button->shortcut().toString());
     }
     for (QLabel* label : {form.Label2, form.Label3})
@@ -549,4 +574,4 @@ TEST(AccessibleWindowTest, TabReachesEveryControlAndEachHasANameAndDescription)
     UiTest::RestoreProgramState();
 }
 
-} // namespace
+}  // namespace

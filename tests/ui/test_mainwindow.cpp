@@ -187,9 +187,9 @@ TEST_F(MainWindowTest, WindowLookAndStartingStates)
 
     // Tab order follows the window from top to bottom; the banner's two links come last,
     // pictures and plain labels are skipped.
-    const QStringList order{"Lv",        "btnAddFiles", "btnRemove", "btnClearAll", "edOutputDir",
-                            "Button3",   "Button4",     "ComboBox1", "btnConvert",  "btnStop",
-                            "btnSettings", "Image2",    "Label1"};
+    const QStringList order{"Lv",          "btnAddFiles", "btnRemove", "btnClearAll", "edOutputDir",
+                            "Button3",     "Button4",     "ComboBox1", "btnConvert",  "btnStop",
+                            "btnSettings", "Image2",      "Label1"};
     QStringList chain;
     QWidget* w = form->Lv;
     do {

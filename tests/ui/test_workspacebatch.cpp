@@ -79,7 +79,8 @@ QList<QPair<QString, QString>> savedStatuses(const QString& folder)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<QPair<QString, QString>> rows;
-    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("rows")).toArray())
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("rows")).toArray())
         rows.append({value.toObject().value(QLatin1String("path")).toString(),
                      value.toObject().value(QLatin1String("status")).toString()});
     return rows;
@@ -101,8 +102,7 @@ protected:
         UiTest::RestoreProgramState();
     }
 
-    template <typename Form = TForm1>
-    std::unique_ptr<Form> window()
+    template <typename Form = TForm1> std::unique_ptr<Form> window()
     {
         auto form = std::make_unique<Form>();
         form->edOutputDir->setText(output);
@@ -110,7 +110,8 @@ protected:
         form->show();
         return form;
     }
-    QString clip(const QString& name, double seconds = 1.0, const QString& size = QStringLiteral("160x120"))
+    QString clip(const QString& name, double seconds = 1.0,
+                 const QString& size = QStringLiteral("160x120"))
     {
         const QString path = sources + QLatin1Char('/') + name;
         TestSupport::ClipSpec spec;
@@ -121,7 +122,8 @@ protected:
     }
     QString outputOf(const QString& name) const
     {
-        return output + QStringLiteral("Converted-") + QFileInfo(name).completeBaseName() + QStringLiteral(".mp4");
+        return output + QStringLiteral("Converted-") + QFileInfo(name).completeBaseName()
+               + QStringLiteral(".mp4");
     }
 
     std::shared_ptr<UiTest::Recorders> recorders;
@@ -133,7 +135,8 @@ protected:
 // when run on its own.
 TEST(CrashChild, ConvertsUntilKilled)
 {
-    const QStringList files = qEnvironmentVariable("QUELMORA_TEST_CHILD_FILES").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList files = qEnvironmentVariable("QUELMORA_TEST_CHILD_FILES")
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (files.isEmpty())
         GTEST_SKIP() << "started only by the crash test";
     UiTest::FreshProgramState();
@@ -154,7 +157,8 @@ TEST_F(WorkspaceBatchTest, KilledInTheMiddleOfABatchTheListComesBackAndTheRestCo
 {
     const QString stateHome = TestSupport::NewFolder(QStringLiteral("state"));
     const QString state = stateHome + QStringLiteral("/quelmora");
-    const QStringList files{clip(QStringLiteral("first.mp4")), clip(QStringLiteral("long.mp4"), 8.0, QStringLiteral("320x240")),
+    const QStringList files{clip(QStringLiteral("first.mp4")),
+                            clip(QStringLiteral("long.mp4"), 8.0, QStringLiteral("320x240")),
                             clip(QStringLiteral("last.mp4"))};
 
     QProcess child;
@@ -164,16 +168,19 @@ TEST_F(WorkspaceBatchTest, KilledInTheMiddleOfABatchTheListComesBackAndTheRestCo
     environment.insert(QStringLiteral("QUELMORA_TEST_CHILD_OUTPUT"), output);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CrashChild.*")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=CrashChild.*")});
     ASSERT_TRUE(child.waitForStarted(20000));
 
     // Killed while the long clip converts: the first is converted and its file published,
     // the long one's hidden output is being written, and the saved list says so.
-    const bool midBatch = WaitFor([&] {
-        const auto saved = savedStatuses(state);
-        return saved.size() == 3 && saved[0].second == RowStatus::Converted
-            && saved[1].second == RowStatus::Converting && !hiddenFiles(output).isEmpty();
-    }, 120000);
+    const bool midBatch = WaitFor(
+        [&] {
+            const auto saved = savedStatuses(state);
+            return saved.size() == 3 && saved[0].second == RowStatus::Converted
+                   && saved[1].second == RowStatus::Converting && !hiddenFiles(output).isEmpty();
+        },
+        120000);
     const QList<qint64> encoders = TestSupport::ProcessesWithImage(EncoderPath());
     ::kill(pid_t(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished(20000));
@@ -191,7 +198,8 @@ TEST_F(WorkspaceBatchTest, KilledInTheMiddleOfABatchTheListComesBackAndTheRestCo
     TForm1 form;
     ASSERT_TRUE(form.keepListIn(std::make_unique<JobListStore>(state)));
     EXPECT_EQ(UiTest::Captions(form), files);
-    EXPECT_EQ(statuses(form), (QStringList{RowStatus::Converted, RowStatus::Ready, RowStatus::Ready}));
+    EXPECT_EQ(statuses(form),
+              (QStringList{RowStatus::Converted, RowStatus::Ready, RowStatus::Ready}));
     EXPECT_EQ(form.rowOutput(0), outputOf(files[0]));
     EXPECT_EQ(form.progressLine(), QStringLiteral("3 files came back from the last session."));
 
@@ -224,14 +232,16 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
     form->addFiles({a, b, c});
 
     form->btnConvert->click();
-    EXPECT_EQ(statuses(*form), (QStringList{RowStatus::Converted, QStringLiteral("Error: Cannot find the file"),
-                                            RowStatus::Converted}));
+    EXPECT_EQ(statuses(*form),
+              (QStringList{RowStatus::Converted, QStringLiteral("Error: Cannot find the file"),
+                           RowStatus::Converted}));
     EXPECT_EQ(StoredOutputFolder(), std::optional<QString>(typed));
     EXPECT_EQ(form->progressLine(), QStringLiteral("2 converted, 1 failed"));
     EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("2 converted, 1 failed"));
     EXPECT_EQ(form->ProgressBar1->value(), 0);
     TestSupport::WaitUntil([] { return false; }, 400);
-    EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("2 converted, 1 failed")) << "kept until the list changes";
+    EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("2 converted, 1 failed"))
+        << "kept until the list changes";
     const QDateTime aPublished = modified(outputOf(a));
     const QDateTime cPublished = modified(outputOf(c));
 
@@ -281,7 +291,8 @@ struct WatchedForm : TForm1 {
 
 TEST_F(WorkspaceBatchTest, TheBarShowsTheWholeBatchAndTheRowItsOwnFile)
 {
-    const QStringList files{clip(QStringLiteral("one.mp4"), 2.0), clip(QStringLiteral("two.mp4"), 3.0)};
+    const QStringList files{clip(QStringLiteral("one.mp4"), 2.0),
+                            clip(QStringLiteral("two.mp4"), 3.0)};
     auto form = window<WatchedForm>();
     form->addFiles(files);
     form->btnConvert->click();
@@ -320,20 +331,29 @@ TEST_F(WorkspaceBatchTest, ATooltipTellsWhatTheSourceHoldsAndWhatItBecame)
     const QString path = clip(QStringLiteral("look.mp4"), 3.0, QStringLiteral("320x240"));
     auto form = window();
     form->addFiles({path});
-    ASSERT_TRUE(WaitFor([&] { return form->rowToolTip(0).contains(QStringLiteral("Length")); }, 60000))
+    ASSERT_TRUE(
+        WaitFor([&] { return form->rowToolTip(0).contains(QStringLiteral("Length")); }, 60000))
         << qPrintable(form->rowToolTip(0));
-    const double seconds = TestSupport::Probe(path).value(QLatin1String("format")).toObject()
-                               .value(QLatin1String("duration")).toString().toDouble();
+    const double seconds = TestSupport::Probe(path)
+                               .value(QLatin1String("format"))
+                               .toObject()
+                               .value(QLatin1String("duration"))
+                               .toString()
+                               .toDouble();
     const Preset& preset = PresetAt(FastestPreset);
-    const qint64 estimate = qint64((preset.videoBitRate.toDouble() + preset.audioBitRate.toDouble()) / 8 * seconds);
+    const qint64 estimate =
+        qint64((preset.videoBitRate.toDouble() + preset.audioBitRate.toDouble()) / 8 * seconds);
     const QStringList before = form->rowToolTip(0).split(QLatin1Char('\n'));
-    EXPECT_EQ(before, (QStringList{path, QStringLiteral("Length 0:03 \u00b7 320 \u00d7 240 \u00b7 25 fps"),
-                                   QStringLiteral("Tracks: 1 video (h264), 1 audio (aac)"),
-                                   QStringLiteral("Estimated output: about ") + FormatFileSize(estimate)}));
+    EXPECT_EQ(before,
+              (QStringList{path, QStringLiteral("Length 0:03 \u00b7 320 \u00d7 240 \u00b7 25 fps"),
+                           QStringLiteral("Tracks: 1 video (h264), 1 audio (aac)"),
+                           QStringLiteral("Estimated output: about ") + FormatFileSize(estimate)}));
 
     // Before Convert, the progress line sets the estimate against the folder's free space.
-    ASSERT_TRUE(WaitFor([&] { return form->ProgressBar1->text().startsWith(QStringLiteral("About")); }, 5000));
-    EXPECT_TRUE(form->ProgressBar1->text().startsWith(QStringLiteral("About ") + FormatFileSize(estimate) + QStringLiteral(" to write \u00b7 ")))
+    ASSERT_TRUE(WaitFor(
+        [&] { return form->ProgressBar1->text().startsWith(QStringLiteral("About")); }, 5000));
+    EXPECT_TRUE(form->ProgressBar1->text().startsWith(
+        QStringLiteral("About ") + FormatFileSize(estimate) + QStringLiteral(" to write \u00b7 ")))
         << qPrintable(form->ProgressBar1->text());
     EXPECT_TRUE(form->ProgressBar1->text().endsWith(QStringLiteral(" free in the output folder")));
 
@@ -341,7 +361,8 @@ TEST_F(WorkspaceBatchTest, ATooltipTellsWhatTheSourceHoldsAndWhatItBecame)
     ASSERT_EQ(statusOf(*form, 0), RowStatus::Converted);
     const QString published = outputOf(path);
     EXPECT_EQ(form->rowToolTip(0).split(QLatin1Char('\n')).last(),
-              QStringLiteral("Converted to %1 (%2)").arg(published, FormatFileSize(QFileInfo(published).size())));
+              QStringLiteral("Converted to %1 (%2)")
+                  .arg(published, FormatFileSize(QFileInfo(published).size())));
 }
 
-} // namespace
+}  // namespace
