@@ -151,13 +151,12 @@ JobListStore::Loaded JobListStore::load()
 
     loaded.rows.clear();
     const QString aside = setAside();
-    loaded.problem =
-        aside.isEmpty()
-            ? QStringLiteral("The list saved by the last session could not be used (%1).")
-                  .arg(problem)
-            : QStringLiteral(
-                  "The list saved by the last session could not be used (%1); it was kept as %2.")
-                  .arg(problem, aside);
+    // Only the file's name: it is shown in the progress line, which must hold no path.
+    loaded.problem = aside.isEmpty()
+        ? QStringLiteral("The list saved by the last session could not be used (%1).").arg(problem)
+        : QStringLiteral("The list saved by the last session could not be used (%1); it was "
+                         "kept beside it as %2.")
+              .arg(problem, QFileInfo(aside).fileName());
     return loaded;
 }
 
