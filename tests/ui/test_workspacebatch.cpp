@@ -86,6 +86,25 @@ QList<QPair<QString, QString>> savedStatuses(const QString& folder)
     return rows;
 }
 
+// What the window shows whenever the batch tells its progress.
+struct ProgressSample {
+    int barValue;
+    QString barText;
+    QString rowStatus;
+    QVariant rowFill;
+};
+
+struct WatchedForm : TForm1 {
+    QList<ProgressSample> samples;
+    void batchProgressChanged(const BatchProgress& progress) override
+    {
+        TForm1::batchProgressChanged(progress);
+        const QTreeWidgetItem* item = Lv->topLevelItem(progress.row);
+        samples.append({ProgressBar1->value(), ProgressBar1->text(), item->text(2),
+                        item->data(2, StatusDelegate::ProgressRole)});
+    }
+};
+
 class WorkspaceBatchTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -224,7 +243,7 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
     const QString a = clip(QStringLiteral("a.mp4"));
     const QString b = sources + QStringLiteral("/b.mp4");  // not there yet: it fails
     const QString c = clip(QStringLiteral("c.mp4"));
-    auto form = window();
+    auto form = window<WatchedForm>();
     // Typed, not picked: the batch takes it and it is remembered.
     const QString typed = TestSupport::NewFolder(QStringLiteral("typed"));
     form->edOutputDir->setText(typed);
@@ -250,7 +269,12 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
     form->Lv->topLevelItem(0)->setSelected(true);
     form->Lv->topLevelItem(1)->setSelected(true);
     ASSERT_TRUE(form->makeRowMenu() && form->actConvertAgain->isEnabled());
+    form->samples.clear();
     form->actConvertAgain->trigger();
+    // The batch is that one row: the others are not counted.
+    ASSERT_FALSE(form->samples.isEmpty());
+    for (const ProgressSample& sample : form->samples)
+        EXPECT_TRUE(sample.barText.startsWith(QStringLiteral("File 1 of 1 \u00b7 "))) << qPrintable(sample.barText);
     EXPECT_EQ(statuses(*form), QStringList(3, RowStatus::Converted));
     EXPECT_EQ(form->progressLine(), QStringLiteral("1 converted"));
     EXPECT_EQ(modified(outputOf(a)), aPublished);
@@ -269,25 +293,6 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
     EXPECT_NE(form->progressLine(), QStringLiteral("3 converted"));
     EXPECT_EQ(form->btnConvert->text(), QStringLiteral("&Convert"));
 }
-
-// What the window shows whenever the batch tells its progress.
-struct ProgressSample {
-    int barValue;
-    QString barText;
-    QString rowStatus;
-    QVariant rowFill;
-};
-
-struct WatchedForm : TForm1 {
-    QList<ProgressSample> samples;
-    void batchProgressChanged(const BatchProgress& progress) override
-    {
-        TForm1::batchProgressChanged(progress);
-        const QTreeWidgetItem* item = Lv->topLevelItem(progress.row);
-        samples.append({ProgressBar1->value(), ProgressBar1->text(), item->text(2),
-                        item->data(2, StatusDelegate::ProgressRole)});
-    }
-};
 
 TEST_F(WorkspaceBatchTest, TheBarShowsTheWholeBatchAndTheRowItsOwnFile)
 {
