@@ -274,7 +274,8 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
     // The batch is that one row: the others are not counted.
     ASSERT_FALSE(form->samples.isEmpty());
     for (const ProgressSample& sample : form->samples)
-        EXPECT_TRUE(sample.barText.startsWith(QStringLiteral("File 1 of 1 \u00b7 "))) << qPrintable(sample.barText);
+        EXPECT_TRUE(sample.barText.startsWith(QStringLiteral("File 1 of 1 \u00b7 ")))
+            << qPrintable(sample.barText);
     EXPECT_EQ(statuses(*form), QStringList(3, RowStatus::Converted));
     EXPECT_EQ(form->progressLine(), QStringLiteral("1 converted"));
     EXPECT_EQ(modified(outputOf(a)), aPublished);
