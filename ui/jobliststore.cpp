@@ -57,7 +57,7 @@ JobListStore::~JobListStore()
 QString JobListStore::defaultFolder()
 {
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification: a relative path is invalid and ignored.
+    // As the XDG base directories have it: a relative path is invalid and ignored.
     if (base.isEmpty() || !base.startsWith(u'/'))
         base = QDir::homePath() + QStringLiteral("/.local/state");
     return base + QStringLiteral("/quelmora");
