@@ -111,6 +111,16 @@ struct Batch {
     OutputNames names;
     QElapsedTimer clock;
     BatchSummary summary;
+    QList<int> included;  // the rows the batch converts, in order
+
+    int fileNumber(int row) const { return int(included.indexOf(row)) + 1; }
+    QList<double> includedDurations() const
+    {
+        QList<double> result;
+        for (int row : included)
+            result << durations.value(row, -1.0);
+        return result;
+    }
 };
 
 // The progress bar of the row, and the whole batch's progress told to the view with it.
@@ -123,9 +133,10 @@ public:
         m_batch.view.setProgressPosition(position);
         BatchProgress progress;
         progress.row = m_row;
-        progress.fileNumber = m_row + 1;
+        progress.fileNumber = m_batch.fileNumber(m_row);
         progress.fileCount = m_batch.fileCount;
-        progress.fraction = BatchFraction(m_batch.durations, m_row, position);
+        progress.fraction =
+            BatchFraction(m_batch.includedDurations(), progress.fileNumber - 1, position);
         progress.secondsLeft = BatchSecondsLeft(m_batch.clock.elapsed(), progress.fraction);
         m_batch.view.batchProgressChanged(progress);
     }
@@ -212,6 +223,8 @@ bool stillFits(const RowStart& start, BatchView& view)
 // that would fail before its encoder starts is left to be made ready in the usual order.
 std::unique_ptr<RowStart> startAhead(Batch& batch, int row)
 {
+    while (row < batch.view.rowCount() && !batch.view.rowIncluded(row))
+        ++row;
     if (row >= batch.view.rowCount() || stopOrClose())
         return nullptr;
     std::unique_ptr<RowStart> start = prepareRow(batch, row);
@@ -290,7 +303,7 @@ std::unique_ptr<RowStart> convertRow(Batch& batch, RowStart& start, const QStrin
 void tellRowStarted(Batch& batch, int row)
 {
     BatchView& view = batch.view;
-    view.rowStarted(row, row + 1, batch.fileCount);
+    view.rowStarted(row, batch.fileNumber(row), batch.fileCount);
     view.setRowStatus(row, RowStatus::Converting);
     ErrorText.clear();
     view.setProgressPosition(0);
@@ -314,7 +327,12 @@ QString pickFinalName(Batch& batch, RowStart& start)
 // One batch from the checks to the end-of-batch actions.
 void runBatch(BatchView& view, const RunTimings& timings)
 {
-    if (view.rowCount() == 0) {
+    QList<int> included;
+    for (int row = 0; row < view.rowCount(); ++row) {
+        if (view.rowIncluded(row))
+            included << row;
+    }
+    if (included.isEmpty()) {
         view.showWarning(NoFiles);
         setBatchButtons(view, false);
         return;
@@ -335,14 +353,16 @@ void runBatch(BatchView& view, const RunTimings& timings)
     for (int row = 0; row < rowCount; ++row)
         sources << absoluteSource(view.rowCaption(row));
     Batch batch(view, timings, sources);
+    batch.included = included;
+    batch.fileCount = int(included.size());
     batch.summary.outputFolder = folder;
     batch.clock.start();
     // The first row's look is waited for (Stop or a close meanwhile ends the batch before
     // any row starts); the others are taken in the background as the rows convert.
-    batch.looks.lookAhead(1);
-    batch.looks.lookAt(0, sources.at(0), stopOrClose);
+    batch.looks.lookAhead(included.first() + 1);
+    batch.looks.lookAt(included.first(), sources.at(included.first()), stopOrClose);
     if (!stopOrClose())
-        view.batchStarted(rowCount);
+        view.batchStarted(batch.fileCount);
 
     // An error raised in here leaves at once: the buttons stay as during the batch, so
     // Stop can still bring Add and Convert back. A row started ahead and not yet announced
@@ -356,6 +376,8 @@ void runBatch(BatchView& view, const RunTimings& timings)
         // left to convert then.
         if (row >= view.rowCount())
             break;
+        if (!view.rowIncluded(row))
+            continue;
         std::unique_ptr<RowStart> start = std::move(ahead);
         if (start && !stillFits(*start, view))
             start.reset();
@@ -368,7 +390,7 @@ void runBatch(BatchView& view, const RunTimings& timings)
         ++handled;
     }
     ahead.reset();
-    batch.summary.stopped += rowCount - handled;
+    batch.summary.stopped += batch.fileCount - handled;
     view.batchEnded(batch.summary);
 
     // However the loop ended; but a batch waiting to start right after this one has the

@@ -40,6 +40,8 @@ public:
     virtual int rowCount() const = 0;
     virtual QString rowCaption(int row) const = 0;
     virtual void setRowStatus(int row, const QString& status) = 0;
+    // Whether the batch converts `row`; a row left out keeps its status and is not counted.
+    virtual bool rowIncluded(int row) const { return (void)row, true; }
 
     // Read afresh for every row: a change during a batch applies from the next row.
     virtual QString outputFolderText() const = 0;

@@ -90,6 +90,12 @@ MediaStream readStream(const QJsonObject& object)
     stream.colorPrimaries = object.value(QLatin1String("color_primaries")).toString();
     stream.colorSpace = object.value(QLatin1String("color_space")).toString();
     stream.durationSeconds = numberField(object, "duration");
+    for (const char* field : {"avg_frame_rate", "r_frame_rate"}) {
+        int num = 0, den = 0;  // "30000/1001"; "0/0" when unknown
+        readPixelShape(object.value(QLatin1String(field)).toString().replace(u'/', u':'), num, den);
+        if (stream.frameRate <= 0 && num > 0 && den > 0)
+            stream.frameRate = double(num) / den;
+    }
     return stream;
 }
 

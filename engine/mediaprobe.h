@@ -31,6 +31,7 @@ struct MediaStream {
     QString colorPrimaries;      // "bt709", "bt2020", ...
     QString colorSpace;          // "bt709", "bt2020nc", ...
     double durationSeconds = -1; // the stream's own duration; -1 when not stated
+    double frameRate = 0;        // average frames per second (else the stated rate); 0 unknown
 };
 
 struct MediaInfo {

@@ -1,6 +1,10 @@
 // Folder picker, the user's video folder, opening folders and web addresses.
 #include "shellservices.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -8,7 +12,44 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "desktopbus.h"
+
 namespace {
+
+UrlOpener& urlOpener()
+{
+    static UrlOpener opener;
+    return opener;
+}
+
+bool openUrl(const QUrl& url)
+{
+    if (const UrlOpener& opener = urlOpener())
+        return opener(url);
+    return QDesktopServices::openUrl(url);
+}
+
+QStringList existingFiles(const QStringList& paths)
+{
+    QStringList files;
+    for (const QString& path : paths) {
+        if (!path.isEmpty() && QFileInfo(path).isFile() && !files.contains(path))
+            files << QFileInfo(path).absoluteFilePath();
+    }
+    return files;
+}
+
+void openFolders(const QStringList& files)
+{
+    QStringList folders;
+    for (const QString& file : files) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    for (const QString& folder : folders)
+        openUrl(QUrl::fromLocalFile(folder));
+}
 
 // Whether `path` holds anything but blanks and control characters.
 bool hasVisibleCharacter(const QString& path)
@@ -22,7 +63,7 @@ bool hasVisibleCharacter(const QString& path)
 
 void openLocalPath(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 } // namespace
@@ -59,7 +100,7 @@ void OpenWithShell(const QString& target)
     }
     const QUrl url(target, QUrl::StrictMode);
     if (url.isValid() && url.scheme().size() > 1)
-        QDesktopServices::openUrl(url);
+        openUrl(url);
     else if (!target.isEmpty())
         openLocalPath(target);
 }
@@ -69,4 +110,42 @@ void OpenFolder(const QString& path)
     // A folder path is opened as a folder, whatever its name looks like.
     if (!path.isEmpty() && QFileInfo(path).isDir())
         openLocalPath(path);
+}
+
+void SetUrlOpener(UrlOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+void OpenFiles(const QStringList& paths)
+{
+    for (const QString& file : existingFiles(paths))
+        openUrl(QUrl::fromLocalFile(file));
+}
+
+void ShowInFileManager(const QStringList& paths)
+{
+    const QStringList files = existingFiles(paths);
+    if (files.isEmpty())
+        return;
+    QDBusConnection bus = DesktopSessionBus();
+    if (!bus.isConnected()) {
+        openFolders(files);
+        return;
+    }
+    QStringList uris;
+    for (const QString& file : files)
+        uris << QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded());
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << uris << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, DesktopCallTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                     [files](QDBusPendingCallWatcher* done) {
+                         done->deleteLater();
+                         if (done->isError())
+                             openFolders(files);
+                     });
 }

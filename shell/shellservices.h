@@ -1,7 +1,11 @@
 // Folder picker, the user's video folder, opening folders and web addresses.
 #pragma once
 
+#include <functional>
+
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 class QWidget;
 
@@ -28,3 +32,19 @@ void OpenWithShell(const QString& target);
 // Opens the folder when it exists; otherwise does nothing. The path is always taken as a
 // path, never as an address, since it comes from what the user typed.
 void OpenFolder(const QString& path);
+
+// Every file, folder and address the program hands to the desktop goes through one call,
+// QDesktopServices::openUrl by default; tests replace it with a recorder (an empty function
+// restores the desktop's). It returns whether the desktop took the address.
+using UrlOpener = std::function<bool(const QUrl&)>;
+void SetUrlOpener(UrlOpener opener);
+
+// Opens each file with the desktop's program for it (a video with the player). Files that
+// do not exist are left out.
+void OpenFiles(const QStringList& paths);
+
+// Shows the files in the file manager with them selected, through the session bus's
+// org.freedesktop.FileManager1.ShowItems; without a file manager there (or when it answers
+// with an error), each file's folder is opened instead. Returns at once: the answer is
+// waited for in the background. Files that do not exist are left out.
+void ShowInFileManager(const QStringList& paths);

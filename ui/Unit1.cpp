@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,15 +18,22 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStorageInfo>
+#include <QToolTip>
 #include <QTreeWidget>
 
+#include "appsettings.h"
 #include "batch.h"
 #include "clickablelabel.h"
 #include "errorbox.h"
@@ -32,13 +41,15 @@
 #include "fileicon.h"
 #include "fileops.h"
 #include "filesizetext.h"
-#include "gridlinedelegate.h"
+#include "jobliststore.h"
 #include "launcherentry.h"
 #include "notifications.h"
+#include "outputfile.h"
 #include "presets.h"
-#include "appsettings.h"
+#include "rowlooks.h"
 #include "shellservices.h"
 #include "sleepinhibitor.h"
+#include "statusdelegate.h"
 #include "uFrmPowerOff.h"
 #include "uFrmSettings.h"
 #include "uRegistryFunctions.h"
@@ -65,7 +76,8 @@ bool isExistingFolder(const QString& path)
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QRect& geometry, const QString& hint = {})
+                        const QRect& geometry, const QString& hint, const QString& accessibleName,
+                        const QString& description)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -75,6 +87,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     button->setAutoDefault(true);
     if (!hint.isEmpty())
         button->setToolTip(hint);
+    button->setAccessibleName(accessibleName);
+    button->setAccessibleDescription(description);
     return button;
 }
 
@@ -110,6 +124,66 @@ int percentOf(double fraction)
     return std::clamp(int(fraction * 100.0), 0, 100);
 }
 
+// The job list; an empty one says what to do.
+class JobList : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTreeWidget::paintEvent(event);
+        if (topLevelItemCount() > 0)
+            return;
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                         Qt::AlignCenter | Qt::TextWordWrap, TForm1::emptyListHint());
+    }
+};
+
+bool isConverted(const QTreeWidgetItem* item)
+{
+    return item->text(StatusColumn) == RowStatus::Converted;
+}
+
+// Rows that failed or were stopped can be converted again.
+bool isRetryable(const QTreeWidgetItem* item)
+{
+    const QString status = item->text(StatusColumn);
+    return status == RowStatus::Stopped || status.startsWith(RowStatus::ErrorPrefix);
+}
+
+QString lengthText(double seconds)
+{
+    const qint64 whole = qint64(seconds + 0.5);
+    if (whole >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(whole / 3600)
+            .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString tracksText(const MediaInfo& info)
+{
+    QStringList parts;
+    for (const char* kind : {"video", "audio", "subtitle"}) {
+        QStringList codecs;
+        for (const MediaStream& stream : info.streams) {
+            if (stream.kind == QLatin1String(kind) && !stream.attachedPicture
+                && !codecs.contains(stream.codec))
+                codecs << stream.codec;
+        }
+        const int count = info.countOf(QLatin1String(kind));
+        if (count > 0)
+            parts << QStringLiteral("%1 %2 (%3)")
+                         .arg(count)
+                         .arg(QLatin1String(kind), codecs.join(QStringLiteral(", ")));
+    }
+    return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+}
+
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -133,8 +207,23 @@ TForm1::TForm1(QWidget* parent)
     setPalette(face);
     setAutoFillBackground(true);
 
+    m_looks = new RowLooks(this);
+    m_looks->setWanted(
+        [this](const QString& path) { return m_listedKeys.contains(listedKey(path)); });
     buildControls();
     loadPictures();
+
+    // Saves come at most a few times a second, however fast the rows change.
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(300);
+    connect(&m_saveTimer, &QTimer::timeout, this, Guarded([this] { saveNow(); }));
+    m_lineTimer.setSingleShot(true);
+    m_lineTimer.setInterval(150);
+    connect(&m_lineTimer, &QTimer::timeout, this, Guarded([this] { showIdleLine(); }));
+    connect(m_looks, &RowLooks::looked, this, [this] { m_lineTimer.start(); });
+    connect(edOutputDir, &QLineEdit::textChanged, this, [this] { m_lineTimer.start(); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { m_lineTimer.start(); });
+    rowsChanged();
 
     m_inhibitor = std::make_unique<SleepInhibitor>();
     m_notifier = new BatchNotifier([](const QString& folder) { OpenFolder(folder); }, this);
@@ -197,7 +286,7 @@ void TForm1::buildControls()
 
     Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 80, ClientWidth, 2));
 
-    Lv = new QTreeWidget(this);
+    Lv = new JobList(this);
     Lv->setObjectName(QStringLiteral("Lv"));
     Lv->setGeometry(16, 99, 697, 161);
     Lv->setColumnCount(3);
@@ -216,28 +305,43 @@ void TForm1::buildControls()
     Lv->setAllColumnsShowFocus(true);
     Lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lv->setIconSize(QSize(16, 16));
-    Lv->setItemDelegate(new GridLineDelegate(Lv));
+    Lv->setItemDelegate(new StatusDelegate(StatusColumn, Lv));
+    Lv->setAccessibleName(QStringLiteral("Files to convert"));
+    Lv->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    btnAddFiles = makeButton(this, "btnAddFiles", QStringLiteral("Add"), QRect(16, 275, 136, 28),
-                             QStringLiteral("Add new files"));
-    btnRemove = makeButton(this, "btnRemove", QStringLiteral("Remove"), QRect(160, 275, 136, 28),
-                           QStringLiteral("Remove selected items"));
-    btnClearAll = makeButton(this, "btnClearAll", QStringLiteral("Clear All"),
-                             QRect(304, 275, 136, 28), QStringLiteral("Clear all items"));
+    btnAddFiles = makeButton(this, "btnAddFiles", QStringLiteral("&Add"), QRect(16, 275, 136, 28),
+                             QStringLiteral("Add new files"), QStringLiteral("Add"),
+                             QStringLiteral("Adds video files to the list (Ctrl+O)"));
+    btnRemove = makeButton(this, "btnRemove", QStringLiteral("&Remove"), QRect(160, 275, 136, 28),
+                           QStringLiteral("Remove selected items"), QStringLiteral("Remove"),
+                           QStringLiteral("Removes the selected files from the list (Delete)"));
+    btnClearAll =
+        makeButton(this, "btnClearAll", QStringLiteral("C&lear All"), QRect(304, 275, 136, 28),
+                   QStringLiteral("Clear all items"), QStringLiteral("Clear All"),
+                   QStringLiteral("Removes every file from the list"));
 
     Bevel2 = MakeBevel(this, "Bevel2", QRect(0, 322, 734, 2));
-    Label2 = makeLabel<QLabel>(this, "Label2", QStringLiteral("Save video files in this folder:"),
+    Label2 = makeLabel<QLabel>(this, "Label2", QStringLiteral("Save video files in this &folder:"),
                                QRect(16, 339, 137, 13), plain);
 
     edOutputDir = new QLineEdit(this);
     edOutputDir->setObjectName(QStringLiteral("edOutputDir"));
     edOutputDir->setGeometry(16, 361, 516, 28);
+    edOutputDir->setAccessibleName(QStringLiteral("Output folder"));
+    edOutputDir->setAccessibleDescription(
+        QStringLiteral("The folder the converted files are saved in (Alt+F)"));
+    Label2->setBuddy(edOutputDir);
     Button3 = makeButton(this, "Button3", QStringLiteral("..."), QRect(538, 361, 33, 28),
-                         QStringLiteral("Browse..."));
-    Button4 = makeButton(this, "Button4", QStringLiteral("Open"), QRect(576, 361, 136, 28));
+                         QStringLiteral("Browse..."), QStringLiteral("Browse"),
+                         QStringLiteral("Chooses the output folder in a folder picker (Alt+B)"));
+    // "..." has no letter to underline: Alt+B is its key.
+    Button3->setShortcut(QKeySequence(Qt::ALT | Qt::Key_B));
+    Button4 = makeButton(this, "Button4", QStringLiteral("&Open"), QRect(576, 361, 136, 28), {},
+                         QStringLiteral("Open"),
+                         QStringLiteral("Opens the output folder in the file manager"));
 
     Bevel3 = MakeBevel(this, "Bevel3", QRect(0, 407, 734, 2));
-    Label3 = makeLabel<QLabel>(this, "Label3", QStringLiteral("Video conversion parameters:"),
+    Label3 = makeLabel<QLabel>(this, "Label3", QStringLiteral("Video conversion &parameters:"),
                                QRect(16, 421, 140, 13), plain);
 
     ComboBox1 = new QComboBox(this);
@@ -245,6 +349,10 @@ void TForm1::buildControls()
     ComboBox1->setGeometry(16, 442, 697, 21);
     ComboBox1->addItems(PresetDisplayTexts());
     ComboBox1->setCurrentIndex(0);
+    ComboBox1->setAccessibleName(QStringLiteral("Conversion preset"));
+    ComboBox1->setAccessibleDescription(
+        QStringLiteral("The device and quality the files are converted for (Alt+P)"));
+    Label3->setBuddy(ComboBox1);
 
     Bevel4 = MakeBevel(this, "Bevel4", QRect(0, 482, 734, 2));
 
@@ -254,17 +362,44 @@ void TForm1::buildControls()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
+    ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
+    ProgressBar1->setAccessibleDescription(QStringLiteral("The whole batch's progress"));
 
-    btnConvert = makeButton(this, "btnConvert", QStringLiteral("Convert"), QRect(16, 540, 136, 28));
+    btnConvert = makeButton(this, "btnConvert", QStringLiteral("&Convert"), QRect(16, 540, 136, 28),
+                            {}, QStringLiteral("Convert"),
+                            QStringLiteral("Converts the files not converted yet"));
     btnConvert->setFont(bold);
-    btnStop = makeButton(this, "btnStop", QStringLiteral("Stop"), QRect(160, 540, 136, 28));
+    btnStop = makeButton(this, "btnStop", QStringLiteral("&Stop"), QRect(160, 540, 136, 28), {},
+                         QStringLiteral("Stop"),
+                         QStringLiteral("Stops the batch at the file being converted"));
     btnStop->setEnabled(false);
-    btnSettings = makeButton(this, "btnSettings", QStringLiteral("Settings"),
-                             QRect(577, 540, 136, 28));
+    btnSettings = makeButton(this, "btnSettings", QStringLiteral("Se&ttings"),
+                             QRect(577, 540, 136, 28), {}, QStringLiteral("Settings"),
+                             QStringLiteral("What happens when the batch is done"));
 
-    // Pictures and labels take no keyboard focus; the rest in the order they stand.
-    const QList<QWidget*> tabOrder{Lv, btnAddFiles, btnRemove, btnClearAll, edOutputDir, Button3,
-                                   Button4, ComboBox1, btnConvert, btnStop, btnSettings};
+    for (QLabel* picture : {Image1, Image3}) {
+        picture->setAccessibleName(QStringLiteral("Quelmora"));
+        picture->setAccessibleDescription(Label4->text());
+    }
+    Label4->setAccessibleName(Label4->text());
+    Label4->setAccessibleDescription(Label4->text());
+    Label2->setAccessibleDescription(edOutputDir->accessibleDescription());
+    Label3->setAccessibleDescription(ComboBox1->accessibleDescription());
+    Image2->setAccessibleName(Image2->toolTip());
+    Image2->setAccessibleDescription(QStringLiteral("Opens the maker's Facebook page"));
+    Label1->setAccessibleName(Label1->toolTip());
+    Label1->setAccessibleDescription(QStringLiteral("Opens the maker's web site"));
+    for (QFrame* bevel : {Bevel1, Bevel2, Bevel3, Bevel4}) {
+        bevel->setAccessibleName(QStringLiteral("Separator"));
+        bevel->setAccessibleDescription(QStringLiteral("A line between parts of the window"));
+    }
+
+    // The links in the banner come last: the list and its commands are what the window is for.
+    Image2->setFocusPolicy(Qt::TabFocus);
+    Label1->setFocusPolicy(Qt::TabFocus);
+    const QList<QWidget*> tabOrder{Lv,          btnAddFiles, btnRemove, btnClearAll, edOutputDir,
+                                   Button3,     Button4,     ComboBox1, btnConvert,  btnStop,
+                                   btnSettings, Image2,      Label1};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -278,6 +413,120 @@ void TForm1::buildControls()
     connect(btnStop, &QPushButton::clicked, this, Guarded([this] { btnStopClick(); }));
     connect(Label1, &ClickableLabel::clicked, this, Guarded([this] { Label1Click(); }));
     connect(Image2, &ClickableLabel::clicked, this, Guarded([this] { Image2Click(); }));
+
+    // What can be done with the selected rows: the context menu and keys.
+    const auto makeAction = [this](const QString& text, const QString& description, auto handler) {
+        auto* action = new QAction(text, this);
+        action->setToolTip(description);
+        action->setStatusTip(description);
+        connect(action, &QAction::triggered, this, Guarded(handler));
+        return action;
+    };
+    actPlay = makeAction(QStringLiteral("&Play"),
+                         QStringLiteral("Opens the converted files in the video player"),
+                         [this] { playSelected(); });
+    actShowInFolder = makeAction(QStringLiteral("Show in &folder"),
+                                 QStringLiteral("Shows the converted files in the file manager"),
+                                 [this] { showSelectedInFolder(); });
+    actConvertAgain =
+        makeAction(QStringLiteral("Convert a&gain"),
+                   QStringLiteral("Converts the selected files that failed or were stopped"),
+                   [this] { convertSelectedAgain(); });
+    actRemove = makeAction(QStringLiteral("&Remove"), btnRemove->accessibleDescription(),
+                           [this] { btnRemoveClick(); });
+    actRemove->setShortcut(QKeySequence::Delete);
+    actRemove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    actAdd = makeAction(QStringLiteral("&Add..."), btnAddFiles->accessibleDescription(),
+                        [this] { btnAddFilesClick(); });
+    actAdd->setShortcut(QKeySequence::Open);
+    actAdd->setShortcutContext(Qt::WindowShortcut);
+    actSelectAll =
+        makeAction(QStringLiteral("Select &all"), QStringLiteral("Selects every file of the list"),
+                   [this] { Lv->selectAll(); });
+    actSelectAll->setShortcut(QKeySequence::SelectAll);
+    actSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Lv->addActions({actRemove, actSelectAll});
+    addAction(actAdd);
+    connect(Lv, &QTreeWidget::itemActivated, this, Guarded([this] { playSelected(); }));
+    connect(Lv, &QTreeWidget::itemSelectionChanged, this, [this] { updateRowActions(); });
+    connect(Lv, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        std::unique_ptr<QMenu> menu = makeRowMenu();
+        menu->exec(Lv->viewport()->mapToGlobal(at));
+    });
+}
+
+std::unique_ptr<QMenu> TForm1::makeRowMenu()
+{
+    updateRowActions();
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setAccessibleName(QStringLiteral("File actions"));
+    menu->addActions({actPlay, actShowInFolder});
+    menu->addSeparator();
+    menu->addActions({actConvertAgain, actRemove});
+    menu->addSeparator();
+    menu->addActions({actAdd, actSelectAll});
+    return menu;
+}
+
+QList<QTreeWidgetItem*> TForm1::selectedItems() const
+{
+    // In list order, whatever order they were selected in; linear in the number of rows.
+    const int count = Lv->topLevelItemCount();
+    std::vector<char> selected(static_cast<std::size_t>(count), 0);
+    for (const QItemSelectionRange& range : Lv->selectionModel()->selection()) {
+        for (int row = std::max(0, range.top()); row <= std::min(range.bottom(), count - 1); ++row)
+            selected[static_cast<std::size_t>(row)] = 1;
+    }
+    QList<QTreeWidgetItem*> items;
+    for (int row = 0; row < count; ++row) {
+        if (selected[static_cast<std::size_t>(row)])
+            items << Lv->topLevelItem(row);
+    }
+    return items;
+}
+
+void TForm1::updateRowActions()
+{
+    if (!actPlay)
+        return;
+    bool output = false;
+    bool retryable = false;
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    for (const QTreeWidgetItem* item : selected) {
+        output = output || !item->data(FileColumn, OutputRole).toString().isEmpty();
+        retryable = retryable || isRetryable(item);
+    }
+    actPlay->setEnabled(output);
+    actShowInFolder->setEnabled(output);
+    actConvertAgain->setEnabled(retryable && btnConvert->isEnabled());
+    actRemove->setEnabled(!selected.isEmpty() && btnRemove->isEnabled());
+    actAdd->setEnabled(btnAddFiles->isEnabled());
+    actSelectAll->setEnabled(Lv->topLevelItemCount() > 0);
+}
+
+void TForm1::playSelected()
+{
+    QStringList files;
+    for (const QTreeWidgetItem* item : selectedItems())
+        files << item->data(FileColumn, OutputRole).toString();
+    OpenFiles(files);
+}
+
+void TForm1::showSelectedInFolder()
+{
+    QStringList files;
+    for (const QTreeWidgetItem* item : selectedItems())
+        files << item->data(FileColumn, OutputRole).toString();
+    ShowInFileManager(files);
+}
+
+void TForm1::convertSelectedAgain()
+{
+    if (!actConvertAgain->isEnabled())
+        return;
+    QList<QTreeWidgetItem*> rows = selectedItems();
+    rows.removeIf([](const QTreeWidgetItem* item) { return !isRetryable(item); });
+    convertRows(rows);
 }
 
 void TForm1::loadPictures()
@@ -310,23 +559,169 @@ void TForm1::FormCreate()
 
 void TForm1::addFiles(const QStringList& paths)
 {
-    QList<QTreeWidgetItem*> rows;
+    QList<SavedRow> rows;
     rows.reserve(paths.size());
-    for (const QString& path : paths) {
-        const QString key = listedKey(path);
+    for (const QString& path : paths)
+        rows.append({path, RowStatus::Ready, QString()});
+    restoreRows(rows);
+}
+
+void TForm1::restoreRows(const QList<SavedRow>& saved)
+{
+    QList<QTreeWidgetItem*> rows;
+    QStringList added;
+    rows.reserve(saved.size());
+    for (const SavedRow& row : saved) {
+        const QString key = listedKey(row.path);
         if (m_listedKeys.contains(key))
             continue;
         const int imageIndex = int(ImageList1.size());
-        ImageList1.append(FileTypeIcon(path));
-        auto* row = new QTreeWidgetItem(
-            QStringList{path, FormatFileSize(FileSize64(path)), RowStatus::Ready});
-        row->setIcon(FileColumn, ImageList1.at(imageIndex));
-        row->setData(FileColumn, ImageIndexRole, imageIndex);
-        rows.append(row);
+        ImageList1.append(FileTypeIcon(row.path));
+        auto* item = new QTreeWidgetItem(
+            QStringList{row.path, FormatFileSize(FileSize64(row.path)), row.status});
+        item->setIcon(FileColumn, ImageList1.at(imageIndex));
+        item->setData(FileColumn, ImageIndexRole, imageIndex);
+        if (!row.output.isEmpty())
+            item->setData(FileColumn, OutputRole, row.output);
+        describeRow(item);
+        rows.append(item);
+        added.append(row.path);
         m_listedKeys.insert(key);
     }
+    if (rows.isEmpty())
+        return;
     // One insertion for the whole selection: the view lays out once, not once per file.
     Lv->addTopLevelItems(rows);
+    rowsChanged();
+    if (m_batchDepth == 0)
+        m_looks->request(added);
+}
+
+// A screen reader says the file, then its size and status.
+void TForm1::describeRow(QTreeWidgetItem* item)
+{
+    const QString description =
+        QStringLiteral("%1, %2").arg(item->text(SizeColumn), item->text(StatusColumn));
+    item->setData(FileColumn, Qt::AccessibleDescriptionRole, description);
+    item->setData(SizeColumn, Qt::AccessibleDescriptionRole, description);
+    item->setData(StatusColumn, Qt::AccessibleDescriptionRole, description);
+}
+
+void TForm1::rowsChanged()
+{
+    m_lineMessage.clear();
+    const int count = Lv->topLevelItemCount();
+    Lv->setAccessibleDescription(count == 0   ? emptyListHint()
+                                 : count == 1 ? QStringLiteral("1 file")
+                                              : QStringLiteral("%1 files").arg(count));
+    Lv->viewport()->update();
+    statusChanged();
+}
+
+void TForm1::statusChanged()
+{
+    updateConvertCaption();
+    updateRowActions();
+    saveSoon();
+    m_lineTimer.start();
+}
+
+QString TForm1::emptyListHint()
+{
+    return QStringLiteral("Drop videos or folders here, or press Add");
+}
+
+void TForm1::updateConvertCaption()
+{
+    const int count = Lv->topLevelItemCount();
+    bool allConverted = count > 0;
+    for (int row = 0; row < count && allConverted; ++row)
+        allConverted = isConverted(Lv->topLevelItem(row));
+    btnConvert->setText(allConverted ? QStringLiteral("&Convert again")
+                                     : QStringLiteral("&Convert"));
+    btnConvert->setAccessibleName(allConverted ? QStringLiteral("Convert again")
+                                               : QStringLiteral("Convert"));
+    btnConvert->setAccessibleDescription(
+        allConverted ? QStringLiteral("Converts every file once more")
+                     : QStringLiteral("Converts the files not converted yet"));
+}
+
+// What Convert converts: the rows not converted yet; every row when all are.
+QList<QTreeWidgetItem*> TForm1::convertibleItems() const
+{
+    QList<QTreeWidgetItem*> all;
+    QList<QTreeWidgetItem*> pending;
+    for (int row = 0; row < Lv->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = Lv->topLevelItem(row);
+        all << item;
+        if (!isConverted(item))
+            pending << item;
+    }
+    return pending.isEmpty() ? all : pending;
+}
+
+bool TForm1::keepListIn(std::unique_ptr<JobListStore> store)
+{
+    if (!store->claim()) {
+        m_lineMessage = QStringLiteral(
+            "Another Quelmora window keeps its list: this one is not kept after it closes.");
+        showIdleLine();
+        return false;
+    }
+    const JobListStore::Loaded loaded = store->load();
+    m_store = std::move(store);
+    QList<SavedRow> rows = loaded.rows;
+    for (SavedRow& row : rows) {
+        // Its encoder ended with the session that started it.
+        if (row.status == RowStatus::Converting)
+            row.status = RowStatus::Ready;
+    }
+    restoreRows(rows);
+    m_saving = true;
+    const int restored = Lv->topLevelItemCount();
+    if (!loaded.problem.isEmpty())
+        m_lineMessage = loaded.problem;
+    else if (restored > 0)
+        m_lineMessage =
+            restored == 1
+                ? QStringLiteral("1 file came back from the last session.")
+                : QStringLiteral("%1 files came back from the last session.").arg(restored);
+    showIdleLine();
+    // What came back is saved as it now reads.
+    saveSoon();
+    return true;
+}
+
+void TForm1::closeBySignal()
+{
+    m_keepListOnClose = true;
+    close();
+}
+
+void TForm1::saveSoon()
+{
+    if (m_store && m_saving && !m_saveTimer.isActive())
+        m_saveTimer.start();
+}
+
+void TForm1::saveNow()
+{
+    m_saveTimer.stop();
+    if (!m_store || !m_saving)
+        return;
+    const int count = Lv->topLevelItemCount();
+    if (count == 0) {
+        m_store->remove();
+        return;
+    }
+    QList<SavedRow> rows;
+    rows.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        const QTreeWidgetItem* item = Lv->topLevelItem(row);
+        rows.append({item->text(FileColumn), item->text(StatusColumn),
+                     item->data(FileColumn, OutputRole).toString()});
+    }
+    m_store->save(rows);
 }
 
 void TForm1::btnAddFilesClick()
@@ -367,12 +762,14 @@ void TForm1::btnRemoveClick()
         }
         Lv->model()->removeRows(row + 1, last - row);
     }
+    rowsChanged();
 }
 
 void TForm1::btnClearAllClick()
 {
     Lv->clear();
     m_listedKeys.clear();
+    rowsChanged();
 }
 
 void TForm1::Button3Click()
@@ -404,6 +801,21 @@ void TForm1::btnSettingsClick()
 
 void TForm1::btnConvertClick()
 {
+    convertRows(convertibleItems());
+}
+
+void TForm1::convertRows(const QList<QTreeWidgetItem*>& rows)
+{
+    for (int row = 0; row < Lv->topLevelItemCount(); ++row)
+        Lv->topLevelItem(row)->setData(FileColumn, IncludedRole, false);
+    for (QTreeWidgetItem* item : rows)
+        item->setData(FileColumn, IncludedRole, true);
+    // A typed folder that the batch takes is remembered, as one chosen with "..." is.
+    const QString folder = edOutputDir->text();
+    if (!rows.isEmpty() && isExistingFolder(AbsoluteFolderPath(folder))
+        && StoredOutputFolder() != folder)
+        StoreOutputFolder(folder);
+
     // An error that leaves the batch early skips its end: the display is ended here then, so
     // the title comes back and the machine may sleep again.
     const int depth = m_batchDepth;
@@ -439,6 +851,16 @@ void TForm1::WMSysCommand(unsigned command)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     WMSysCommand(SC_CLOSE);
+    // A normal close forgets the list; a close by a signal keeps it as it stands for the next
+    // start. Either way nothing is saved after the close.
+    if (m_store && m_saving) {
+        if (m_keepListOnClose)
+            saveNow();
+        else
+            m_store->remove();
+    }
+    m_saving = false;
+    m_saveTimer.stop();
     // The batch ends before its next row; nothing keeps the machine awake past the close.
     m_inhibitor->release();
     if (m_batchDepth > 0)
@@ -469,8 +891,37 @@ QString TForm1::rowCaption(int row) const
 
 void TForm1::setRowStatus(int row, const QString& status)
 {
-    if (QTreeWidgetItem* item = Lv->topLevelItem(row))
-        item->setText(StatusColumn, status);
+    QTreeWidgetItem* item = Lv->topLevelItem(row);
+    if (!item)
+        return;
+    item->setText(StatusColumn, status);
+    if (status != RowStatus::Converting)
+        item->setData(StatusColumn, StatusDelegate::ProgressRole, QVariant());
+    describeRow(item);
+    statusChanged();
+}
+
+bool TForm1::rowIncluded(int row) const
+{
+    const QTreeWidgetItem* item = Lv->topLevelItem(row);
+    return item && item->data(FileColumn, IncludedRole).toBool();
+}
+
+void TForm1::rowEnded(int row, const QString& status, const QString& outputPath)
+{
+    (void)status;
+    QTreeWidgetItem* item = Lv->topLevelItem(row);
+    if (!item)
+        return;
+    item->setData(FileColumn, OutputRole, outputPath.isEmpty() ? QVariant() : QVariant(outputPath));
+    item->setData(StatusColumn, StatusDelegate::ProgressRole, QVariant());
+    statusChanged();
+}
+
+QString TForm1::rowOutput(int row) const
+{
+    const QTreeWidgetItem* item = Lv->topLevelItem(row);
+    return item ? item->data(FileColumn, OutputRole).toString() : QString();
 }
 
 QString TForm1::outputFolderText() const
@@ -492,6 +943,7 @@ void TForm1::setButtonEnabled(BatchButton button, bool enabled)
     case BatchButton::Remove: btnRemove->setEnabled(enabled); break;
     case BatchButton::Stop: btnStop->setEnabled(enabled); break;
     }
+    updateRowActions();
 }
 
 bool TForm1::shutdownWhenDone() const
@@ -509,18 +961,22 @@ void TForm1::showWarning(const QString& text)
     ShowMessageBox(QMessageBox::Warning, text);
 }
 
+// The file's own progress is drawn in its row's status cell; the bar shows the whole batch.
 void TForm1::setProgressMaximum(int maximum)
 {
-    m_progressMaximum = std::max(0, maximum);
-    // Qt draws a range of 0..0 as a busy indicator; an empty bar is meant.
-    ProgressBar1->setRange(0, std::max(1, m_progressMaximum));
-    ProgressBar1->setValue(std::clamp(ProgressBar1->value(), 0, m_progressMaximum));
+    m_rowMaximum = std::max(0, maximum);
 }
 
 void TForm1::setProgressPosition(int position)
 {
+    QTreeWidgetItem* item = Lv->topLevelItem(m_currentRow);
+    if (!item || item->text(StatusColumn) != RowStatus::Converting)
+        return;
     // Like a native progress bar, a position outside the range is held at its ends.
-    ProgressBar1->setValue(std::clamp(position, 0, m_progressMaximum));
+    const double fraction =
+        m_rowMaximum > 0 ? std::clamp(double(position) / m_rowMaximum, 0.0, 1.0) : 0.0;
+    if (item->data(StatusColumn, StatusDelegate::ProgressRole) != QVariant(fraction))
+        item->setData(StatusColumn, StatusDelegate::ProgressRole, fraction);
 }
 
 bool TForm1::acceptsDrop(const QMimeData* data) const
@@ -585,6 +1041,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         case QEvent::DragEnter: dragEnterEvent(static_cast<QDragEnterEvent*>(event)); return true;
         case QEvent::DragMove: dragMoveEvent(static_cast<QDragMoveEvent*>(event)); return true;
         case QEvent::Drop: dropEvent(static_cast<QDropEvent*>(event)); return true;
+        case QEvent::ToolTip: {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QTreeWidgetItem* item = Lv->itemAt(help->pos());
+            if (!item) {
+                QToolTip::hideText();
+                return true;
+            }
+            const int row = Lv->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
+            // A source not looked at yet (or changed since) is looked at now.
+            m_looks->request({item->text(FileColumn)});
+            QToolTip::showText(help->globalPos(), rowToolTip(row), Lv->viewport());
+            return true;
+        }
         default: break;
         }
     }
@@ -612,12 +1081,17 @@ void TForm1::batchStarted(int fileCount)
     m_fraction = 0;
     m_secondsLeft.reset();
     m_shownPercent = -1;
+    m_lineMessage.clear();
+    m_looks->setPaused(true);
+    ProgressBar1->setRange(0, 1000);
+    ProgressBar1->setValue(0);
     showBatchProgress();
 }
 
 void TForm1::rowStarted(int row, int fileNumber, int fileCount)
 {
-    (void)row;
+    m_currentRow = row;
+    m_rowMaximum = 0;
     m_fileNumber = fileNumber;
     m_fileCount = fileCount;
     showBatchProgress();
@@ -636,8 +1110,12 @@ void TForm1::showBatchProgress()
 {
     if (m_batchDepth == 0)
         return;
-    ProgressBar1->setFormat(batchProgressText(std::max(1, m_fileNumber), m_fileCount, m_fraction, m_secondsLeft));
+    const QString text =
+        batchProgressText(std::max(1, m_fileNumber), m_fileCount, m_fraction, m_secondsLeft);
+    ProgressBar1->setFormat(text);
     ProgressBar1->setTextVisible(true);
+    ProgressBar1->setValue(int(std::clamp(m_fraction, 0.0, 1.0) * 1000));
+    ProgressBar1->setAccessibleDescription(text);
     const int percent = percentOf(m_fraction);
     if (percent == m_shownPercent)
         return;
@@ -650,6 +1128,8 @@ void TForm1::showBatchProgress()
 void TForm1::batchEnded(const BatchSummary& summary)
 {
     m_notifier->notifyBatchEnded(summary.converted, summary.failed, summary.stopped, summary.outputFolder);
+    // Kept in the window too, with or without a notification service, until the list changes.
+    m_lineMessage = batchSummaryLine(summary);
     endBatchDisplay(m_batchDepth - 1);
 }
 
@@ -661,11 +1141,135 @@ void TForm1::endBatchDisplay(int depth)
     if (m_batchDepth > 0)
         return;
     setWindowTitle(m_idleTitle);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->resetFormat();
+    ProgressBar1->setValue(0);
     HideLauncherProgress();
     m_inhibitor->release();
     m_shownPercent = -1;
+    m_currentRow = -1;
+    m_looks->setPaused(false);
+    showIdleLine();
+}
+
+QString TForm1::batchSummaryLine(const BatchSummary& summary)
+{
+    QStringList parts;
+    if (summary.converted > 0)
+        parts << QStringLiteral("%1 converted").arg(summary.converted);
+    if (summary.failed > 0)
+        parts << QStringLiteral("%1 failed").arg(summary.failed);
+    if (summary.stopped > 0)
+        parts << QStringLiteral("%1 stopped").arg(summary.stopped);
+    return parts.isEmpty() ? QStringLiteral("Nothing converted") : parts.join(QStringLiteral(", "));
+}
+
+void TForm1::showIdleLine()
+{
+    if (m_batchDepth > 0)
+        return;
+    const QString text = progressLine();
+    ProgressBar1->setFormat(text);
+    ProgressBar1->setTextVisible(!text.isEmpty());
+    ProgressBar1->setAccessibleDescription(text.isEmpty() ? QStringLiteral("No batch is running")
+                                                          : text);
+}
+
+qint64 TForm1::estimatedOutputSize(const QString& path) const
+{
+    const MediaInfo* info = m_looks->find(path);
+    if (!info || !info->probed || !(info->durationSeconds > 0))
+        return -1;
+    const Preset& preset = PresetAt(ComboBox1->currentIndex());
+    double bitsPerSecond = preset.videoBitRate.toDouble();
+    if (info->firstAudio())
+        bitsPerSecond += preset.audioBitRate.toDouble();
+    return qint64(bitsPerSecond / 8 * info->durationSeconds);
+}
+
+QString TForm1::progressLine() const
+{
+    if (!m_lineMessage.isEmpty())
+        return m_lineMessage;
+    const QList<QTreeWidgetItem*> rows = convertibleItems();
+    if (rows.isEmpty())
+        return QString();
+    qint64 total = 0;
+    int known = 0;
+    for (const QTreeWidgetItem* item : rows) {
+        const qint64 size = estimatedOutputSize(item->text(FileColumn));
+        if (size >= 0) {
+            total += size;
+            ++known;
+        }
+    }
+    const int count = int(rows.size());
+    QString text;
+    if (known == 0)
+        text = m_looks->idle() ? QStringLiteral("The output size cannot be estimated")
+                               : QStringLiteral("Estimating the output size...");
+    else if (known < count)
+        text = QStringLiteral("About %1 to write for %2 of %3 files")
+                   .arg(FormatFileSize(total))
+                   .arg(known)
+                   .arg(count);
+    else
+        text = QStringLiteral("About %1 to write").arg(FormatFileSize(total));
+    const QString folder = AbsoluteFolderPath(edOutputDir->text());
+    const QStorageInfo storage(folder);
+    if (!isExistingFolder(folder) || !storage.isValid())
+        return text + QStringLiteral(" \u00b7 the output folder does not exist");
+    const qint64 free = storage.bytesAvailable();
+    text += QStringLiteral(" \u00b7 %1 free in the output folder").arg(FormatFileSize(free));
+    if (known > 0 && total > free)
+        text += QStringLiteral(" \u00b7 not enough space");
+    return text;
+}
+
+QString TForm1::rowToolTip(int row) const
+{
+    const QTreeWidgetItem* item = Lv->topLevelItem(row);
+    if (!item)
+        return QString();
+    const QString path = item->text(FileColumn);
+    QStringList lines{path};
+    const MediaInfo* info = m_looks->find(path);
+    if (!info) {
+        lines << QStringLiteral("Looking at the file...");
+    } else if (!info->probed) {
+        lines << QStringLiteral("The file could not be looked at (%1)").arg(info->error);
+    } else {
+        QStringList shape;
+        shape << (info->durationSeconds > 0
+                      ? QStringLiteral("Length %1").arg(lengthText(info->durationSeconds))
+                      : QStringLiteral("Length unknown"));
+        if (const MediaStream* video = info->firstVideo()) {
+            const bool turned = video->rotation == 90 || video->rotation == 270;
+            shape << QStringLiteral("%1 \u00d7 %2")
+                         .arg(turned ? video->height : video->width)
+                         .arg(turned ? video->width : video->height);
+            if (video->frameRate > 0)
+                shape << QStringLiteral("%1 fps").arg(
+                    QLocale()
+                        .toString(video->frameRate, 'f', 2)
+                        .remove(QRegularExpression(QStringLiteral("[.,]?0+$"))));
+        }
+        lines << shape.join(QStringLiteral(" \u00b7 "));
+        lines << QStringLiteral("Tracks: %1").arg(tracksText(*info));
+    }
+    // How the batch converts the file (what is copied, what is re-encoded), once it is known.
+    const QString plan = item->data(FileColumn, PlanRole).toString();
+    if (!plan.isEmpty())
+        lines << plan;
+    const qint64 estimate = estimatedOutputSize(path);
+    if (estimate >= 0)
+        lines << QStringLiteral("Estimated output: about %1").arg(FormatFileSize(estimate));
+    const QString output = item->data(FileColumn, OutputRole).toString();
+    if (!output.isEmpty()) {
+        const qint64 size = FileSize64(output);
+        lines << (size >= 0
+                      ? QStringLiteral("Converted to %1 (%2)").arg(output, FormatFileSize(size))
+                      : QStringLiteral("Converted to %1 (no longer there)").arg(output));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool TForm1::confirmPowerOff()

@@ -4,9 +4,10 @@
 
 #include <memory>
 
-#include <QList>
 #include <QIcon>
+#include <QList>
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -14,6 +15,12 @@
 
 class BatchNotifier;
 class ClickableLabel;
+class JobListStore;
+class QAction;
+class QMenu;
+class QTreeWidgetItem;
+class RowLooks;
+struct SavedRow;
 class QMimeData;
 class QComboBox;
 class QFrame;
@@ -33,6 +40,17 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
     void setSettingsDialog(TFrmSettings* settings);
+
+    // Keeps the list in `store` from now on: when the store can be claimed (no other window
+    // holds it), a list left there by a session that did not close normally comes back (a
+    // row that was converting reads "Ready..." again; the progress line says how many files
+    // came back), and every change is saved, a few times a second at most. A normal close
+    // removes the saved list. Returns false when another window keeps its list there: this
+    // window then neither restores nor saves.
+    bool keepListIn(std::unique_ptr<JobListStore> store);
+    // A close asked for by a signal (a logout, Ctrl-C): the list is saved as it stands and
+    // kept for the next start, like after a crash.
+    void closeBySignal();
 
     // Fills the output folder: the stored folder when it exists, else the user's video
     // folder (not stored); the folder is then created when missing. Raises RegistryError for
@@ -58,7 +76,8 @@ public:
     void Button3Click();      // the folder picker ("..."); a chosen folder is shown and stored
     void Button4Click();      // opens the output folder in the file manager
     void btnSettingsClick();  // shows the settings dialog modally, centred over this window
-    void btnConvertClick();   // runs the batch over every row
+    void btnConvertClick();   // runs the batch over the rows not yet converted (all when
+                              // every row is converted)
     void btnStopClick();      // stops the batch at the row being converted
     void Label1Click();       // opens the maker's web site (the address label)
     void Image2Click();       // opens the maker's Facebook page (the follow-us picture)
@@ -68,10 +87,45 @@ public:
     // The index in ImageList1 of a row's icon.
     int rowImageIndex(int row) const;
 
+    // What can be done with the selected rows (the list's context menu and keys). Each
+    // action is disabled, not hidden, when it does not apply to the selection.
+    void playSelected();          // opens the converted files (also Enter, double-click)
+    void showSelectedInFolder();  // the file manager, with the converted files selected
+    void convertSelectedAgain();  // a batch of the selected rows that failed or were stopped
+    void updateRowActions();
+    // The context menu for the current selection, as the list shows it.
+    std::unique_ptr<QMenu> makeRowMenu();
+
+    // A row's tooltip: what a look at the source found, the estimated output, and once
+    // converted, the published file and its size.
+    QString rowToolTip(int row) const;
+    // The file published for a row; empty when none.
+    QString rowOutput(int row) const;
+    // The text under the list while no batch runs: what came back at start, the last batch's
+    // summary (until the list changes), or the estimated output against the free space.
+    QString progressLine() const;
+    // "12 converted, 1 failed": the counts that are not zero.
+    static QString batchSummaryLine(const BatchSummary& summary);
+    // The hint an empty list shows.
+    static QString emptyListHint();
+
+    // The item roles the window keeps on a row's first column.
+    static constexpr int OutputRole = Qt::UserRole + 1;    // the published file
+    static constexpr int IncludedRole = Qt::UserRole + 2;  // converted by the next batch
+    static constexpr int PlanRole = Qt::UserRole + 3;      // how the batch converts the file
+
+    QAction* actPlay = nullptr;
+    QAction* actShowInFolder = nullptr;
+    QAction* actConvertAgain = nullptr;
+    QAction* actRemove = nullptr;
+    QAction* actAdd = nullptr;
+    QAction* actSelectAll = nullptr;
+
     // BatchView.
     int rowCount() const override;
     QString rowCaption(int row) const override;
     void setRowStatus(int row, const QString& status) override;
+    bool rowIncluded(int row) const override;
     QString outputFolderText() const override;
     int presetIndex() const override;
     void setButtonEnabled(BatchButton button, bool enabled) override;
@@ -88,6 +142,8 @@ public:
     void batchStarted(int fileCount) override;
     void rowStarted(int row, int fileNumber, int fileCount) override;
     void batchProgressChanged(const BatchProgress& progress) override;
+    // Keeps the published file with its row (Play, Show in folder, the tooltip).
+    void rowEnded(int row, const QString& status, const QString& outputPath) override;
     // Tells the desktop how the batch went (a notification that can open the output folder).
     void batchEnded(const BatchSummary& summary) override;
     // Counts down before the power-off, with "Power off now" and "Cancel".
@@ -145,6 +201,22 @@ private:
     bool acceptsDrop(const QMimeData* data) const;
     bool takeDrop(QDropEvent* event) const;
     void showBatchProgress();
+    // The list's rows were added, removed or restored: the summary goes, the sources are
+    // looked at; statusChanged: only a status or a published file changed. Both save.
+    void rowsChanged();
+    void statusChanged();
+    void saveSoon();
+    void saveNow();
+    void restoreRows(const QList<SavedRow>& rows);
+    QList<QTreeWidgetItem*> selectedItems() const;
+    QList<QTreeWidgetItem*> convertibleItems() const;
+    // Runs a batch of `rows` (the rules of Convert: the typed folder is stored once the
+    // batch takes it).
+    void convertRows(const QList<QTreeWidgetItem*>& rows);
+    void showIdleLine();
+    void updateConvertCaption();
+    void describeRow(QTreeWidgetItem* item);
+    qint64 estimatedOutputSize(const QString& path) const;
     // Ends the window's batch display (title, bar text, task-bar icon, inhibitor) when the
     // outermost batch is over.
     void endBatchDisplay(int depth);
@@ -153,9 +225,6 @@ private:
     // The listed captions, case-folded, for the duplicate check: adding stays linear in the
     // number of files even with thousands of rows listed.
     QSet<QString> m_listedKeys;
-    // The progress maximum as the batch set it (the bar itself never gets a maximum of 0,
-    // which Qt would draw as a busy indicator).
-    int m_progressMaximum = 0;
 
     // The batch display: how many batches run (one inside another after Stop), the title
     // to come back to, and what the bar's text shows.
@@ -168,4 +237,17 @@ private:
     int m_shownPercent = -1;
     std::unique_ptr<SleepInhibitor> m_inhibitor;
     BatchNotifier* m_notifier = nullptr;
+
+    // The saved list and its coalesced saving; closing stops it.
+    std::unique_ptr<JobListStore> m_store;
+    QTimer m_saveTimer;
+    bool m_saving = false;
+    bool m_keepListOnClose = false;
+    // The row being converted and its own progress (drawn in its status cell).
+    int m_currentRow = -1;
+    int m_rowMaximum = 0;
+    // The progress line's message (what came back, the last summary) until the list changes.
+    QString m_lineMessage;
+    QTimer m_lineTimer;
+    RowLooks* m_looks = nullptr;
 };

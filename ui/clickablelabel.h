@@ -10,12 +10,15 @@ public:
     explicit ClickableLabel(QWidget* parent = nullptr);
 
 signals:
-    // A left-button press and release both inside the label.
+    // A left-button press and release both inside the label, or Space or Enter while it has
+    // the keyboard focus.
     void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_pressed = false;

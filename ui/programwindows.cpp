@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "errorbox.h"
+#include "jobliststore.h"
 #include "runstate.h"
 #include "termsignals.h"
 
@@ -12,6 +13,9 @@ ProgramWindows CreateProgramWindows()
     ProgramWindows windows;
     windows.Form1 = std::make_unique<TForm1>();
     RunShowingErrors([&] { windows.Form1->FormCreate(); });
+    // The list of a session that did not close normally comes back; unless another window
+    // of the program keeps its own list there.
+    RunShowingErrors([&] { windows.Form1->keepListIn(std::make_unique<JobListStore>()); });
 
     // The settings dialog has no parent: it belongs to the program, not to the main window,
     // and centres itself over the main window each time it is shown.
@@ -26,9 +30,9 @@ ProgramWindows CreateProgramWindows()
 
     // A logout (SIGTERM), Ctrl-C (SIGINT) or a closed terminal (SIGHUP) ends the program the
     // way closing the window does: a running batch terminates its encoder and removes its
-    // unfinished file before the program exits.
+    // unfinished file before the program exits. The list is kept for the next start.
     TForm1* form = windows.Form1.get();
-    WatchTerminationSignals([form](int) { form->close(); });
+    WatchTerminationSignals([form](int) { form->closeBySignal(); });
     QObject::connect(form, &QObject::destroyed, [] { WatchTerminationSignals({}); });
     return windows;
 }

@@ -42,6 +42,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;
     }
+    // The sample list is never kept: the state folder goes with the sandboxed home the script
+    // gives us.
+    qunsetenv("XDG_STATE_HOME");
     QuelmoraApplication app(argc, argv);
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(folder);
@@ -61,6 +64,7 @@ int main(int argc, char** argv)
     for (int row = 0; row < form.rowCount(); ++row)
         form.Lv->topLevelItem(row)->setText(1, sizes.value(row));
     form.setRowStatus(0, RowStatus::Converted);
+    form.rowStarted(1, 2, 4);
     form.setRowStatus(1, RowStatus::Converting);
     form.setProgressMaximum(312);
     form.setProgressPosition(118);

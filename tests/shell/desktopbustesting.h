@@ -1,5 +1,6 @@
 // A private D-Bus session bus for tests, and a service on it that answers and records the
-// calls the desktop services make (notifications, the screen saver inhibitor). The bus has
+// calls the desktop services make (notifications, the screen saver inhibitor, the file
+// manager's ShowItems). The bus has
 // no service files, so no real desktop service can be started on it.
 #pragma once
 
@@ -150,8 +151,8 @@ private:
     int m_lastId = 0;
 };
 
-// A private bus with the notification server and the screen saver on it, and the desktop
-// services pointed at it. On destruction the services are left with no bus at all.
+// A private bus with the notification server, the screen saver and the file manager on it,
+// and the desktop services pointed at it. On destruction the services are left with no bus at all.
 class DesktopOnPrivateBus {
 public:
     explicit DesktopOnPrivateBus(bool withServices = true)
@@ -163,10 +164,13 @@ public:
             m_thread.start();
             service->moveToThread(&m_thread);
             serviceConnection = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("test-desktop-services")));
-            for (const char* path : {"/org/freedesktop/Notifications", "/org/freedesktop/ScreenSaver"})
+            for (const char* path :
+                 {"/org/freedesktop/Notifications", "/org/freedesktop/ScreenSaver",
+                  "/org/freedesktop/FileManager1"})
                 serviceConnection->registerVirtualObject(QLatin1String(path), service.get());
             serviceConnection->registerService(QStringLiteral("org.freedesktop.Notifications"));
             serviceConnection->registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
+            serviceConnection->registerService(QStringLiteral("org.freedesktop.FileManager1"));
         }
         UseDesktopSessionBus(bus.address());
     }
@@ -176,6 +180,7 @@ public:
         if (serviceConnection) {
             serviceConnection->unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
             serviceConnection->unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
+            serviceConnection->unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
             QDBusConnection::disconnectFromBus(serviceConnection->name());
         }
         m_thread.quit();

@@ -92,20 +92,20 @@ TEST_F(MainWindowTest, ControlsStandWhereTheWindowWasDrawn)
         {"Image2", "ClickableLabel", {485, 23, 61, 24}, "", "Follow us on Facebook"},
         {"Bevel1", "QFrame", {0, 80, 730, 2}, "", ""},
         {"Lv", "QTreeWidget", {16, 99, 697, 161}, "", ""},
-        {"btnAddFiles", "QPushButton", {16, 275, 136, 28}, "Add", "Add new files"},
-        {"btnRemove", "QPushButton", {160, 275, 136, 28}, "Remove", "Remove selected items"},
-        {"btnClearAll", "QPushButton", {304, 275, 136, 28}, "Clear All", "Clear all items"},
+        {"btnAddFiles", "QPushButton", {16, 275, 136, 28}, "&Add", "Add new files"},
+        {"btnRemove", "QPushButton", {160, 275, 136, 28}, "&Remove", "Remove selected items"},
+        {"btnClearAll", "QPushButton", {304, 275, 136, 28}, "C&lear All", "Clear all items"},
         {"Bevel2", "QFrame", {0, 322, 734, 2}, "", ""},
         {"edOutputDir", "QLineEdit", {16, 361, 516, 28}, "", ""},
         {"Button3", "QPushButton", {538, 361, 33, 28}, "...", "Browse..."},
-        {"Button4", "QPushButton", {576, 361, 136, 28}, "Open", ""},
+        {"Button4", "QPushButton", {576, 361, 136, 28}, "&Open", ""},
         {"Bevel3", "QFrame", {0, 407, 734, 2}, "", ""},
         {"ComboBox1", "QComboBox", {16, 442, 697, 21}, "", ""},
         {"Bevel4", "QFrame", {0, 482, 734, 2}, "", ""},
         {"ProgressBar1", "QProgressBar", {16, 499, 697, 28}, "", ""},
-        {"btnConvert", "QPushButton", {16, 540, 136, 28}, "Convert", ""},
-        {"btnStop", "QPushButton", {160, 540, 136, 28}, "Stop", ""},
-        {"btnSettings", "QPushButton", {577, 540, 136, 28}, "Settings", ""},
+        {"btnConvert", "QPushButton", {16, 540, 136, 28}, "&Convert", ""},
+        {"btnStop", "QPushButton", {160, 540, 136, 28}, "&Stop", ""},
+        {"btnSettings", "QPushButton", {577, 540, 136, 28}, "Se&ttings", ""},
     };
     for (const ControlFact& fact : facts) {
         SCOPED_TRACE(fact.name);
@@ -122,8 +122,8 @@ TEST_F(MainWindowTest, ControlsStandWhereTheWindowWasDrawn)
     const struct { const char* name; QPoint corner; QString caption; } labels[] = {
         {"Label4", {84, 54}, "Convert video files to iPad compatible format"},
         {"Label1", {568, 27}, QStringLiteral(QUELMORA_WEBSITE_TEXT)},
-        {"Label2", {16, 339}, "Save video files in this folder:"},
-        {"Label3", {16, 421}, "Video conversion parameters:"},
+        {"Label2", {16, 339}, "Save video files in this &folder:"},
+        {"Label3", {16, 421}, "Video conversion &parameters:"},
     };
     for (const auto& fact : labels) {
         SCOPED_TRACE(fact.name);
@@ -185,9 +185,11 @@ TEST_F(MainWindowTest, WindowLookAndStartingStates)
         EXPECT_TRUE(b->isEnabled()) << qPrintable(b->objectName());
     EXPECT_FALSE(form->btnStop->isEnabled());
 
-    // Tab order follows the window from top to bottom; pictures and labels are skipped.
-    const QStringList order{"Lv", "btnAddFiles", "btnRemove", "btnClearAll", "edOutputDir", "Button3",
-                            "Button4", "ComboBox1", "btnConvert", "btnStop", "btnSettings"};
+    // Tab order follows the window from top to bottom; the banner's two links come last,
+    // pictures and plain labels are skipped.
+    const QStringList order{"Lv",          "btnAddFiles", "btnRemove", "btnClearAll", "edOutputDir",
+                            "Button3",     "Button4",     "ComboBox1", "btnConvert",  "btnStop",
+                            "btnSettings", "Image2",      "Label1"};
     QStringList chain;
     QWidget* w = form->Lv;
     do {

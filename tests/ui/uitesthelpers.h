@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -24,7 +25,24 @@
 #include "testsupport.h"
 #include "uFrmPowerOff.h"
 
+// Qt's own key simulation offers a key to the shortcuts first, through this function of Qt's.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods, const QString& text,
+                                               bool autorep, ushort count);
+
 namespace UiTest {
+
+// A key pressed and released on `widget` as the keyboard sends it: a shortcut that wants it
+// takes it, else the widget gets it.
+inline void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (qt_sendShortcutOverrideEvent(widget, 0, key, modifiers, QString(), false, 1))
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
 
 // Calls `answer` with the next modal window of type W once it is shown (polled every 10 ms
 // from the running event loop, which a modal window always has). The returned flag tells

@@ -1,0 +1,577 @@
+// The job list as a workspace: kept on disk and restored after a crash (one window at a time
+// owns it), the rows' actions by menu and keys, the rows' tooltips, the progress line, and a
+// window a keyboard and a screen reader can drive.
+#include <sys/stat.h>
+
+#include <memory>
+
+#include <QAccessible>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "../shell/desktopbustesting.h"
+#include "Unit1.h"
+#include "batch.h"
+#include "jobliststore.h"
+#include "shellservices.h"
+#include "uitesthelpers.h"
+
+namespace {
+
+using BusTest::DesktopOnPrivateBus;
+using BusTest::WaitFor;
+
+QString statusOf(const TForm1& form, int row)
+{
+    return form.Lv->topLevelItem(row)->text(2);
+}
+
+QStringList statuses(const TForm1& form)
+{
+    QStringList result;
+    for (int row = 0; row < form.rowCount(); ++row)
+        result << statusOf(form, row);
+    return result;
+}
+
+// The rows as the saved file holds them (read directly, as the next start would).
+QList<SavedRow> savedRows(const QString& folder)
+{
+    QFile file(folder + QStringLiteral("/joblist.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<SavedRow> rows;
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("rows")).toArray()) {
+        const QJsonObject row = value.toObject();
+        rows.append({row.value(QLatin1String("path")).toString(),
+                     row.value(QLatin1String("status")).toString(),
+                     row.value(QLatin1String("output")).toString()});
+    }
+    return rows;
+}
+
+QStringList pathsOf(const QList<SavedRow>& rows)
+{
+    QStringList paths;
+    for (const SavedRow& row : rows)
+        paths << row.path;
+    return paths;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList setAside(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("joblist.json.damaged-*")},
+                                  QDir::Files | QDir::Hidden);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The store on its own.
+
+TEST(JobListStoreTest, KeepsTheListInAPrivateFolderForOneWindowAtATime)
+{
+    const QString folder =
+        TestSupport::NewFolder(QStringLiteral("state")) + QStringLiteral("/deeper/quelmora");
+    auto first = std::make_unique<JobListStore>(folder);
+    ASSERT_TRUE(first->claim());
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "other accounts cannot list the user's files";
+
+    const QList<SavedRow> rows{{QStringLiteral("/v/a b.mkv"), RowStatus::Converted,
+                                QStringLiteral("/o/Converted-a b.mp4")},
+                               {QStringLiteral("/v/\u00e9t\u00e9.avi"),
+                                QStringLiteral("Error: Cannot find the file"), QString()}};
+    ASSERT_TRUE(first->save(rows));
+    ASSERT_EQ(::stat(QFile::encodeName(first->filePath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(first->load().rows, rows);
+
+    // A second copy of the program cannot take the list, nor write it, while the first lives.
+    JobListStore second(folder);
+    EXPECT_FALSE(second.claim());
+    EXPECT_FALSE(second.save({}));
+    EXPECT_TRUE(second.load().rows.isEmpty());
+    EXPECT_EQ(savedRows(folder), rows);
+
+    // Once the first is gone (however it ended: the kernel drops the lock), the list is free.
+    first.reset();
+    ASSERT_TRUE(second.claim());
+    EXPECT_EQ(second.load().rows, rows);
+    second.remove();
+    EXPECT_FALSE(QFileInfo::exists(second.filePath()));
+}
+
+TEST(JobListStoreTest, ADamagedOrForeignFileIsSetAsideNeverTrusted)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut short",
+         R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/v/a.mp4","sta)"},
+        {"empty", ""},
+        {"not ours", R"({"format":"something-else","version":1,"rows":[]})"},
+        {"a later version", R"({"format":"quelmora-job-list","version":2,"rows":[]})"},
+        {"a row without a path",
+         R"({"format":"quelmora-job-list","version":1,"rows":[{"status":"Ready..."}]})"},
+        {"a row that is no object",
+         R"({"format":"quelmora-job-list","version":1,"rows":["/v/a.mp4"]})"},
+        {"binary", QByteArray("\x00\xff\xfe garbage", 12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = TestSupport::NewFolder(QStringLiteral("state"));
+        JobListStore store(folder);
+        ASSERT_TRUE(store.claim());
+        writeFile(store.filePath(), c.bytes);
+
+        const JobListStore::Loaded loaded = store.load();
+        EXPECT_TRUE(loaded.rows.isEmpty());
+        EXPECT_FALSE(loaded.problem.isEmpty());
+        // Set aside beside it, unchanged, never deleted.
+        EXPECT_FALSE(QFileInfo::exists(store.filePath()));
+        const QStringList aside = setAside(folder);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(readBytes(folder + QLatin1Char('/') + aside.first()), c.bytes);
+        EXPECT_TRUE(loaded.problem.contains(aside.first())) << qPrintable(loaded.problem);
+        // Nothing left to complain about at the next start.
+        EXPECT_TRUE(store.load().problem.isEmpty());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window with its saved list.
+
+class SavedListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiTest::FreshProgramState();
+        folder = TestSupport::NewFolder(QStringLiteral("state"));
+        sources = TestSupport::NewFolder(QStringLiteral("sources"));
+    }
+    void TearDown() override { UiTest::RestoreProgramState(); }
+
+    std::unique_ptr<TForm1> window(bool* claimed = nullptr)
+    {
+        auto form = std::make_unique<TForm1>();
+        const bool took = form->keepListIn(std::make_unique<JobListStore>(folder));
+        if (claimed)
+            *claimed = took;
+        return form;
+    }
+    QString source(const QString& name)
+    {
+        const QString path = sources + QLatin1Char('/') + name;
+        writeFile(path, "not really a video");
+        return path;
+    }
+
+    QString folder;
+    QString sources;
+};
+
+TEST_F(SavedListTest, AListLeftBehindComesBackWithItsStatuses)
+{
+    const QString output = sources + QStringLiteral("/Converted-b.mp4");
+    writeFile(output, QByteArray(6000, 'x'));
+    {
+        JobListStore left(folder);
+        ASSERT_TRUE(left.claim());
+        ASSERT_TRUE(left.save(
+            {{source("a.mp4"), RowStatus::Converting, QString()},
+             {source("b.mp4"), RowStatus::Converted, output},
+             {source("c.mp4"), QStringLiteral("Error: Cannot convert this file"), QString()},
+             {source("d.mp4"), RowStatus::Stopped, QString()},
+             {source("e.mp4"), RowStatus::Ready, QString()}}));
+    }
+    bool claimed = false;
+    auto form = window(&claimed);
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(statuses(*form), (QStringList{RowStatus::Ready, RowStatus::Converted,
+                                            QStringLiteral("Error: Cannot convert this file"),
+                                            RowStatus::Stopped, RowStatus::Ready}));
+    EXPECT_EQ(form->rowOutput(1), output);
+    EXPECT_TRUE(form->rowOutput(0).isEmpty());
+    EXPECT_EQ(form->progressLine(), QStringLiteral("5 files came back from the last session."));
+    EXPECT_EQ(form->ProgressBar1->text(), form->progressLine());
+    EXPECT_EQ(form->rowImageIndex(4), 4);
+
+    // Said once: the next change of the list replaces it.
+    form->addFiles({source("f.mp4")});
+    EXPECT_NE(form->progressLine(), QStringLiteral("5 files came back from the last session."));
+    ASSERT_TRUE(WaitFor([&] { return savedRows(folder).size() == 6; }, 5000));
+    EXPECT_EQ(savedRows(folder).first().status, RowStatus::Ready) << "saved as it now reads";
+
+    // A normal close forgets it.
+    form->close();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/joblist.json")));
+}
+
+TEST_F(SavedListTest, ChangesAreSavedTogetherAndASignalsCloseKeepsTheList)
+{
+    auto form = window();
+    form->addFiles({source("a.mp4"), source("b.mp4"), source("c.mp4")});
+    ASSERT_TRUE(WaitFor([&] { return savedRows(folder).size() == 3; }, 5000));
+
+    // A burst of changes is not written one by one while it happens: the file catches up
+    // shortly after.
+    for (int i = 0; i < 200; ++i)
+        form->setRowStatus(i % 3, i % 2 ? RowStatus::Converting : RowStatus::Ready);
+    form->setRowStatus(2, RowStatus::Stopped);
+    EXPECT_EQ(savedRows(folder).at(2).status, RowStatus::Ready);
+    ASSERT_TRUE(
+        WaitFor([&] { return savedRows(folder).at(2).status == RowStatus::Stopped; }, 5000));
+
+    form->Lv->topLevelItem(1)->setSelected(true);
+    form->btnRemoveClick();
+    form->setRowStatus(0, RowStatus::Converting);
+    form->closeBySignal();  // a logout: the list stays for the next start, as it stood
+    const QList<SavedRow> kept = savedRows(folder);
+    EXPECT_EQ(pathsOf(kept), (QStringList{sources + "/a.mp4", sources + "/c.mp4"}));
+    EXPECT_EQ(kept.first().status, RowStatus::Converting);
+
+    // Nothing is written after the close, whatever the ending batch still changes.
+    form->setRowStatus(0, RowStatus::Stopped);
+    TestSupport::WaitUntil([] { return false; }, 600);
+    EXPECT_EQ(savedRows(folder).first().status, RowStatus::Converting);
+    form.reset();
+    EXPECT_EQ(window()->rowCount(), 2);
+}
+
+TEST_F(SavedListTest, ASecondWindowNeitherRestoresNorOverwritesTheFirstOnesList)
+{
+    auto first = window();
+    first->addFiles({source("a.mp4")});
+    ASSERT_TRUE(WaitFor([&] { return savedRows(folder).size() == 1; }, 5000));
+
+    bool claimed = true;
+    auto second = window(&claimed);
+    EXPECT_FALSE(claimed);
+    EXPECT_EQ(second->rowCount(), 0) << "the first window's list is not taken over";
+    EXPECT_TRUE(second->progressLine().contains(QStringLiteral("Another Quelmora window")));
+    second->addFiles({source("x.mp4"), source("y.mp4")});
+    TestSupport::WaitUntil([] { return false; }, 800);
+    second->close();
+    EXPECT_EQ(pathsOf(savedRows(folder)), QStringList{sources + "/a.mp4"});
+
+    first->close();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/joblist.json")));
+}
+
+TEST_F(SavedListTest, ADamagedFileIsSetAsideAndTheWindowOpensEmpty)
+{
+    writeFile(folder + QStringLiteral("/joblist.json"),
+              "{\"format\": \"quelmora-job-list\", \"rows\": [");
+    bool claimed = false;
+    auto form = window(&claimed);
+    EXPECT_TRUE(claimed);
+    EXPECT_EQ(form->rowCount(), 0);
+    EXPECT_TRUE(form->progressLine().startsWith(
+        QStringLiteral("The list saved by the last session could not be used")))
+        << qPrintable(form->progressLine());
+    EXPECT_EQ(setAside(folder).size(), 1);
+    // The window goes on and keeps its new list.
+    form->addFiles({source("a.mp4")});
+    ASSERT_TRUE(WaitFor([&] { return savedRows(folder).size() == 1; }, 5000));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rows' actions.
+
+class RowActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiTest::FreshProgramState();
+        SetUrlOpener([this](const QUrl& url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+        folder = TestSupport::NewFolder(QStringLiteral("rows"));
+        form = std::make_unique<TForm1>();
+        form->edOutputDir->setText(folder);
+        // Rows as a batch leaves them: converted (with their files), failed, stopped, ready.
+        QStringList paths;
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            paths << folder + QStringLiteral("/%1.mp4").arg(QLatin1String(name));
+        form->addFiles(paths);
+        for (int row : {0, 3}) {
+            const QString output =
+                folder + QStringLiteral("/Converted-%1.mp4").arg(QChar(u'a' + row));
+            writeFile(output, QByteArray(6000, 'x'));
+            form->setRowStatus(row, RowStatus::Converted);
+            form->rowEnded(row, RowStatus::Converted, output);
+        }
+        form->setRowStatus(1, QStringLiteral("Error: Cannot convert this file"));
+        form->rowEnded(1, statusOf(*form, 1), QString());
+        form->setRowStatus(2, RowStatus::Stopped);
+        form->rowEnded(2, RowStatus::Stopped, QString());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->Lv->setFocus();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SetUrlOpener({});
+        UiTest::RestoreProgramState();
+    }
+
+    void select(const QList<int>& rows)
+    {
+        form->Lv->clearSelection();
+        for (int row : rows)
+            form->Lv->topLevelItem(row)->setSelected(true);
+        if (!rows.isEmpty())
+            form->Lv->setCurrentItem(form->Lv->topLevelItem(rows.first()), 0,
+                                     QItemSelectionModel::NoUpdate);
+    }
+    QString output(int row) const { return form->rowOutput(row); }
+
+    QString folder;
+    QStringList opened;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(RowActionsTest, TheMenuOffersEveryActionAndEnablesWhatFitsTheSelection)
+{
+    struct Enabled {
+        bool play, show, again, remove, add, selectAll;
+        bool operator==(const Enabled&) const = default;
+    };
+    const struct {
+        const char* what;
+        QList<int> rows;
+        Enabled enabled;
+    } cases[] = {
+        {"nothing selected", {}, {false, false, false, false, true, true}},
+        {"a converted row", {0}, {true, true, false, true, true, true}},
+        {"a failed row", {1}, {false, false, true, true, true, true}},
+        {"a stopped row", {2}, {false, false, true, true, true, true}},
+        {"a ready row", {4}, {false, false, false, true, true, true}},
+        {"converted and stopped", {2, 3}, {true, true, true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        select(c.rows);
+        std::unique_ptr<QMenu> menu = form->makeRowMenu();
+        QList<QAction*> items = menu->actions();
+        items.removeIf([](QAction* action) { return action->isSeparator(); });
+        // Disabled, never hidden: the menu always has the same six items.
+        ASSERT_EQ(items,
+                  (QList<QAction*>{form->actPlay, form->actShowInFolder, form->actConvertAgain,
+                                   form->actRemove, form->actAdd, form->actSelectAll}));
+        for (QAction* action : items)
+            EXPECT_TRUE(action->isVisible());
+        const Enabled enabled{
+            form->actPlay->isEnabled(),         form->actShowInFolder->isEnabled(),
+            form->actConvertAgain->isEnabled(), form->actRemove->isEnabled(),
+            form->actAdd->isEnabled(),          form->actSelectAll->isEnabled()};
+        EXPECT_EQ(enabled, c.enabled);
+    }
+
+    // While a batch runs the list cannot be changed and nothing else converts.
+    select({1, 2});
+    form->setButtonEnabled(BatchButton::Remove, false);
+    form->setButtonEnabled(BatchButton::Convert, false);
+    form->setButtonEnabled(BatchButton::AddFiles, false);
+    EXPECT_FALSE(form->actRemove->isEnabled());
+    EXPECT_FALSE(form->actConvertAgain->isEnabled());
+    EXPECT_FALSE(form->actAdd->isEnabled());
+    UiTest::PressKey(form->Lv, Qt::Key_Delete);
+    EXPECT_EQ(form->rowCount(), 5);
+}
+
+TEST_F(RowActionsTest, PlayOpensTheConvertedFilesByMenuEnterAndDoubleClick)
+{
+    select({0, 1, 3});
+    form->actPlay->trigger();
+    EXPECT_EQ(opened, (QStringList{output(0), output(3)})) << "a failed row has nothing to play";
+
+    opened.clear();
+    select({3});
+    UiTest::PressKey(form->Lv, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{output(3)});
+
+    opened.clear();
+    select({});
+    const QRect cell = form->Lv->visualItemRect(form->Lv->topLevelItem(0));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(
+            type, cell.center(), form->Lv->viewport()->mapToGlobal(cell.center()), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Lv->viewport(), &event);
+    }
+    EXPECT_EQ(opened, QStringList{output(0)});
+
+    // A converted file removed since is not handed to the player.
+    opened.clear();
+    QFile::remove(output(0));
+    select({0});
+    form->actPlay->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(RowActionsTest, ShowInFolderAsksTheFileManagerToSelectTheFiles)
+{
+    DesktopOnPrivateBus desktop;
+    ASSERT_TRUE(desktop.ready());
+    select({0, 2, 3});
+    form->actShowInFolder->trigger();
+    ASSERT_TRUE(
+        WaitFor([&] { return !desktop.service->callsOf(QStringLiteral("ShowItems")).isEmpty(); }));
+    const BusTest::RecordedCall call =
+        desktop.service->callsOf(QStringLiteral("ShowItems")).first();
+    EXPECT_EQ(call.interface, QStringLiteral("org.freedesktop.FileManager1"));
+    EXPECT_EQ(call.arguments.value(0).toStringList(),
+              (QStringList{QUrl::fromLocalFile(output(0)).toString(),
+                           QUrl::fromLocalFile(output(3)).toString()}));
+    TestSupport::WaitUntil([] { return false; }, 200);
+    EXPECT_TRUE(opened.isEmpty()) << "the file manager took it";
+}
+
+TEST_F(RowActionsTest, ShowInFolderOpensTheFolderWithoutAFileManager)
+{
+    DesktopOnPrivateBus desktop(false);  // a bus with nothing on it
+    ASSERT_TRUE(desktop.ready());
+    select({0, 3});
+    form->actShowInFolder->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{QFileInfo(output(0)).absolutePath()})
+        << "one folder, opened once";
+}
+
+TEST_F(RowActionsTest, KeysRemoveSelectAllAndAdd)
+{
+    // Delete removes the selected rows: one, then several.
+    select({1});
+    UiTest::PressKey(form->Lv, Qt::Key_Delete);
+    EXPECT_EQ(UiTest::Captions(*form), (QStringList{folder + "/a.mp4", folder + "/c.mp4",
+                                                    folder + "/d.mp4", folder + "/e.mp4"}));
+    select({0, 3});
+    UiTest::PressKey(form->Lv, Qt::Key_Delete);
+    EXPECT_EQ(UiTest::Captions(*form), (QStringList{folder + "/c.mp4", folder + "/d.mp4"}));
+
+    // In the folder box, Delete and Ctrl+A are the text's.
+    form->edOutputDir->setFocus();
+    UiTest::PressKey(form->edOutputDir, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(form->Lv->selectedItems().isEmpty());
+    EXPECT_TRUE(form->edOutputDir->hasSelectedText());
+    UiTest::PressKey(form->edOutputDir, Qt::Key_Delete);
+    EXPECT_EQ(form->rowCount(), 2);
+    EXPECT_TRUE(form->edOutputDir->text().isEmpty());
+
+    form->Lv->setFocus();
+    UiTest::PressKey(form->Lv, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form->Lv->selectedItems().size(), 2);
+
+    // Ctrl+O, from anywhere in the window, is Add.
+    auto answered =
+        UiTest::AnswerNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    UiTest::PressKey(form->btnSettings, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(*answered);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard and screen reader.
+
+TEST(AccessibleWindowTest, TabReachesEveryControlAndEachHasANameAndDescription)
+{
+    UiTest::FreshProgramState();
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.Lv->setFocus();
+    ASSERT_EQ(form.focusWidget(), form.Lv);
+
+    // The empty list says what to do, to the eye and to a screen reader.
+    EXPECT_EQ(TForm1::emptyListHint(), QStringLiteral("Drop videos or folders here, or press Add"));
+    EXPECT_EQ(form.Lv->accessibleDescription(), TForm1::emptyListHint());
+
+    QList<QWidget*> walked;
+    for (int i = 0; i < 30 && (walked.isEmpty() || form.focusWidget() != form.Lv); ++i) {
+        walked << form.focusWidget();
+        UiTest::PressKey(form.focusWidget(), Qt::Key_Tab);
+    }
+    const QList<QWidget*> expected{form.Lv,          form.btnAddFiles,      form.btnRemove,
+                                   form.btnClearAll, form.edOutputDir,      form.Button3,
+                                   form.Button4,     form.ComboBox1,        form.btnConvert,
+                                   form.btnSettings, (QWidget*)form.Image2, (QWidget*)form.Label1};
+    EXPECT_EQ(walked, expected) << "Stop is skipped while disabled";
+
+    for (QWidget* control : form.findChildren<QWidget*>()) {
+        if (control->parentWidget() != &form)
+            continue;
+        SCOPED_TRACE(qPrintable(control->objectName()));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+        EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty());
+    }
+
+    // Every button has its key, and no two share one.
+    QSet<QString> keys;
+    for (QPushButton* button : form.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(qPrintable(button->objectName()));
+        EXPECT_FALSE(button->shortcut().isEmpty());
+        EXPECT_FALSE(keys.contains(button->shortcut().toString()))
+            << qPrintable(button->shortcut().toString());
+        keys.insert(button->shortcut().toString());
+    }
+    for (QLabel* label : {form.Label2, form.Label3})
+        EXPECT_NE(label->buddy(), nullptr);
+
+    // The rows: each cell has a name and says the row's size and status.
+    const QString dir = TestSupport::NewFolder(QStringLiteral("rows"));
+    form.addFiles({dir + QStringLiteral("/a.mp4"), dir + QStringLiteral("/b.mp4")});
+    form.setRowStatus(1, RowStatus::Stopped);
+    EXPECT_EQ(form.Lv->accessibleDescription(), QStringLiteral("2 files"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form.Lv);
+    ASSERT_NE(list, nullptr);
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return table->rowCount() == 2; }, 5000));  // once laid out
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            QAccessibleInterface* cell = table->cellAt(row, column);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_FALSE(cell->text(QAccessible::Name).isEmpty());
+            EXPECT_TRUE(cell->text(QAccessible::Description).endsWith(statusOf(form, row)))
+                << qPrintable(cell->text(QAccessible::Description));
+        }
+    }
+    UiTest::RestoreProgramState();
+}
+
+}  // namespace

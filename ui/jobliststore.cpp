@@ -1,0 +1,190 @@
+// The job list on disk: a small JSON file, written through QSaveFile (a crash mid-write
+// leaves the previous list), guarded by a lock the kernel drops with the process.
+#include "jobliststore.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+
+const QString Format = QStringLiteral("quelmora-job-list");
+constexpr int Version = 1;
+// A list of many thousands of files stays far below this; anything larger is not ours.
+constexpr qint64 MaximumSize = 64 * 1024 * 1024;
+
+// The folder, private to the user: created with mode 0700, and one that exists must be a
+// real folder (not a link) owned by the user; group and other access are taken away.
+bool makePrivateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    QDir().mkpath(QFileInfo(folder).path());
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info { };
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || info.st_uid != ::getuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+}  // namespace
+
+JobListStore::JobListStore(const QString& folder)
+    : m_folder(folder.isEmpty() ? defaultFolder() : folder)
+{ }
+
+JobListStore::~JobListStore()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
+
+QString JobListStore::defaultFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    // As the XDG base directories have it: a relative path is invalid and ignored.
+    if (base.isEmpty() || !base.startsWith(u'/'))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/quelmora");
+}
+
+QString JobListStore::filePath() const
+{
+    return m_folder + QStringLiteral("/joblist.json");
+}
+
+bool JobListStore::claim()
+{
+    if (m_lockFd >= 0)
+        return true;
+    if (!makePrivateFolder(m_folder))
+        return false;
+    // The lock file stays; only the lock on it comes and goes. O_CLOEXEC keeps the encoders
+    // we start from holding it after we are gone.
+    const QByteArray lockPath = QFile::encodeName(m_folder + QStringLiteral("/joblist.lock"));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lockFd = fd;
+    return true;
+}
+
+QString JobListStore::setAside()
+{
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = filePath() + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = filePath() + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (::rename(QFile::encodeName(filePath()).constData(), QFile::encodeName(aside).constData())
+        != 0)
+        return QString();
+    return aside;
+}
+
+JobListStore::Loaded JobListStore::load()
+{
+    Loaded loaded;
+    if (!claimed())
+        return loaded;
+    const QFileInfo info(filePath());
+    if (!info.exists() && !info.isSymLink())
+        return loaded;
+
+    QString problem;
+    QJsonArray rows;
+    QFile file(filePath());
+    if (info.isSymLink() || !info.isFile())
+        problem = QStringLiteral("it is not a plain file");
+    else if (info.size() > MaximumSize)
+        problem = QStringLiteral("it is far too large");
+    else if (!file.open(QIODevice::ReadOnly))
+        problem = file.errorString();
+    else {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(file.read(MaximumSize), &error);
+        const QJsonObject top = document.object();
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            problem = QStringLiteral("it is damaged");
+        else if (top.value(QLatin1String("format")).toString() != Format
+                 || top.value(QLatin1String("version")).toInt() != Version
+                 || !top.value(QLatin1String("rows")).isArray())
+            problem = QStringLiteral("it was not written by this version of Quelmora");
+        else
+            rows = top.value(QLatin1String("rows")).toArray();
+    }
+    for (const QJsonValue& value : rows) {
+        if (!problem.isEmpty())
+            break;
+        const QJsonObject row = value.toObject();
+        SavedRow saved{row.value(QLatin1String("path")).toString(),
+                       row.value(QLatin1String("status")).toString(),
+                       row.value(QLatin1String("output")).toString()};
+        if (!value.isObject() || saved.path.isEmpty() || saved.status.isEmpty()
+            || saved.path.contains(QChar(0)) || saved.output.contains(QChar(0)))
+            problem = QStringLiteral("it is damaged");
+        else
+            loaded.rows.append(saved);
+    }
+    file.close();
+    if (problem.isEmpty())
+        return loaded;
+
+    loaded.rows.clear();
+    const QString aside = setAside();
+    // Only the file's name: it is shown in the progress line, which must hold no path.
+    loaded.problem = aside.isEmpty()
+        ? QStringLiteral("The list saved by the last session could not be used (%1).").arg(problem)
+        : QStringLiteral("The list saved by the last session could not be used (%1); it was "
+                         "kept beside it as %2.")
+              .arg(problem, QFileInfo(aside).fileName());
+    return loaded;
+}
+
+bool JobListStore::save(const QList<SavedRow>& rows)
+{
+    if (!claimed())
+        return false;
+    QJsonArray array;
+    for (const SavedRow& row : rows) {
+        QJsonObject object{{QStringLiteral("path"), row.path},
+                           {QStringLiteral("status"), row.status}};
+        if (!row.output.isEmpty())
+            object.insert(QStringLiteral("output"), row.output);
+        array.append(object);
+    }
+    const QJsonObject top{{QStringLiteral("format"), Format},
+                          {QStringLiteral("version"), Version},
+                          {QStringLiteral("rows"), array}};
+    QSaveFile file(filePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(top).toJson(QJsonDocument::Compact));
+    return file.commit();
+}
+
+void JobListStore::remove()
+{
+    if (claimed())
+        QFile::remove(filePath());
+}

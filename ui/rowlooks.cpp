@@ -1,0 +1,84 @@
+// The window's background looks at its sources.
+#include "rowlooks.h"
+
+RowLooks::RowLooks(QObject* parent) : QObject(parent)
+{
+    m_limit.setSingleShot(true);
+    m_limit.setInterval(LookLimitMs);
+    connect(&m_limit, &QTimer::timeout, this, [this] {
+        if (m_running)
+            m_running->cancel();
+    });
+}
+
+RowLooks::~RowLooks() = default;
+
+void RowLooks::request(const QStringList& paths)
+{
+    // The queue is only ever appended to; its done part is dropped once it is all done.
+    if (m_next >= m_queue.size()) {
+        m_queue.clear();
+        m_next = 0;
+    }
+    for (const QString& path : paths) {
+        const auto known = m_looks.constFind(path);
+        if (known == m_looks.cend() || !(known->stamp == StampOf(path)))
+            m_queue.append(path);
+    }
+    startNext();
+}
+
+void RowLooks::setPaused(bool paused)
+{
+    m_paused = paused;
+    if (!paused)
+        startNext();
+}
+
+const MediaInfo* RowLooks::find(const QString& path) const
+{
+    const auto known = m_looks.constFind(path);
+    return known == m_looks.cend() ? nullptr : &known->info;
+}
+
+void RowLooks::startNext()
+{
+    while (!m_running && !m_paused && m_next < m_queue.size()) {
+        const QString path = m_queue.at(m_next++);
+        if (m_wanted && !m_wanted(path))
+            continue;
+        const SourceStamp stamp = StampOf(path);
+        const auto known = m_looks.constFind(path);
+        if (known != m_looks.cend() && known->stamp == stamp)
+            continue;  // asked for twice
+        // A pipe or a device is never looked at: ffprobe would wait on it.
+        if (!stamp.regular) {
+            MediaInfo none;
+            none.error = stamp.file ? QStringLiteral("not a plain file")
+                                    : QStringLiteral("the file is missing");
+            m_looks.insert(path, {stamp, none});
+            emit looked(path);
+            continue;
+        }
+        m_runningPath = path;
+        m_runningStamp = stamp;
+        m_running = std::make_unique<MediaLook>(path, MediaLook::Priority::Background);
+        MediaLook* look = m_running.get();
+        m_limit.start();
+        look->onEnded(this, [this, look] {
+            if (m_running.get() == look)
+                finishRunning();
+        });
+    }
+}
+
+void RowLooks::finishRunning()
+{
+    m_limit.stop();
+    const MediaInfo info = m_running->wait(0);
+    m_looks.insert(m_runningPath, {m_runningStamp, info});
+    const QString path = m_runningPath;
+    m_running.reset();
+    emit looked(path);
+    startNext();
+}

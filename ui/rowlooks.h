@@ -1,0 +1,57 @@
+// Looks at the listed sources for the window (their tooltips and the size estimate): ffprobe
+// in the background, one file at a time at the lowest priority, never waited for. The
+// window's own process never reads a media file.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include "mediaprobe.h"
+#include "sourcelooks.h"
+
+class RowLooks : public QObject {
+    Q_OBJECT
+public:
+    explicit RowLooks(QObject* parent = nullptr);
+    ~RowLooks() override;
+
+    // Paths not looked at yet (or changed since their look) are queued in the order given.
+    // `wanted` is asked again when a path's turn comes: a row removed meanwhile is skipped.
+    void request(const QStringList& paths);
+    void setWanted(std::function<bool(const QString&)> wanted) { m_wanted = std::move(wanted); }
+    // While paused (a batch runs and looks at its sources itself) no new look starts.
+    void setPaused(bool paused);
+
+    // The finished look at `path`; null before it has ended.
+    const MediaInfo* find(const QString& path) const;
+    bool idle() const { return !m_running && m_next >= m_queue.size(); }
+
+    // Longest a look may take before it is given up (a dead network mount).
+    static constexpr int LookLimitMs = 20000;
+
+signals:
+    void looked(const QString& path);
+
+private:
+    struct Look {
+        SourceStamp stamp;
+        MediaInfo info;
+    };
+    void startNext();
+    void finishRunning();
+
+    QHash<QString, Look> m_looks;
+    QStringList m_queue;
+    qsizetype m_next = 0;
+    std::unique_ptr<MediaLook> m_running;
+    QString m_runningPath;
+    SourceStamp m_runningStamp;
+    QTimer m_limit;
+    bool m_paused = false;
+    std::function<bool(const QString&)> m_wanted;
+};

@@ -1,0 +1,27 @@
+// Drawing the status cell's progress fill.
+#include "statusdelegate.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+StatusDelegate::StatusDelegate(int statusColumn, QObject* parent)
+    : GridLineDelegate(parent), m_statusColumn(statusColumn)
+{ }
+
+void StatusDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const
+{
+    const QVariant progress = index.data(ProgressRole);
+    if (index.column() == m_statusColumn && progress.isValid()) {
+        const double fraction = std::clamp(progress.toDouble(), 0.0, 1.0);
+        QRect fill = option.rect.adjusted(1, 2, -2, -2);
+        fill.setWidth(int(fill.width() * fraction));
+        painter->save();
+        QColor colour = option.palette.color(QPalette::Highlight);
+        colour.setAlpha(90);
+        painter->fillRect(fill, colour);
+        painter->restore();
+    }
+    GridLineDelegate::paint(painter, option, index);
+}
