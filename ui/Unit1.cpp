@@ -473,6 +473,11 @@ void TForm1::setRowStatus(int row, const QString& status)
         item->setText(StatusColumn, status);
 }
 
+void TForm1::rowEnded(int row, const RowEnd& end)
+{
+    setRowStatus(row, end.status);
+}
+
 QString TForm1::outputFolderText() const
 {
     return edOutputDir->text();

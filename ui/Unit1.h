@@ -72,6 +72,8 @@ public:
     int rowCount() const override;
     QString rowCaption(int row) const override;
     void setRowStatus(int row, const QString& status) override;
+    // The row's end: its status column shows the end's text.
+    void rowEnded(int row, const RowEnd& end) override;
     QString outputFolderText() const override;
     int presetIndex() const override;
     void setButtonEnabled(BatchButton button, bool enabled) override;
