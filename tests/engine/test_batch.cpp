@@ -13,6 +13,7 @@
 #include "enginetesting.h"
 #include "errors.h"
 #include "fileops.h"
+#include "text.h"
 
 using namespace EngineTesting;
 
@@ -526,6 +527,63 @@ TEST_F(BatchTest, ARowStartedAheadEndsUnseenWhenItMayNotRun)
         EXPECT_EQ(view.batchEnds[0].stopped, 2 - c.rowsConverted);
         KillLeftovers(program.scriptedPids());
     }
+}
+
+// The encoder's log, as the running encoder `pid` writes it.
+QString LogOf(qint64 pid)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/fd/2").arg(pid)).symLinkTarget();
+}
+
+// The pipeline of the rows: while a finished output is read back, the next row's encoder
+// already works, into a log of its own; the view hears of that row only once the first one
+// has ended, and no row's log stays behind.
+TEST_F(BatchTest, TheNextEncoderRunsWhileAnOutputIsReadBack)
+{
+    const ProgramFolder program = ProgramFolder::scripted();
+    program.setScenario(Duration + QStringLiteral("sleep 500\n") + Progress
+                        + QStringLiteral("copy ") + GoodClip() + QStringLiteral("\n"));
+    addRow(QStringLiteral("one.avi"));
+    addRow(QStringLiteral("two.avi"));
+    QString firstLog;
+    view.onMaximum = [&](int row, int maximum) {
+        const QList<qint64> encoders = TestSupport::ProcessesWithImage(program.encoderPath());
+        if (row == 0 && maximum > 0 && encoders.size() == 1)
+            firstLog = LogOf(encoders.first());
+    };
+    bool nextAtWork = false;
+    bool nextSeen = true;
+    QString nextLog;
+    RunTimings timings = QuickTimings();
+    timings.readingBack = [&](int row) {
+        if (row != 0)
+            return;
+        // The first row's encoder has ended: any encoder alive now is the next row's.
+        nextAtWork = TestSupport::WaitUntil(
+            [&] {
+                const QList<qint64> encoders =
+                    TestSupport::ProcessesWithImage(program.encoderPath());
+                if (encoders.size() != 1)
+                    return false;
+                nextLog = LogOf(encoders.first());
+                return ReadWholeFile(nextLog).contains(QStringLiteral("Duration:"));
+            },
+            10000);
+        nextSeen = view.rowStarts.size() > 1 || view.statuses.count(1) > 0;
+    };
+    ConvertBatch(view, timings);
+
+    EXPECT_TRUE(nextAtWork) << "the next row's encoder runs during the read-back";
+    EXPECT_FALSE(nextSeen) << "the view hears of the next row only after the first has ended";
+    EXPECT_TRUE(firstLog.startsWith(TempFolderPath())) << firstLog.toStdString();
+    EXPECT_TRUE(nextLog.startsWith(TempFolderPath())) << nextLog.toStdString();
+    EXPECT_NE(firstLog, nextLog);
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+    EXPECT_EQ(view.lastStatus(1), QStringLiteral("Converted"));
+    EXPECT_EQ(view.rowStarts, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}}));
+    EXPECT_FALSE(QFileInfo::exists(firstLog));
+    EXPECT_FALSE(QFileInfo::exists(nextLog));
+    EXPECT_TRUE(StillAlive(program.scriptedPids(), 0).isEmpty());
 }
 
 // Rows cleared meanwhile (possible once a batch started inside this one has ended) end the
