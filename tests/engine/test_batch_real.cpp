@@ -178,8 +178,8 @@ TEST_F(RealBatchTest, StopDuringTheSecondRow)
     EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
     EXPECT_EQ(view.position(), 0);
     EXPECT_TRUE(view.idleButtons());
-    EXPECT_EQ(shutdownCalls, std::vector<unsigned>{EWX_POWEROFF | EWX_FORCE});
-    EXPECT_EQ(soundsPlayed, QStringList{SoundFilePath()});
+    EXPECT_TRUE(shutdownCalls.empty()) << "a stopped batch never powers off";
+    EXPECT_TRUE(soundsPlayed.isEmpty());
 
     EXPECT_GE(encoders.size(), 2) << "the encoder front and its FFmpeg were running";
     EXPECT_TRUE(StillAlive(encoders).isEmpty());
@@ -187,7 +187,7 @@ TEST_F(RealBatchTest, StopDuringTheSecondRow)
 }
 
 // The window closes during a conversion and the application quits: the loop ends, the
-// encoder goes, the end-of-batch actions still run (the sound file is absent here).
+// encoder goes, and nothing powers off or chimes.
 TEST_F(RealBatchTest, CloseDuringABatch)
 {
     const ProgramFolder program = ProgramFolder::real();
@@ -208,7 +208,7 @@ TEST_F(RealBatchTest, CloseDuringABatch)
     EXPECT_EQ(view.lastStatus(0), QStringLiteral("Stopped"));
     EXPECT_FALSE(QFileInfo::exists(outputOf(view.rows.at(0))));
     EXPECT_EQ(view.statuses.count(1), 0u);
-    EXPECT_EQ(shutdownCalls, std::vector<unsigned>{EWX_POWEROFF | EWX_FORCE});
+    EXPECT_TRUE(shutdownCalls.empty());
     EXPECT_TRUE(soundsPlayed.isEmpty());
     EXPECT_GE(encoders.size(), 2);
     EXPECT_TRUE(StillAlive(encoders).isEmpty());
@@ -586,7 +586,8 @@ TEST_F(RealBatchTest, EncoderStuckWithoutProgressIsEnded)
 // This program's encoder logs left in the private runtime folder.
 QStringList LogsIn(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("conversion_output1-*")}, QDir::Files);
+    return QDir(folder).entryList({QStringLiteral("conversion_output1-%1*").arg(getpid())},
+                                  QDir::Files);
 }
 
 // A runtime folder whose log cannot be written (full, or a file size limit) says what is
