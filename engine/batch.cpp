@@ -311,7 +311,7 @@ RowFacts superviseRow(Batch& batch, RowStart& start)
 // Only an output that would be published if it is complete is read back.
 bool worthReadingBack(RowFacts facts)
 {
-    facts.stopRequested = StopRequested;
+    facts.stopRequested = stopOrClose();
     facts.check = OutputCheck::Good;
     return DecideRowOutcome(facts).publish;
 }
@@ -327,7 +327,8 @@ OutputCheck readBack(const RowStart& start, const RowFacts& facts)
 // converted; the temporary file goes in every case.
 RowEnd decideAndPublish(Batch& batch, RowStart& start, RowFacts& facts, const QString& finalPath)
 {
-    facts.stopRequested = StopRequested;
+    // A close counts as Stop here: a read-back it cut short proves nothing about the file.
+    facts.stopRequested = stopOrClose();
     RowOutcome outcome = DecideRowOutcome(facts);
     if (outcome.publish) {
         facts.publishError = start.output->publish(finalPath);

@@ -23,7 +23,7 @@ struct RowFacts {
     // free space, the temporary output could not be made); the encoder did not run.
     FailureCause failureBeforeRun;
     EncoderRunResult run;       // how the encoder ran and what it recorded
-    bool stopRequested = false; // Stop pressed at any time during the row
+    bool stopRequested = false;  // Stop pressed, or a close, at any time during the row
     qint64 outputSize = -1;     // bytes of the temporary output; -1 when there is none
     bool sourceChanged = false; // the source's size or modification time changed meanwhile
     OutputCheck check = OutputCheck::NotChecked;

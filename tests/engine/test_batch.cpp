@@ -258,15 +258,22 @@ TEST_F(BatchTest, StopAfterTheEncoderFinishedKeepsOnlyACompleteOutput)
     struct Case {
         const char* name;
         QString scenario;
-        bool duringReadBack;  // else during the last poll
+        enum { LastPoll, ReadBack, QuitDuringReadBack } moment;
         QString status;
     };
     const QString notAnMp4 =
         Duration + QStringLiteral("output 7000\n") + Progress + QStringLiteral("exit 0\n");
     const std::vector<Case> cases = {
-        {"during the last poll, output complete", goodRun(), false, QStringLiteral("Converted")},
-        {"during the read-back, output complete", goodRun(), true, QStringLiteral("Converted")},
-        {"during the last poll, output no MP4", notAnMp4, false, QStringLiteral("Stopped")},
+        {"during the last poll, output complete", goodRun(), Case::LastPoll,
+         QStringLiteral("Converted")},
+        {"during the read-back, output complete", goodRun(), Case::ReadBack,
+         QStringLiteral("Converted")},
+        {"during the last poll, output no MP4", notAnMp4, Case::LastPoll,
+         QStringLiteral("Stopped")},
+        // The program quitting cuts the read-back short: nothing is proven, nothing kept, and
+        // the row is no failure of the file.
+        {"the program quits during the read-back", goodRun(), Case::QuitDuringReadBack,
+         QStringLiteral("Stopped")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,10 +285,16 @@ TEST_F(BatchTest, StopAfterTheEncoderFinishedKeepsOnlyACompleteOutput)
         addRow(QStringLiteral("next.avi"));
         view.shutdownOption = true;
         RunTimings timings = QuickTimings();
-        if (c.duringReadBack) {
+        if (c.moment != Case::LastPoll) {
             timings.readingBack = [&](int row) {
-                if (row == 0)
+                if (row != 0)
+                    return;
+                if (c.moment == Case::ReadBack) {
                     StopBatch(view);
+                } else {
+                    NoteSystemCommand(SC_CLOSE);
+                    ApplicationTerminated = true;
+                }
             };
         } else {
             view.onPosition = [&](int row, int position) {
