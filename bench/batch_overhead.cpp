@@ -33,12 +33,13 @@ public:
         : m_outputFolder(std::move(outputFolder)), m_rows(std::move(rows)), m_preset(preset) {}
     int rowCount() const override { return int(m_rows.size()); }
     QString rowCaption(int row) const override { return m_rows.at(row); }
-    void setRowStatus(int row, const QString& status) override
+    void setRowStatus(int, const QString&) override { }
+    void rowEnded(int row, const RowEnd& end) override
     {
-        if (status != RowStatus::Converting && status != RowStatus::Converted)
-            std::fprintf(stderr, "row %d: %s\n", row, qPrintable(status));
-        if (status == RowStatus::Converted)
+        if (end.kind == RowEndKind::Converted)
             ++converted;
+        else
+            std::fprintf(stderr, "row %d: %s\n", row, qPrintable(end.status));
     }
     QString outputFolderText() const override { return m_outputFolder; }
     int presetIndex() const override { return m_preset; }

@@ -17,31 +17,17 @@ namespace {
 // JSON progress events come at most this often; scripts want a pulse, not a flood.
 constexpr qint64 JsonProgressEveryMs = 1000;
 
-enum class Outcome { Converted, Failed, Stopped };
-
-Outcome outcomeOf(const QString& status)
+QString outcomeName(RowEndKind kind)
 {
-    if (status == RowStatus::Converted)
-        return Outcome::Converted;
-    if (status.startsWith(RowStatus::ErrorPrefix))
-        return Outcome::Failed;
-    return Outcome::Stopped;
-}
-
-QString outcomeName(Outcome outcome)
-{
-    switch (outcome) {
-    case Outcome::Converted: return QStringLiteral("converted");
-    case Outcome::Failed: return QStringLiteral("failed");
-    case Outcome::Stopped: break;
+    switch (kind) {
+    case RowEndKind::Converted:
+        return QStringLiteral("converted");
+    case RowEndKind::Failed:
+        return QStringLiteral("failed");
+    case RowEndKind::Stopped:
+        break;
     }
     return QStringLiteral("stopped");
-}
-
-bool isFinalStatus(const QString& status)
-{
-    return status == RowStatus::Converted || status == RowStatus::Stopped
-        || status.startsWith(RowStatus::ErrorPrefix);
 }
 
 double rounded(double fraction)
@@ -77,18 +63,9 @@ void ConsoleView::setRowStatus(int row, const QString& status)
 {
     if (m_hooks)
         return;
-    if (status == RowStatus::Converting) {
+    // The row's end comes through rowEnded.
+    if (status == RowStatus::Converting)
         fileStarted(row, row + 1, rowCount());
-    } else if (isFinalStatus(status)) {
-        // The output published for a converted row is the row's output name.
-        QString output;
-        if (status == RowStatus::Converted) {
-            output = OutputPathForRow(m_options.outputFolder, rowCaption(row));
-            if (!QFileInfo(output).isFile())
-                output.clear();
-        }
-        fileEnded(row, status, output);
-    }
 }
 
 void ConsoleView::setProgressMaximum(int maximum)
@@ -132,9 +109,9 @@ void ConsoleView::batchProgressChanged(const BatchProgress& progress)
     progressChanged();
 }
 
-void ConsoleView::rowEnded(int row, const QString& status, const QString& outputPath)
+void ConsoleView::rowEnded(int row, const RowEnd& end)
 {
-    fileEnded(row, status, outputPath);
+    fileEnded(row, end);
 }
 
 void ConsoleView::batchEnded(const BatchSummary& summary)
@@ -197,15 +174,16 @@ void ConsoleView::fileStarted(int row, int fileNumber, int fileCount)
     drawLine();
 }
 
-void ConsoleView::fileEnded(int row, const QString& status, const QString& outputPath)
+void ConsoleView::fileEnded(int row, const RowEnd& end)
 {
     if (m_finalStatus.count(row))
         return;
-    m_finalStatus[row] = status;
+    m_finalStatus[row] = end.kind;
     const int fileNumber = row == m_row ? m_fileNumber : row + 1;
     const int fileCount = row == m_row ? m_fileCount : rowCount();
     m_row = -1;
-    const Outcome outcome = outcomeOf(status);
+    const QString& status = end.status;
+    const QString& outputPath = end.outputPath;
 
     if (m_options.style == ConsoleStyle::Json) {
         QJsonObject event{{QStringLiteral("event"), QStringLiteral("file_ended")},
@@ -213,7 +191,7 @@ void ConsoleView::fileEnded(int row, const QString& status, const QString& outpu
                           {QStringLiteral("files"), fileCount},
                           {QStringLiteral("path"), rowCaption(row)},
                           {QStringLiteral("status"), status},
-                          {QStringLiteral("result"), outcomeName(outcome)}};
+                          {QStringLiteral("result"), outcomeName(end.kind)}};
         event.insert(QStringLiteral("output"),
                      outputPath.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(outputPath));
         printJson(event);
@@ -260,10 +238,10 @@ void ConsoleView::finish()
     summary.outputFolder = m_options.outputFolder;
     for (int row = 0; row < rowCount(); ++row) {
         const auto found = m_finalStatus.find(row);
-        const Outcome outcome = found == m_finalStatus.end() ? Outcome::Stopped : outcomeOf(found->second);
-        if (outcome == Outcome::Converted)
+        const RowEndKind kind = found == m_finalStatus.end() ? RowEndKind::Stopped : found->second;
+        if (kind == RowEndKind::Converted)
             ++summary.converted;
-        else if (outcome == Outcome::Failed)
+        else if (kind == RowEndKind::Failed)
             ++summary.failed;
         else
             ++summary.stopped;

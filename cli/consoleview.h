@@ -29,7 +29,8 @@ struct ConsoleOptions {
 
 // Events come from the batch's view hooks when the batch gives them (it announces itself
 // with batchStarted); a batch that only sets row statuses and the progress bar is followed
-// through those instead, so both kinds of batch print the same events.
+// through those instead, so both kinds of batch print the same events. A row's end always
+// comes through rowEnded.
 class ConsoleView : public BatchView {
 public:
     ConsoleView(ConsoleOptions options, std::FILE* out, std::FILE* err);
@@ -49,7 +50,7 @@ public:
     void batchStarted(int fileCount) override;
     void rowStarted(int row, int fileNumber, int fileCount) override;
     void batchProgressChanged(const BatchProgress& progress) override;
-    void rowEnded(int row, const QString& status, const QString& outputPath) override;
+    void rowEnded(int row, const RowEnd& end) override;
     void batchEnded(const BatchSummary& summary) override;
     bool confirmPowerOff() override;
 
@@ -66,7 +67,7 @@ public:
 
 private:
     void fileStarted(int row, int fileNumber, int fileCount);
-    void fileEnded(int row, const QString& status, const QString& outputPath);
+    void fileEnded(int row, const RowEnd& end);
     void progressChanged();
     void endBatch(const BatchSummary& summary);
     void drawLine();
@@ -88,7 +89,7 @@ private:
     int m_position = 0;
     double m_batchFraction = 0;
     std::optional<qint64> m_secondsLeft;
-    std::map<int, QString> m_finalStatus;  // row → its final status
+    std::map<int, RowEndKind> m_finalStatus;  // row → how it ended
     BatchSummary m_summary;
     QElapsedTimer m_batchClock;
     QElapsedTimer m_lastJsonProgress;

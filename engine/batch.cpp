@@ -6,11 +6,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <memory>
-#include <vector>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,9 +20,7 @@
 
 #include "batchprogress.h"
 #include "delay.h"
-#include "encoder.h"
 #include "encodercommand.h"
-#include "encoderlog.h"
 #include "fileops.h"
 #include "mediaprobe.h"
 #include "outputfile.h"
@@ -146,9 +145,82 @@ private:
     int m_row;
 };
 
+// The source as the row found it, held open while the row converts, so that a name
+// deleted or moved meanwhile is no change: what tells is the file itself.
+class HeldSource {
+public:
+    HeldSource() = default;
+    HeldSource(const HeldSource&) = delete;
+    HeldSource& operator=(const HeldSource&) = delete;
+    ~HeldSource()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // Only a plain file is opened (opening a device can act on it), and only while it is
+    // still the file `stamp` describes.
+    void hold(const QString& path, const SourceStamp& stamp)
+    {
+        if (!stamp.regular)
+            return;
+        m_fd = ::open(QFile::encodeName(path).constData(),
+                      O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (m_fd >= 0 && !(stampOfHeld() == stamp)) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+    // True when the source changed since `stamp` was taken: the held file's size or
+    // modification time moved, or its name now leads to something else. A name that is
+    // gone is no change by itself. Without a held file, the name alone tells.
+    bool changedSince(const QString& path, const SourceStamp& stamp) const
+    {
+        const SourceStamp named = StampOf(path);
+        if (m_fd < 0)
+            return !(named == stamp);
+        if (!(stampOfHeld() == stamp))
+            return true;
+        return named.file && !(named == stamp);
+    }
+
+private:
+    SourceStamp stampOfHeld() const
+    {
+        SourceStamp stamp;
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return stamp;
+        stamp.file = stamp.regular = true;
+        stamp.size = st.st_size;
+        stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        return stamp;
+    }
+
+    int m_fd = -1;
+};
+
+// A row's own encoder log, removed when the row ends.
+class RowLog {
+public:
+    RowLog()
+    {
+        static int serial = 0;
+        m_path = RowLogFilePath(++serial);
+    }
+    RowLog(const RowLog&) = delete;
+    RowLog& operator=(const RowLog&) = delete;
+    ~RowLog() { ForceDeleteFile(m_path); }
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
 // A row made ready to convert: what it was made ready with (the row's text, the folder and
-// the preset as the view had them), the look at its source, its temporary output, and its
-// encoder once started.
+// the preset as the view had them), the look at its source, its temporary output, its log,
+// and its encoder once started.
 struct RowStart {
     int row = -1;
     QString caption;
@@ -156,18 +228,20 @@ struct RowStart {
     int presetIndex = 0;
     QString sourcePath;
     SourceStamp stamp;
+    HeldSource held;
     MediaInfo source;
-    QString failureBeforeRun;  // found while making ready; the encoder is never started then
+    FailureCause failureBeforeRun;  // found while making ready; the encoder is never started then
     std::unique_ptr<TemporaryOutput> output;
-    // Declared after the output, so a row dropped before its end ends its encoder before
-    // its temporary file goes.
+    RowLog log;
+    // Declared last, so a row dropped before its end ends its encoder before its log and its
+    // temporary file go.
     StartedEncoder encoder;
 };
 
-// Makes `row` ready: reads the folder, the preset and the row afresh, looks at the source
-// (the look taken ahead stands unless the file has changed since), clears the folder of
-// killed programs' leftovers, and finds the failures that keep the encoder from starting.
-// Tells the view nothing.
+// Ready: reads the folder, the preset and the row afresh, looks at the source (the look
+// taken ahead stands unless the file has changed since), clears the folder of killed
+// programs' leftovers, and finds the failures that keep the encoder from starting. Tells
+// the view nothing.
 std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
 {
     BatchView& view = batch.view;
@@ -180,31 +254,32 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
     const LookedSource looked = batch.looks.lookAt(row, start->sourcePath, stopOrClose);
     start->stamp = looked.stamp;
     start->source = looked.info;
+    start->held.hold(start->sourcePath, start->stamp);
 
     // Leftovers of killed programs go whenever a row writes into their folder.
     RemoveStaleTemporaryOutputs(start->folder);
 
     start->output = std::make_unique<TemporaryOutput>(start->folder);
-    QString& failure = start->failureBeforeRun;
+    FailureCause& failure = start->failureBeforeRun;
     if (!start->stamp.file)
-        failure = RowError::CannotFind;
+        failure = {RowFailure::CannotFind};
     else if (start->source.probed && !start->source.firstVideo())
-        failure = RowError::NoVideo;
+        failure = {RowFailure::NoVideo};
     else if (nameTooLong(OutputPathForRow(start->folder, start->sourcePath)))
-        failure = SystemErrorText(ENAMETOOLONG);
+        failure = {RowFailure::SystemError, ENAMETOOLONG};
     else if (!enoughSpace(start->folder, start->presetIndex, start->source))
-        failure = RowError::NotEnoughSpace;
+        failure = {RowFailure::NotEnoughSpace};
     else if (const int error = start->output->create())
-        failure = SystemErrorText(error);
+        failure = {RowFailure::SystemError, error};
     return start;
 }
 
+// Start: the encoder writes into the row's temporary output and its own log.
 void startEncoder(const Batch& batch, RowStart& start)
 {
-    // The log is the running encoder's alone: an earlier row's is gone before it starts.
-    ForceDeleteFile(LogFilePath());
-    const EncoderCommand command = BuildEncoderCommand(start.presetIndex, start.sourcePath,
-                                                       start.output->path(), start.source);
+    EncoderCommand command = BuildEncoderCommand(start.presetIndex, start.sourcePath,
+                                                 start.output->path(), start.source);
+    command.logPath = start.log.path();
     start.encoder = StartEncoder(command, start.sourcePath, start.output->path(), batch.timings);
 }
 
@@ -217,10 +292,10 @@ bool stillFits(const RowStart& start, BatchView& view)
         && view.presetIndex() == start.presetIndex && StampOf(start.sourcePath) == start.stamp;
 }
 
-// While a finished row's output is read back, the next row is made ready and its encoder
-// started, unseen: ffprobe's start-up then overlaps the encoder's own. The view hears of
-// the row only once the earlier one has been decided, and only if it still fits then; a row
-// that would fail before its encoder starts is left to be made ready in the usual order.
+// The next row made ready and its encoder started while a finished output is read back,
+// unseen: the view hears of the row only once the earlier one has been decided, and only
+// if it still fits then (see stillFits). A row that would fail before its encoder starts is
+// left to be made ready in the usual order.
 std::unique_ptr<RowStart> startAhead(Batch& batch, int row)
 {
     while (row < batch.view.rowCount() && !batch.view.rowIncluded(row))
@@ -228,75 +303,57 @@ std::unique_ptr<RowStart> startAhead(Batch& batch, int row)
     if (row >= batch.view.rowCount() || stopOrClose())
         return nullptr;
     std::unique_ptr<RowStart> start = prepareRow(batch, row);
-    if (!start->failureBeforeRun.isEmpty() || stopOrClose())
+    if (!start->failureBeforeRun.isNone() || stopOrClose())
         return nullptr;
     startEncoder(batch, *start);
     return start;
 }
 
-// Converts one row from its start to its status, and returns the next row when it was
-// started ahead (see startAhead).
-std::unique_ptr<RowStart> convertRow(Batch& batch, RowStart& start, const QString& finalPath)
+// Supervise: the row's encoder until its end, and what it left.
+RowFacts superviseRow(Batch& batch, RowStart& start)
 {
-    BatchView& view = batch.view;
-    const int row = start.row;
     RowFacts facts;
-    facts.failureBeforeRun = start.failureBeforeRun;
-    std::unique_ptr<RowStart> next;
-    if (!facts.failureBeforeRun.isEmpty()) {
-        // No encoder runs for this row: no earlier row's log stays behind either.
-        ForceDeleteFile(LogFilePath());
-    } else {
-        if (!start.encoder)
-            startEncoder(batch, start);
-        RowProgress progress(batch, row);
-        facts.run = SuperviseEncoder(*start.encoder, progress);
-        start.encoder.reset();
-        const QString outputPath = start.output->path();
-        facts.outputSize = FileSize64(outputPath);
-        facts.sourceChanged = !(StampOf(start.sourcePath) == start.stamp);
-        // Only a run that could still end "Converted" is read back.
-        const bool maybeGood = facts.run.end == EncoderEnd::Finished && facts.run.failure.isEmpty()
-            && !facts.sourceChanged && !StopRequested
-            && facts.outputSize > EncoderContract::MinimumGoodOutputSize
-            && ErrorFromLog(facts.run.log).isEmpty();
-        if (maybeGood) {
-            // The next encoder first: the batch's pace is the encoders'. The read-back keeps
-            // the normal priority (the row waits for it) and mostly overlaps the encoder's
-            // start, which keeps one core busy at most.
-            next = startAhead(batch, row + 1);
-            MediaLook readBack(outputPath);
-            facts.check = CheckOutput(readBack.wait(), start.source,
-                                      LastProgressSeconds(facts.run.log));
-        }
-    }
-    facts.stopRequested = StopRequested;
+    RowProgress progress(batch, start.row);
+    facts.run = SuperviseEncoder(*start.encoder, progress);
+    start.encoder.reset();
+    facts.outputSize = FileSize64(start.output->path());
+    facts.sourceChanged = start.held.changedSince(start.sourcePath, start.stamp);
+    return facts;
+}
 
+// Only an output that would be published if it is complete is read back.
+bool worthReadingBack(RowFacts facts)
+{
+    facts.stopRequested = stopOrClose();
+    facts.check = OutputCheck::Good;
+    return DecideRowOutcome(facts).publish;
+}
+
+// Read back: the finished output as a player would see it.
+OutputCheck readBack(const RowStart& start, const RowFacts& facts)
+{
+    MediaLook look(start.output->path());
+    return CheckOutput(look.wait(), start.source, LastProgressSeconds(facts.run.log));
+}
+
+// Decide and publish: the row's end, its output renamed onto the final name when it
+// converted; the temporary file goes in every case.
+RowEnd decideAndPublish(Batch& batch, RowStart& start, RowFacts& facts, const QString& finalPath)
+{
+    // A close counts as Stop here: a read-back it cut short proves nothing about the file.
+    facts.stopRequested = stopOrClose();
     RowOutcome outcome = DecideRowOutcome(facts);
-    QString published;
     if (outcome.publish) {
-        if (const int error = start.output->publish(finalPath)) {
-            outcome.errorText = SystemErrorText(error);
-            outcome.status = RowStatus::ErrorPrefix + outcome.errorText;
+        facts.publishError = start.output->publish(finalPath);
+        if (facts.publishError != 0) {
+            outcome = DecideRowOutcome(facts);
         } else {
-            published = finalPath;
+            outcome.end.outputPath = finalPath;
             batch.names.notePublished(finalPath);
         }
     }
     start.output->remove();
-
-    ErrorText = outcome.errorText;
-    view.setRowStatus(row, outcome.status);
-    view.rowEnded(row, outcome.status, published);
-    if (!published.isEmpty())
-        ++batch.summary.converted;
-    else if (outcome.status == RowStatus::Stopped)
-        ++batch.summary.stopped;
-    else
-        ++batch.summary.failed;
-
-    view.setProgressPosition(0);
-    return next;
+    return outcome.end;
 }
 
 // Tells the view that `row` starts.
@@ -305,23 +362,34 @@ void tellRowStarted(Batch& batch, int row)
     BatchView& view = batch.view;
     view.rowStarted(row, batch.fileNumber(row), batch.fileCount);
     view.setRowStatus(row, RowStatus::Converting);
-    ErrorText.clear();
     view.setProgressPosition(0);
     view.setProgressMaximum(0);
 }
 
+// Tells the view how `row` ended, and counts it.
+void tellRowEnded(Batch& batch, int row, const RowEnd& end)
+{
+    batch.view.rowEnded(row, end);
+    switch (end.kind) {
+    case RowEndKind::Converted:
+        ++batch.summary.converted;
+        break;
+    case RowEndKind::Stopped:
+        ++batch.summary.stopped;
+        break;
+    case RowEndKind::Failed:
+        ++batch.summary.failed;
+        break;
+    }
+    batch.view.setProgressPosition(0);
+}
+
 // The row's final name, picked once every earlier row has been decided (an earlier row's
 // output takes its name only when published).
-QString pickFinalName(Batch& batch, RowStart& start)
+QString pickFinalName(Batch& batch, const RowStart& start)
 {
     batch.summary.outputFolder = start.folder;
-    const QString finalPath = batch.names.freeName(OutputPathForRow(start.folder, start.sourcePath));
-    // A "(2)" added to a name already near the limit.
-    if (start.failureBeforeRun.isEmpty() && nameTooLong(finalPath)) {
-        start.encoder.reset();
-        start.failureBeforeRun = SystemErrorText(ENAMETOOLONG);
-    }
-    return finalPath;
+    return batch.names.freeName(OutputPathForRow(start.folder, start.sourcePath));
 }
 
 // One batch from the checks to the end-of-batch actions.
@@ -364,9 +432,11 @@ void runBatch(BatchView& view, const RunTimings& timings)
     if (!stopOrClose())
         view.batchStarted(batch.fileCount);
 
-    // An error raised in here leaves at once: the buttons stay as during the batch, so
-    // Stop can still bring Add and Convert back. A row started ahead and not yet announced
-    // ends with its scope (its encoder killed, its temporary file removed).
+    // Each row: ready, start, supervise, read back (the next row's encoder starting
+    // meanwhile), decide, publish. An error raised in here leaves at once: the buttons stay
+    // as during the batch, so Stop can still bring Add and Convert back. A row started
+    // ahead and not yet announced ends with its scope (its encoder killed, its log and its
+    // temporary file removed).
     int handled = 0;
     std::unique_ptr<RowStart> ahead;
     for (int row = 0; row < rowCount; ++row) {
@@ -378,28 +448,52 @@ void runBatch(BatchView& view, const RunTimings& timings)
             break;
         if (!view.rowIncluded(row))
             continue;
+
+        // Ready: the row started ahead while the previous output was read back, if it still
+        // fits; else made ready now (folder and preset read afresh: a change during the
+        // batch applies from this row).
         std::unique_ptr<RowStart> start = std::move(ahead);
         if (start && !stillFits(*start, view))
             start.reset();
         tellRowStarted(batch, row);
-        // Folder and preset are read afresh: a change during the batch applies from this row.
         if (!start)
             start = prepareRow(batch, row);
         const QString finalPath = pickFinalName(batch, *start);
-        ahead = convertRow(batch, *start, finalPath);
+
+        RowFacts facts;
+        facts.failureBeforeRun = start->failureBeforeRun;
+        if (facts.failureBeforeRun.isNone()) {
+            // Start (unless it started ahead) and supervise.
+            if (!start->encoder)
+                startEncoder(batch, *start);
+            facts = superviseRow(batch, *start);
+            // Read back, with the next row's encoder started first: the batch's pace is
+            // the encoders'. The read-back mostly overlaps that encoder's start.
+            if (worthReadingBack(facts)) {
+                ahead = startAhead(batch, row + 1);
+                if (timings.readingBack)
+                    timings.readingBack(row);
+                facts.check = readBack(*start, facts);
+            }
+        }
+        // Decide and publish.
+        const RowEnd end = decideAndPublish(batch, *start, facts, finalPath);
+        start.reset();
+        tellRowEnded(batch, row, end);
         ++handled;
     }
     ahead.reset();
     batch.summary.stopped += batch.fileCount - handled;
     view.batchEnded(batch.summary);
 
-    // However the loop ended; but a batch waiting to start right after this one has the
-    // last word, so nothing powers off or chimes in between.
-    if (!g_convertPending) {
-        if (view.shutdownWhenDone() && view.confirmPowerOff())
+    // Power-off and the sound follow only a batch that ran to its end: never Stop, a close
+    // or a signal (which ends the program as a close does). A batch waiting to start right
+    // after this one has the last word, so nothing powers off or chimes in between.
+    if (!stopOrClose() && !g_convertPending) {
+        if (view.shutdownWhenDone() && view.confirmPowerOff() && !stopOrClose())
             ShutdownComputer(EWX_POWEROFF | EWX_FORCE);
         const QString sound = SoundFilePath();
-        if (view.soundWhenDone() && QFileInfo(sound).isFile())
+        if (view.soundWhenDone() && QFileInfo(sound).isFile() && !stopOrClose())
             PlaySoundFile(sound);
     }
 

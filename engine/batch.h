@@ -5,15 +5,6 @@
 #include "batchview.h"
 #include "encoderrun.h"
 
-// Status texts of a row.
-namespace RowStatus {
-inline const QString Ready = QStringLiteral("Ready...");
-inline const QString Converting = QStringLiteral("Converting...");
-inline const QString Converted = QStringLiteral("Converted");
-inline const QString Stopped = QStringLiteral("Stopped");
-inline const QString ErrorPrefix = QStringLiteral("Error: ");
-} // namespace RowStatus
-
 // The Convert command. Runs the whole batch, waiting with events dispatched, so Stop and a
 // close reach it through StopBatch and NoteSystemCommand while it runs.
 //
@@ -21,7 +12,9 @@ inline const QString ErrorPrefix = QStringLiteral("Error: ");
 // that ends "Converted" (its output read back and found complete) is renamed onto its final
 // name, "Converted-<name>.mp4", or "Converted-<name> (2).mp4" and so on when an earlier row
 // of the batch or a listed source has that name. Everything else removes the temporary file
-// and leaves an earlier file of the final name as it was.
+// and leaves an earlier file of the final name as it was. Each row ends once, as a typed
+// end told to the view's rowEnded. Power-off and the sound follow only a batch that ran to
+// its end: never one that Stop, a close or a signal ended.
 //
 // One batch at a time: called again while a batch runs (Stop brings Convert back before the
 // stopped row has ended), it only notes the wish; the new batch starts, with the same view,

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "rowend.h"
+
 enum class BatchButton { AddFiles, Convert, ClearAll, Remove, Stop };
 
 // The progress bar: its maximum is the source's duration in whole seconds, its position the
@@ -39,6 +41,7 @@ public:
     // The job list: rows in display order; a row's caption is its full source path.
     virtual int rowCount() const = 0;
     virtual QString rowCaption(int row) const = 0;
+    // The row's status while it runs ("Converting..."); its end comes through rowEnded.
     virtual void setRowStatus(int row, const QString& status) = 0;
     // Whether the batch converts `row`; a row left out keeps its status and is not counted.
     virtual bool rowIncluded(int row) const { return (void)row, true; }
@@ -66,11 +69,9 @@ public:
         (void)row, (void)fileNumber, (void)fileCount;
     }
     virtual void batchProgressChanged(const BatchProgress& progress) { (void)progress; }
-    // The row's final status; `outputPath` is the file published for it, empty when none.
-    virtual void rowEnded(int row, const QString& status, const QString& outputPath)
-    {
-        (void)row, (void)status, (void)outputPath;
-    }
+    // How the row ended, told once: converted, stopped or failed and why, the status text
+    // the row shows from now on, and the file published for it. Every view shows it.
+    virtual void rowEnded(int row, const RowEnd& end) = 0;
     // After the last row, before the end-of-batch actions.
     virtual void batchEnded(const BatchSummary& summary) { (void)summary; }
     // Asked before powering off at the end; false keeps the machine on (the window counts

@@ -1,6 +1,6 @@
 // What the program relies on from the encoder: the program in EncoderFolder() named
-// "ffmpeg" (our encoder front, see encoder/), the texts its log carries, and what makes an
-// output file good.
+// "ffmpeg" (our encoder front, see encoder/) and the texts its log carries. Whether an
+// output is good is told by reading it back, never by its size.
 #pragma once
 
 #include <QString>
@@ -17,6 +17,4 @@ inline const QString DurationUnknown = QStringLiteral("N/A");
 // Progress lines carry the position between these two.
 inline const QString ProgressStart = QStringLiteral("time=");
 inline const QString ProgressEnd = QStringLiteral(" bitrate=");
-// An output file of this many bytes or fewer is a failed conversion.
-constexpr qint64 MinimumGoodOutputSize = 5000;
 } // namespace EncoderContract

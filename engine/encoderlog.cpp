@@ -87,13 +87,27 @@ const QStringList& ErrorPhrases()
     return phrases;
 }
 
+std::optional<int> ErrorPhraseInLog(const QString& text)
+{
+    for (size_t i = 0; i < kErrorPhrases.size(); ++i) {
+        if (text.contains(kErrorPhrases[i].phrase, Qt::CaseSensitive))
+            return int(i);
+    }
+    return std::nullopt;
+}
+
+QString ErrorPhraseMessage(int index)
+{
+    if (index < 0 || size_t(index) >= kErrorPhrases.size())
+        return QString();
+    const ErrorPhrase& row = kErrorPhrases[size_t(index)];
+    return row.message.isEmpty() ? NormalizeErrorPhrase(row.phrase) : row.message;
+}
+
 QString ErrorFromLog(const QString& text)
 {
-    for (const ErrorPhrase& row : kErrorPhrases) {
-        if (text.contains(row.phrase, Qt::CaseSensitive))
-            return row.message.isEmpty() ? NormalizeErrorPhrase(row.phrase) : row.message;
-    }
-    return QString();
+    const std::optional<int> index = ErrorPhraseInLog(text);
+    return index ? ErrorPhraseMessage(*index) : QString();
 }
 
 std::optional<int> ProgressPositionFromLog(const QString& log)

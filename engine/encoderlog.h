@@ -21,6 +21,11 @@ QString NormalizeErrorPhrase(const QString& phrase);
 // The error table's phrases, in the order they are searched.
 const QStringList& ErrorPhrases();
 
+// The index in ErrorPhrases() of the first phrase of the error table found in `text`;
+// nullopt when there is none.
+std::optional<int> ErrorPhraseInLog(const QString& text);
+// The message the error table gives for the phrase at `index`.
+QString ErrorPhraseMessage(int index);
 // The message of the first phrase of the error table found in `text`, or "".
 QString ErrorFromLog(const QString& text);
 

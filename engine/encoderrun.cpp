@@ -5,14 +5,18 @@
 #include "encoderrun.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <optional>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "delay.h"
 #include "encoder.h"
@@ -49,6 +53,63 @@ bool durationLineComplete(const QString& log)
     return false;
 }
 
+// What moves while the encoder makes progress: the frame count, the size written and the
+// position of its newest progress line. Its rate and speed figures change while it stands
+// still, so they are left out. Empty before the first progress line.
+QString progressMark(const QString& log)
+{
+    static const QRegularExpression field(QStringLiteral("(frame|size|time)=\\s*(\\S+)"));
+    const qsizetype at = log.lastIndexOf(QStringLiteral("frame="));
+    if (at < 0)
+        return QString();
+    qsizetype end = at;
+    while (end < log.size() && log.at(end) != QLatin1Char('\r') && log.at(end) != QLatin1Char('\n'))
+        ++end;
+    QString mark;
+    auto fields = field.globalMatch(QStringView(log).mid(at, end - at));
+    while (fields.hasNext()) {
+        const QRegularExpressionMatch match = fields.next();
+        mark += match.captured(1) + QLatin1Char('=') + match.captured(2) + QLatin1Char(' ');
+    }
+    return mark;
+}
+
+// 0 when one more byte can be written into the log at `path`, else the error number. The
+// byte is a line end, which changes nothing the log is read for. A log that cannot be
+// written tells nothing: no duration, no progress and no failure of the encoder.
+int logWriteError(const QString& path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (::write(fd, "\n", 1) != 1)
+        error = errno != 0 ? errno : EIO;
+    ::close(fd);
+    return error;
+}
+
+// Creates the empty log at `path` for the encoder (an earlier file of that name goes) and
+// tries one byte in it, so a runtime folder that is full or not writable is found before
+// the encoder starts: 0, or the error number.
+int prepareLog(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    ::unlink(name.constData());
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (::write(fd, "\n", 1) != 1)
+        error = errno != 0 ? errno : EIO;
+    else if (::ftruncate(fd, 0) != 0)
+        error = errno;
+    ::close(fd);
+    return error;
+}
+
 } // namespace
 
 class EncoderRun {
@@ -77,6 +138,10 @@ public:
     // False when the encoder could not be started.
     bool start()
     {
+        if (const int error = prepareLog(m_command.logPath)) {
+            m_failure = {RowFailure::LogUnwritable, error};
+            return false;
+        }
         PrepareEncoderProcess(m_process, m_command);
         const pid_t parent = getpid();
         m_process.setChildProcessModifier([parent] {
@@ -116,7 +181,7 @@ public:
         if (ended())
             return;
         m_killRequested = true;
-        if (m_failure.isEmpty())
+        if (m_failure.isNone())
             m_killedForStop = true;
         // Should the encoder have left its group, it is still ours to end.
         if (!TerminateProcessGroup(m_group))
@@ -124,14 +189,16 @@ public:
     }
 
     // The run's failure; the first one recorded stays.
-    const QString& failure() const { return m_failure; }
-    void recordFailure(const QString& failure, bool fromLog = false)
+    const FailureCause& failure() const { return m_failure; }
+    void recordFailure(FailureCause failure)
     {
-        if (!m_failure.isEmpty())
-            return;
-        m_failure = failure;
-        m_failureFromLog = fromLog;
+        if (m_failure.isNone())
+            m_failure = failure;
     }
+    // A failure that explains the recorded one (a log nobody could write explains the
+    // silence it seemed to hold).
+    void replaceFailure(FailureCause failure) { m_failure = failure; }
+    const QString& logPath() const { return m_command.logPath; }
 
     void waitForKilledEnd() { m_process.waitForFinished(KilledEndWaitMs); }
 
@@ -146,7 +213,6 @@ public:
         }
         result.interrupted = result.end == EncoderEnd::KilledByUs && m_killedForStop;
         result.failure = m_failure;
-        result.failureFromLog = m_failureFromLog;
         return result;
     }
 
@@ -165,8 +231,7 @@ private:
     qint64 m_group = 0;  // the encoder's process group; 0 until it has started
     bool m_killRequested = false;
     bool m_killedForStop = false;
-    QString m_failure;
-    bool m_failureFromLog = false;
+    FailureCause m_failure;
 };
 
 void EncoderRunEnd::operator()(EncoderRun* run) const
@@ -192,12 +257,12 @@ void WaitForEncoderStart(EncoderRun& run)
     while (!run.logHasOutput() && !wake()) {
         const qint64 elapsed = clock.elapsed();
         if (elapsed >= timings.logWaitMs) {
-            run.recordFailure(RowError::CannotStart);
+            run.recordFailure({RowFailure::CannotStart});
             break;
         }
         DelayWithMessages(int(std::min<qint64>(timings.checkMs, timings.logWaitMs - elapsed)), wake);
     }
-    if (!run.failure().isEmpty())
+    if (!run.failure().isNone())
         return;
 
     // The duration wait ends at the first complete duration line, at a known error phrase,
@@ -226,17 +291,17 @@ void WaitForEncoderStart(EncoderRun& run)
 
     const QString log = run.log();
     DurationText = DurationTextFromLog(log);
-    const QString error = ErrorFromLog(log);
+    const std::optional<int> phrase = ErrorPhraseInLog(log);
     if (DurationText == EncoderContract::DurationUnknown) {
-        run.recordFailure(RowError::DurationUnknown);
+        run.recordFailure({RowFailure::DurationUnknown});
         run.terminate();
-    } else if (!error.isEmpty()) {
-        run.recordFailure(error, true);
+    } else if (phrase) {
+        run.recordFailure({RowFailure::LogPhrase, *phrase});
         run.terminate();
     } else if (const std::optional<int> seconds = DurationSecondsFromLog(log)) {
         run.progress().setProgressMaximum(*seconds);
     } else if (silent || run.ended() || !stopOrClose()) {
-        run.recordFailure(RowError::DurationEmpty);
+        run.recordFailure({RowFailure::DurationEmpty});
         run.terminate();
     }
     // Otherwise Stop or a close came before any duration: not a failure of the file; the
@@ -245,13 +310,16 @@ void WaitForEncoderStart(EncoderRun& run)
 
 // One progress poll: wait up to a poll interval (waking at once when the encoder ends or
 // Stop or a close comes), then move the progress bar to the newest position in the log.
-void UpdateProgress(EncoderRun& run)
+// Returns the log as read, or nothing when the poll was skipped.
+std::optional<QString> UpdateProgress(EncoderRun& run)
 {
     if (Closing || StopRequested)
-        return;
+        return std::nullopt;
     DelayWithMessages(run.timings().pollMs, [&run] { return run.ended() || stopOrClose(); });
-    if (const std::optional<int> position = ProgressPositionFromLog(run.log()))
+    QString log = run.log();
+    if (const std::optional<int> position = ProgressPositionFromLog(log))
         run.progress().setProgressPosition(*position);
+    return log;
 }
 
 } // namespace
@@ -269,7 +337,8 @@ EncoderRunResult SuperviseEncoder(EncoderRun& run, ProgressView& progress)
     if (!run.started()) {
         EncoderRunResult result;
         result.end = EncoderEnd::CouldNotStart;
-        result.failure = RowError::CannotStart;
+        result.failure =
+            run.failure().isNone() ? FailureCause{RowFailure::CannotStart} : run.failure();
         return result;
     }
     run.setProgress(progress);
@@ -277,14 +346,26 @@ EncoderRunResult SuperviseEncoder(EncoderRun& run, ProgressView& progress)
 
     WaitForEncoderStart(run);
 
+    // The position must move within stallMs, counted from the end of the start-up waits.
+    QElapsedTimer still;
+    still.start();
+    QString mark;
     bool running = true;
     do {
-        const bool ending = stopOrClose() || !run.failure().isEmpty();
+        const bool ending = stopOrClose() || !run.failure().isNone();
         if (ending)
             run.terminate();
         QCoreApplication::processEvents();
         running = !run.ended();
-        UpdateProgress(run);
+        if (const std::optional<QString> log = UpdateProgress(run); log && running && !ending) {
+            const QString now = progressMark(*log);
+            if (now != mark) {
+                mark = now;
+                still.restart();
+            } else if (still.elapsed() >= timings.stallMs) {
+                run.recordFailure({RowFailure::NoProgress, timings.stallMs / 1000});
+            }
+        }
         // A killed encoder: sleep until its end has been seen instead of turning round.
         if (ending && running && !ApplicationTerminated)
             DelayWithMessages(timings.pollMs, [&run] { return run.ended(); });
@@ -300,8 +381,16 @@ EncoderRunResult SuperviseEncoder(EncoderRun& run, ProgressView& progress)
     if (run.result().end == EncoderEnd::Failed && !StopRequested) {
         // A failure status is never a success, whatever the output file looks like (a full
         // disk leaves a large unplayable file and no known phrase).
-        const QString error = ErrorFromLog(log);
-        run.recordFailure(error.isEmpty() ? RowError::CannotConvert : error, !error.isEmpty());
+        const std::optional<int> phrase = ErrorPhraseInLog(log);
+        run.recordFailure(phrase ? FailureCause{RowFailure::LogPhrase, *phrase}
+                                 : FailureCause{RowFailure::CannotConvert});
+    }
+    // A log that seemed to stay silent may be one that could not be written (a full runtime
+    // folder): that is the cause to show.
+    const RowFailure reason = run.failure().reason;
+    if (reason == RowFailure::CannotStart || reason == RowFailure::DurationEmpty) {
+        if (const int error = logWriteError(run.logPath()))
+            run.replaceFailure({RowFailure::LogUnwritable, error});
     }
     EncoderRunResult result = run.result();
     result.log = log;

@@ -1,24 +1,12 @@
 // Running the encoder for one row and supervising it until it ends.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "batchview.h"
 #include "encodercommand.h"
-
-// The failures a row can end with that the program names itself (the others are the
-// encoder log's own phrases).
-namespace RowError {
-inline const QString CannotFind = QStringLiteral("Cannot find the file");
-inline const QString CannotConvert = QStringLiteral("Cannot convert this file");
-inline const QString CannotStart = QStringLiteral("Cannot start FFMPEG");
-inline const QString DurationUnknown = QStringLiteral("DURATION_UNKNOWN");
-inline const QString DurationEmpty = QStringLiteral("DURATION_EMPTY");
-inline const QString NoVideo = QStringLiteral("This file holds no video");
-inline const QString NotEnoughSpace = QStringLiteral("Not enough free space in the destination folder");
-inline const QString SourceChanged = QStringLiteral("The source file changed during conversion");
-inline const QString Incomplete = QStringLiteral("The converted file is incomplete");
-} // namespace RowError
+#include "rowend.h"
 
 // The program's waits. Tests shorten them; the program keeps these values.
 struct RunTimings {
@@ -30,6 +18,13 @@ struct RunTimings {
     // The wait for the duration gives up once the encoder has written nothing new for this
     // long (a source that never yields data, such as a pipe nobody writes into).
     int durationSilenceMs = 60000;
+    // Once the duration is known, a run whose position and frame count have not moved for
+    // this long is ended as stuck (a file padded with zeros keeps the encoder reading for
+    // ever without a frame).
+    int stallMs = 5 * 60 * 1000;
+    // For tests of the batch: called with the row as its finished output's read-back
+    // begins (the next row's encoder has been started by then). The program leaves it empty.
+    std::function<void(int row)> readingBack;
 };
 
 // How a run ended, kept apart inside the engine even where the user sees one status.
@@ -46,11 +41,9 @@ struct EncoderRunResult {
     // Killed by us because of Stop, a close or the application's end, not because of a
     // failure: the output is unfinished whatever its size.
     bool interrupted = false;
-    // The failure the run recorded: "" when none.
-    QString failure;
-    // `failure` is one of the known error phrases of the encoder's own log, the most precise
-    // cause the row can show.
-    bool failureFromLog = false;
+    // The failure the run recorded: None when none. LogPhrase is one of the known error
+    // phrases of the encoder's own log, the most precise cause a row can show.
+    FailureCause failure;
     // The log as the encoder left it, without the row's paths and without the tags and other
     // metadata of the files that the encoder echoes: only the encoder's own words.
     QString log;
@@ -79,11 +72,12 @@ EncoderRunResult SuperviseEncoder(EncoderRun& run, ProgressView& progress);
 // are taken out of the log before it is searched, and so are the files' tags. The run
 // writes no run state but DurationText: what it recorded comes back in the result.
 //
-// Failures recorded: "Cannot start FFMPEG" when the program cannot be started or writes
-// nothing within logWaitMs; "DURATION_UNKNOWN" for a duration of N/A; the log's error
-// message; "DURATION_EMPTY" when the encoder ended without telling a duration or wrote
-// nothing new for durationSilenceMs while it was awaited; for an exit with a failure status
-// (no stop, no close), the log's error message or "Cannot convert this file". Everything
+// Failures recorded: LogUnwritable when the log cannot be created or written; CannotStart
+// when the program cannot be started or writes nothing within logWaitMs; DurationUnknown
+// for a duration of N/A; the log's error phrase; DurationEmpty when the encoder ended
+// without telling a duration or wrote nothing new for durationSilenceMs while it was
+// awaited; NoProgress when its position stood still for stallMs; for an exit with a
+// failure status (no stop, no close), the log's error phrase or CannotConvert. Everything
 // the encoder started ends with it: on termination its whole process group is killed, and
 // it gets SIGKILL should this program die first. An OSError (the system refusing a
 // termination, a log that exists but cannot be read) is raised out of this function; the

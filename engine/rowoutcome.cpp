@@ -2,50 +2,176 @@
 #include "rowoutcome.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 
 #include <QRegularExpression>
 
-#include "batch.h"
 #include "encoder.h"
 #include "encoderlog.h"
+#include "outputfile.h"
 
 namespace {
 
-// The system's reasons FFmpeg prints after a file's name, in the order they are looked for.
-// The file names are out of the log by now, so each stands after a bare ": ".
-const std::array<QString, 6> kSystemReasons = {
-    QStringLiteral("No space left on device"),
-    QStringLiteral("Disk quota exceeded"),
-    QStringLiteral("Read-only file system"),
-    QStringLiteral("Permission denied"),
-    QStringLiteral("File name too long"),
-    QStringLiteral("Input/output error"),
+// The system's reasons FFmpeg prints after a file's name, in the order they are looked for,
+// with the words it prints for them (the C library's, whatever our own language is). The
+// file names are out of the log by now, so each stands after a bare ": ".
+struct SystemReason {
+    int errorNumber;
+    QString text;
 };
+const std::array<SystemReason, 6> kSystemReasons = {{
+    {ENOSPC, QStringLiteral("No space left on device")},
+    {EDQUOT, QStringLiteral("Disk quota exceeded")},
+    {EROFS, QStringLiteral("Read-only file system")},
+    {EACCES, QStringLiteral("Permission denied")},
+    {ENAMETOOLONG, QStringLiteral("File name too long")},
+    {EIO, QStringLiteral("Input/output error")},
+}};
 
-RowOutcome failed(const QString& error)
+QString noProgressText(int seconds)
 {
-    return RowOutcome{RowStatus::ErrorPrefix + error, error, false};
+    if (seconds >= 60 && seconds % 60 == 0) {
+        const int minutes = seconds / 60;
+        return minutes == 1
+                   ? QStringLiteral("The encoder made no progress for 1 minute")
+                   : QStringLiteral("The encoder made no progress for %1 minutes").arg(minutes);
+    }
+    return seconds == 1
+               ? QStringLiteral("The encoder made no progress for 1 second")
+               : QStringLiteral("The encoder made no progress for %1 seconds").arg(seconds);
+}
+
+// The words a row shows for a failure.
+QString failureText(const FailureCause& failure)
+{
+    switch (failure.reason) {
+    case RowFailure::None:
+        break;
+    case RowFailure::CannotFind:
+        return QStringLiteral("Cannot find the file");
+    case RowFailure::CannotConvert:
+        return QStringLiteral("Cannot convert this file");
+    case RowFailure::CannotStart:
+        return QStringLiteral("Cannot start FFMPEG");
+    case RowFailure::DurationUnknown:
+        return QStringLiteral("DURATION_UNKNOWN");
+    case RowFailure::DurationEmpty:
+        return QStringLiteral("DURATION_EMPTY");
+    case RowFailure::NoVideo:
+        return QStringLiteral("This file holds no video");
+    case RowFailure::NotEnoughSpace:
+        return QStringLiteral("Not enough free space in the destination folder");
+    case RowFailure::SourceChanged:
+        return QStringLiteral("The source file changed during conversion");
+    case RowFailure::Incomplete:
+        return QStringLiteral("The converted file is incomplete");
+    case RowFailure::NoProgress:
+        return noProgressText(failure.detail);
+    case RowFailure::LogPhrase:
+        return ErrorPhraseMessage(failure.detail);
+    case RowFailure::LogSystemReason:
+        for (const SystemReason& reason : kSystemReasons) {
+            if (reason.errorNumber == failure.detail)
+                return reason.text;
+        }
+        return SystemErrorText(failure.detail);
+    case RowFailure::SystemError:
+    case RowFailure::PublishFailed:
+        return SystemErrorText(failure.detail);
+    case RowFailure::LogUnwritable:
+        return QStringLiteral("Cannot write the encoder's log: ") + SystemErrorText(failure.detail);
+    }
+    return QString();
+}
+
+RowOutcome failed(const FailureCause& failure)
+{
+    RowOutcome outcome;
+    outcome.end.kind = RowEndKind::Failed;
+    outcome.end.failure = failure;
+    outcome.end.status = RowStatus::ErrorPrefix + failureText(failure);
+    return outcome;
+}
+
+RowOutcome stopped()
+{
+    RowOutcome outcome;
+    outcome.end.kind = RowEndKind::Stopped;
+    outcome.end.status = RowStatus::Stopped;
+    return outcome;
+}
+
+RowOutcome converted()
+{
+    RowOutcome outcome;
+    outcome.end.kind = RowEndKind::Converted;
+    outcome.end.status = RowStatus::Converted;
+    outcome.publish = true;
+    return outcome;
 }
 
 // A failure without a phrase of the table of its own says more with the system's reason.
-QString withSystemReason(const QString& error, const QString& log)
+FailureCause withSystemReason(const FailureCause& failure, const QString& log)
 {
-    if (error != RowError::CannotConvert)
-        return error;
-    const QString reason = SystemReasonFromLog(log);
-    return reason.isEmpty() ? error : reason;
+    if (failure.reason != RowFailure::CannotConvert)
+        return failure;
+    const int reason = SystemReasonFromLog(log);
+    return reason == 0 ? failure : FailureCause{RowFailure::LogSystemReason, reason};
+}
+
+// Failures that say more than "Cannot convert this file" even when nothing was written.
+bool standsWithoutOutput(RowFailure reason)
+{
+    return reason == RowFailure::LogPhrase || reason == RowFailure::NoProgress
+           || reason == RowFailure::LogUnwritable;
+}
+
+// The outcome as if no Stop had come.
+RowOutcome decide(const RowFacts& facts)
+{
+    const EncoderRunResult& run = facts.run;
+    if (!facts.failureBeforeRun.isNone())
+        return failed(facts.failureBeforeRun);
+    if (run.end == EncoderEnd::NotRun || run.end == EncoderEnd::CouldNotStart)
+        return failed(run.failure.isNone() ? FailureCause{RowFailure::CannotStart} : run.failure);
+
+    // Whatever the encoder made of a source that changed under it, that is the cause.
+    if (facts.sourceChanged)
+        return failed({RowFailure::SourceChanged});
+
+    // Nothing written is a failed conversion. Its cause stays when the log named one or the
+    // run knows it plainly; the program's other codes give way to the plainer text.
+    if (facts.outputSize <= 0) {
+        if (standsWithoutOutput(run.failure.reason))
+            return failed(run.failure);
+        return failed(withSystemReason({RowFailure::CannotConvert}, run.log));
+    }
+
+    FailureCause failure = run.failure;
+    if (failure.isNone()) {
+        if (const std::optional<int> phrase = ErrorPhraseInLog(run.log))
+            failure = {RowFailure::LogPhrase, *phrase};
+    }
+    if (!failure.isNone())
+        return failed(withSystemReason(failure, run.log));
+
+    if (facts.check != OutputCheck::Good)
+        return failed({RowFailure::Incomplete});
+    if (facts.publishError != 0)
+        return failed({RowFailure::PublishFailed, facts.publishError});
+    return converted();
 }
 
 } // namespace
 
-QString SystemReasonFromLog(const QString& log)
+int SystemReasonFromLog(const QString& log)
 {
-    for (const QString& reason : kSystemReasons) {
-        if (log.contains(QStringLiteral(": ") + reason, Qt::CaseSensitive))
-            return reason;
+    for (const SystemReason& reason : kSystemReasons) {
+        if (log.contains(QStringLiteral(": ") + reason.text, Qt::CaseSensitive))
+            return reason.errorNumber;
     }
-    return QString();
+    return 0;
 }
 
 std::optional<double> LastProgressSeconds(const QString& log)
@@ -92,36 +218,13 @@ OutputCheck CheckOutput(const MediaInfo& output, const MediaInfo& source,
 
 RowOutcome DecideRowOutcome(const RowFacts& facts)
 {
-    const EncoderRunResult& run = facts.run;
-    // Stop at any moment of the row, even during the last poll of a finished encode, and an
-    // encode cut short by a close: the output is unwanted or unfinished.
-    if (facts.stopRequested || run.interrupted)
-        return RowOutcome{RowStatus::Stopped, QString(), false};
-
-    if (!facts.failureBeforeRun.isEmpty())
-        return failed(facts.failureBeforeRun);
-    if (run.end == EncoderEnd::NotRun || run.end == EncoderEnd::CouldNotStart)
-        return failed(run.failure.isEmpty() ? RowError::CannotStart : run.failure);
-
-    // Whatever the encoder made of a source that changed under it, that is the cause.
-    if (facts.sourceChanged)
-        return failed(RowError::SourceChanged);
-
-    // A missing or tiny output is a failed conversion. Its cause stays when the log named
-    // one; the program's own codes give way to the plainer text.
-    if (facts.outputSize <= EncoderContract::MinimumGoodOutputSize) {
-        if (run.failureFromLog && !run.failure.isEmpty())
-            return failed(run.failure);
-        return failed(withSystemReason(RowError::CannotConvert, run.log));
-    }
-
-    QString error = run.failure;
-    if (error.isEmpty())
-        error = ErrorFromLog(run.log);
-    if (!error.isEmpty())
-        return failed(withSystemReason(error, run.log));
-
-    if (facts.check != OutputCheck::Good)
-        return failed(RowError::Incomplete);
-    return RowOutcome{RowStatus::Converted, QString(), true};
+    // An encode cut short by Stop or a close is unfinished whatever it left.
+    if (facts.run.interrupted)
+        return stopped();
+    // A Stop at another moment (during the last poll, during the read-back) throws nothing
+    // complete away: an output the encoder finished and that read back whole is kept.
+    const RowOutcome outcome = decide(facts);
+    if (facts.stopRequested && !outcome.publish)
+        return stopped();
+    return outcome;
 }

@@ -1,5 +1,5 @@
-// How a row ends, decided in one place from what the row's run learned: its status text,
-// the failure it shows, and whether its output is published under the final name.
+// How a row ends, decided in one place from what the row's run learned: the typed end with
+// the text the row shows, and whether its output is published under the final name.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,7 @@
 
 #include "encoderrun.h"
 #include "mediaprobe.h"
+#include "rowend.h"
 
 // The read-back check of a finished output.
 enum class OutputCheck {
@@ -20,38 +21,44 @@ enum class OutputCheck {
 struct RowFacts {
     // A failure found before the encoder could start (source missing, no video, too little
     // free space, the temporary output could not be made); the encoder did not run.
-    QString failureBeforeRun;
+    FailureCause failureBeforeRun;
     EncoderRunResult run;       // how the encoder ran and what it recorded
-    bool stopRequested = false; // Stop pressed at any time during the row
+    bool stopRequested = false;  // Stop pressed, or a close, at any time during the row
     qint64 outputSize = -1;     // bytes of the temporary output; -1 when there is none
     bool sourceChanged = false; // the source's size or modification time changed meanwhile
     OutputCheck check = OutputCheck::NotChecked;
+    // The error number of a failed rename onto the final name; 0 while none was tried or it
+    // worked. The batch decides again with it when publishing failed.
+    int publishError = 0;
 };
 
 struct RowOutcome {
-    QString status;     // "Converted", "Stopped" or "Error: " and errorText
-    QString errorText;  // the row's failure; empty unless the status is an error
+    RowEnd end;  // its outputPath is the batch's to fill once the output is published
     bool publish = false;
 };
 
 // The row's outcome. Pure: no files, no processes.
-//   - Stop, or a run cut short by a close, makes the row "Stopped", whatever else happened.
+//   - A run cut short by Stop or a close makes the row "Stopped". A Stop at any other moment
+//     does too, unless the encoder had finished by itself and its output read back
+//     complete: that file is kept ("Converted") and the batch stops after it.
 //   - A failure found before the run, or an encoder that could not start, stands as it is.
 //   - A source that changed while it was converted gives "The source file changed during
 //     conversion".
-//   - An output of 5000 bytes or less fails: the log's table phrase when the run recorded
-//     one, else the system's reason the log gives ("No space left on device"), else
-//     "Cannot convert this file".
+//   - No output at all fails: the log's table phrase when the run recorded one, else the
+//     system's reason the log gives ("No space left on device"), else "Cannot convert this
+//     file".
 //   - Otherwise the run's failure, else a table phrase in the log; a failure with no phrase
 //     of its own shows the system's reason when the log gives one.
-//   - A finished run whose output is not a complete MP4 gives "The converted file is
-//     incomplete".
+//   - A finished run whose output does not read back as a complete MP4 gives "The converted
+//     file is incomplete".
+//   - A rename onto the final name that failed gives the system's text for it.
 //   - Only what is left is "Converted", and only then is the output published.
 RowOutcome DecideRowOutcome(const RowFacts& facts);
 
 // The reason the operating system gave for a failure on a file, as FFmpeg printed it after
-// the file's name ("<path>: Permission denied"), or "" when the log has none.
-QString SystemReasonFromLog(const QString& log);
+// the file's name ("<path>: Permission denied"), as its error number; 0 when the log has
+// none.
+int SystemReasonFromLog(const QString& log);
 
 // The newest position the encoder reported ("time=" of its last progress line) in seconds,
 // fractions included; nullopt when it reported none.

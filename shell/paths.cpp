@@ -104,3 +104,9 @@ QString LogFilePath()
 {
     return TempFolderPath() + QStringLiteral("conversion_output1-%1.txt").arg(getpid());
 }
+
+QString RowLogFilePath(int serial)
+{
+    return TempFolderPath()
+           + QStringLiteral("conversion_output1-%1-%2.txt").arg(getpid()).arg(serial);
+}

@@ -22,6 +22,11 @@ QString EncoderPath();
 // neither read the log nor plant a file in its place. "/" means no such folder could be had.
 QString TempFolderPath();
 
-// The encoder log of this copy of the program. The name carries the process id, so two
-// copies converting at the same time never read, delete or follow each other's log.
+// The encoder log of this copy of the program, for a run outside a batch. The name carries
+// the process id, so two copies converting at the same time never read, delete or follow
+// each other's log.
 QString LogFilePath();
+// The encoder log of one row of a batch: LogFilePath's name with the row's serial (unique
+// within this copy) added, so a row read back while the next one converts never shares its
+// log with it. The batch removes it when the row ends.
+QString RowLogFilePath(int serial);

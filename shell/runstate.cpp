@@ -3,7 +3,6 @@
 
 bool Closing = false;
 bool StopRequested = false;
-QString ErrorText;
 QString DurationText;
 bool ApplicationTerminated = false;
 
@@ -11,7 +10,6 @@ void ResetRunState()
 {
     Closing = false;
     StopRequested = false;
-    ErrorText.clear();
     DurationText.clear();
     ApplicationTerminated = false;
 }

@@ -9,8 +9,6 @@
 extern bool Closing;
 // Set by Stop.
 extern bool StopRequested;
-// The current row's failure; empty means none recorded.
-extern QString ErrorText;
 // The current source's duration as cut from the log ("01:02:03", "N/A" or empty).
 extern QString DurationText;
 // Set when the main window has closed and the application is quitting: nested event loops

@@ -907,21 +907,21 @@ bool TForm1::rowIncluded(int row) const
     return item && item->data(FileColumn, IncludedRole).toBool();
 }
 
-void TForm1::rowEnded(int row, const QString& status, const QString& outputPath)
-{
-    (void)status;
-    QTreeWidgetItem* item = Lv->topLevelItem(row);
-    if (!item)
-        return;
-    item->setData(FileColumn, OutputRole, outputPath.isEmpty() ? QVariant() : QVariant(outputPath));
-    item->setData(StatusColumn, StatusDelegate::ProgressRole, QVariant());
-    statusChanged();
-}
-
 QString TForm1::rowOutput(int row) const
 {
     const QTreeWidgetItem* item = Lv->topLevelItem(row);
     return item ? item->data(FileColumn, OutputRole).toString() : QString();
+}
+
+void TForm1::rowEnded(int row, const RowEnd& end)
+{
+    // The published file stays with its row (Play, Show in folder, the tooltip) before the
+    // status is shown, so the row's description names it.
+    if (QTreeWidgetItem* item = Lv->topLevelItem(row)) {
+        item->setData(FileColumn, OutputRole,
+                      end.outputPath.isEmpty() ? QVariant() : QVariant(end.outputPath));
+    }
+    setRowStatus(row, end.status);
 }
 
 QString TForm1::outputFolderText() const

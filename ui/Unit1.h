@@ -126,6 +126,9 @@ public:
     QString rowCaption(int row) const override;
     void setRowStatus(int row, const QString& status) override;
     bool rowIncluded(int row) const override;
+    // The row's end: its status column shows the end's text, and the published file stays
+    // with its row (Play, Show in folder, the tooltip).
+    void rowEnded(int row, const RowEnd& end) override;
     QString outputFolderText() const override;
     int presetIndex() const override;
     void setButtonEnabled(BatchButton button, bool enabled) override;
@@ -142,8 +145,6 @@ public:
     void batchStarted(int fileCount) override;
     void rowStarted(int row, int fileNumber, int fileCount) override;
     void batchProgressChanged(const BatchProgress& progress) override;
-    // Keeps the published file with its row (Play, Show in folder, the tooltip).
-    void rowEnded(int row, const QString& status, const QString& outputPath) override;
     // Tells the desktop how the batch went (a notification that can open the output folder).
     void batchEnded(const BatchSummary& summary) override;
     // Counts down before the power-off, with "Power off now" and "Cancel".

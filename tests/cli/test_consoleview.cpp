@@ -71,18 +71,30 @@ ConsoleOptions TwoFiles(ConsoleStyle style)
     return options;
 }
 
-// A batch that only sets statuses and the progress bar.
-void StatusOnlyBatch(ConsoleView& view)
+RowEnd convertedInto(const QString& output)
+{
+    return {RowEndKind::Converted, {}, RowStatus::Converted, output};
+}
+RowEnd invalidData()
+{
+    return {RowEndKind::Failed,
+            {RowFailure::LogPhrase, 4},
+            RowStatus::ErrorPrefix + QStringLiteral("Invalid data found when processing input"),
+            QString()};
+}
+
+// A batch that only sets statuses and the progress bar, and tells the rows' ends.
+void StatusOnlyBatch(ConsoleView& view, const ConsoleOptions& options)
 {
     view.setRowStatus(0, RowStatus::Converting);
     view.setProgressPosition(0);
     view.setProgressMaximum(0);
     view.setProgressMaximum(10);
     view.setProgressPosition(5);
-    view.setRowStatus(0, RowStatus::Converted);
+    view.rowEnded(0, convertedInto(OutputPathForRow(options.outputFolder, options.files.at(0))));
     view.setProgressPosition(0);
     view.setRowStatus(1, RowStatus::Converting);
-    view.setRowStatus(1, RowStatus::ErrorPrefix + QStringLiteral("Invalid data found when processing input"));
+    view.rowEnded(1, invalidData());
     view.setProgressPosition(0);
     view.finish();
 }
@@ -98,14 +110,11 @@ void HookBatch(ConsoleView& view, const ConsoleOptions& options)
     view.setProgressMaximum(10);
     view.setProgressPosition(5);
     view.batchProgressChanged({0, 1, 2, 0.25, std::nullopt});
-    view.setRowStatus(0, RowStatus::Converted);
-    view.rowEnded(0, RowStatus::Converted, OutputPathForRow(options.outputFolder, options.files.at(0)));
+    view.rowEnded(0, convertedInto(OutputPathForRow(options.outputFolder, options.files.at(0))));
     view.setProgressPosition(0);
     view.rowStarted(1, 2, 2);
     view.setRowStatus(1, RowStatus::Converting);
-    const QString error = RowStatus::ErrorPrefix + QStringLiteral("Invalid data found when processing input");
-    view.setRowStatus(1, error);
-    view.rowEnded(1, error, QString());
+    view.rowEnded(1, invalidData());
     view.setProgressPosition(0);
     view.batchEnded({1, 1, 0, options.outputFolder});
     view.finish();
@@ -121,7 +130,7 @@ TEST(ConsoleViewTest, HooksAndStatusesGiveTheSameJsonEvents)
         if (hooks)
             HookBatch(view, options);
         else
-            StatusOnlyBatch(view);
+            StatusOnlyBatch(view, options);
         EXPECT_EQ(view.exitStatus(), 1) << "a file failed";
         EXPECT_TRUE(err.text().isEmpty());
 
@@ -174,7 +183,7 @@ TEST(ConsoleViewTest, PlainLinesNameEveryFileAndNoControlCharacters)
     options.files[1] = options.outputFolder + QStringLiteral("/in/evil\x1b]0;title\x07\nname.avi");
     Captured out, err;
     ConsoleView view(options, out.file(), err.file());
-    StatusOnlyBatch(view);
+    StatusOnlyBatch(view, options);
     const QByteArray text = out.text();
     for (char c : text)
         EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "control character " << int(c);
@@ -194,7 +203,7 @@ TEST(ConsoleViewTest, TerminalRedrawsOneLineAndEndsItBeforeEachFileLine)
     options.columns = 60;
     Captured out, err;
     ConsoleView view(options, out.file(), err.file());
-    StatusOnlyBatch(view);
+    StatusOnlyBatch(view, options);
     const QByteArray text = out.text();
     EXPECT_TRUE(text.contains("\r[1/2] one.mkv [#####.....]  50%")) << text.constData();
     // Every printed line starts on a cleared line, so no bar is left half over it.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../shell/desktopbustesting.h"
 #include "presets.h"
 #include "settingsfile.h"
 #include "settingstable.h"
@@ -334,6 +335,61 @@ TEST_F(ConvertTest, SignalMidFileStopsLikeStopAndLeavesNothing)
             EXPECT_TRUE(TestSupport::EndsWithin(pid, 10000)) << "encoder process " << pid << " left running";
         EXPECT_EQ(FilesUnder(target), QStringList()) << "no partial output, no temporary file";
     }
+}
+
+// Ctrl-C or SIGTERM ends `quelmora convert --power-off --sound`; it never powers the computer
+// off. The system bus the program would ask logind on is a private one here, with a stand-in
+// that records every call it gets.
+TEST_F(ConvertTest, SignalNeverPowersOff)
+{
+    BusTest::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.running());
+    BusTest::RecordingService logind;
+    QThread serviceThread;
+    serviceThread.start();
+    logind.moveToThread(&serviceThread);
+    const QString connectionName = QStringLiteral("test-logind");
+    {
+        QDBusConnection connection = bus.connect(connectionName);
+        ASSERT_TRUE(
+            connection.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), &logind));
+        ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
+    }
+    QProcessEnvironment environment = TestSupport::HeadlessEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
+
+    const QString longClip = clip(QStringLiteral("long.mkv"), 60);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        const QString target = TestSupport::NewFolder(QStringLiteral("signalled"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(Program(), {QStringLiteral("convert"), QStringLiteral("--json"),
+                                  QStringLiteral("--power-off"), QStringLiteral("--sound"),
+                                  QStringLiteral("--output"), target, longClip});
+        ASSERT_TRUE(process.waitForStarted());
+        QByteArray seen;
+        QElapsedTimer clock;
+        clock.start();
+        while (!seen.contains("\"event\":\"progress\"") && clock.elapsed() < 120000
+               && process.state() == QProcess::Running) {
+            process.waitForReadyRead(1000);
+            seen += process.readAllStandardOutput();
+        }
+        ASSERT_TRUE(seen.contains("\"event\":\"progress\"")) << seen.constData();
+
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        seen += process.readAllStandardOutput();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(seen.contains("\"result\":\"stopped\"")) << seen.constData();
+        EXPECT_TRUE(logind.callsOf(QStringLiteral("PowerOff")).isEmpty())
+            << "a signal powered the machine off";
+        EXPECT_EQ(FilesUnder(target), QStringList());
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+    serviceThread.quit();
+    serviceThread.wait();
 }
 
 } // namespace

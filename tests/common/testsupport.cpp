@@ -300,9 +300,17 @@ QList<qint64> SandboxEncoders()
 
 bool EncoderAtWork()
 {
-    QFile log(LogFilePath());
-    if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Duration:"))
-        return true;
+    // This program's logs: the one of a run outside a batch and those of a batch's rows.
+    const QString logName = QFileInfo(LogFilePath()).completeBaseName();
+    const QFileInfoList logs =
+        QDir(TempFolderPath())
+            .entryInfoList({logName + QStringLiteral(".txt"), logName + QStringLiteral("-*.txt")},
+                           QDir::Files);
+    for (const QFileInfo& info : logs) {
+        QFile log(info.filePath());
+        if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Duration:"))
+            return true;
+    }
     const auto ourLiveOne = [](const QString& image) {
         for (qint64 pid : ProcessesWithImage(image))
             if (DescendsFromUs(pid) && ProcessAlive(pid))

@@ -55,7 +55,8 @@ public:
     bool shutdownOption = false;
     bool soundOption = false;
 
-    std::map<int, QStringList> statuses;  // every status each row was given, in order
+    std::map<int, QStringList>
+        statuses;  // every status each row was given (its end's too), in order
     std::vector<ProgressCall> progress;
     std::vector<std::pair<int, QString>> events;  // status changes as (row, text), in order
     std::map<BatchButton, bool> buttons{{BatchButton::AddFiles, true}, {BatchButton::Convert, true},
@@ -69,6 +70,7 @@ public:
     std::vector<std::pair<int, int>> rowStarts;          // (row, file number)
     std::vector<BatchProgress> batchProgress;
     std::vector<std::tuple<int, QString, QString>> rowEnds;  // (row, status, published path)
+    std::map<int, RowEnd> ends;                              // each row's typed end
     std::vector<BatchSummary> batchEnds;
     bool allowPowerOff = true;
     int powerOffQuestions = 0;
@@ -113,9 +115,11 @@ public:
         rowStarts.emplace_back(row, fileNumber);
     }
     void batchProgressChanged(const BatchProgress& p) override { batchProgress.push_back(p); }
-    void rowEnded(int row, const QString& status, const QString& outputPath) override
+    void rowEnded(int row, const RowEnd& end) override
     {
-        rowEnds.emplace_back(row, status, outputPath);
+        ends[row] = end;
+        rowEnds.emplace_back(row, end.status, end.outputPath);
+        setRowStatus(row, end.status);
     }
     void batchEnded(const BatchSummary& summary) override { batchEnds.push_back(summary); }
     bool confirmPowerOff() override

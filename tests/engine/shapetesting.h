@@ -314,7 +314,8 @@ inline void CheckConversion(const Case& c)
         // The batch does not start the encoder for a file the look found without video;
         // without a look, the encoder's own words become the same plain message.
         EXPECT_NE(run.exitCode, 0);
-        EXPECT_EQ(ErrorFromLog(run.log), RowError::NoVideo) << run.log.toStdString();
+        EXPECT_EQ(ErrorFromLog(run.log), QStringLiteral("This file holds no video"))
+            << run.log.toStdString();
         EXPECT_FALSE(QFile::exists(output));
         EXPECT_EQ(QDir(QFileInfo(output).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
                   QStringList());

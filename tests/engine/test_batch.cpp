@@ -13,6 +13,7 @@
 #include "enginetesting.h"
 #include "errors.h"
 #include "fileops.h"
+#include "text.h"
 
 using namespace EngineTesting;
 
@@ -119,19 +120,21 @@ TEST_F(BatchTest, RowOutcomes)
         + QStringLiteral("print Could not write header for output file #0\\n\ncopy ") + GoodClip() + QStringLiteral("\n");
     const std::vector<Case> cases = {
         {"good conversion", goodRun(), QStringLiteral("Converted"), true},
-        {"good conversion replaces an earlier output", goodRun(), QStringLiteral("Converted"), true, true, earlier},
-        {"output of 4 KB", Duration + QStringLiteral("output 4096\n"),
-         QStringLiteral("Error: Cannot convert this file"), false},
-        {"output of exactly 5000 bytes", Duration + QStringLiteral("output 5000\n"),
-         QStringLiteral("Error: Cannot convert this file"), false},
+        {"good conversion replaces an earlier output", goodRun(), QStringLiteral("Converted"), true,
+         true, earlier},
+        {"output of 4 KB that is no MP4", Duration + QStringLiteral("output 4096\n"),
+         QStringLiteral("Error: The converted file is incomplete"), false},
         {"no output", Duration, QStringLiteral("Error: Cannot convert this file"), false},
-        {"finished, but the output is no MP4", Duration + Progress + QStringLiteral("output 6000\n"),
+        {"finished, but the output is no MP4",
+         Duration + Progress + QStringLiteral("output 6000\n"),
          QStringLiteral("Error: The converted file is incomplete"), false},
         {"finished, but shorter than converted",
-         Duration + QStringLiteral("print frame=  250 time=00:00:10.00 bitrate=1.0kbits/s\\r\ncopy ") + GoodClip()
-             + QStringLiteral("\n"),
+         Duration
+             + QStringLiteral("print frame=  250 time=00:00:10.00 bitrate=1.0kbits/s\\r\ncopy ")
+             + GoodClip() + QStringLiteral("\n"),
          QStringLiteral("Error: The converted file is incomplete"), false},
-        {"finished, but not an MP4, earlier output kept", Duration + Progress + QStringLiteral("output 6000\n"),
+        {"finished, but not an MP4, earlier output kept",
+         Duration + Progress + QStringLiteral("output 6000\n"),
          QStringLiteral("Error: The converted file is incomplete"), true, true, earlier},
         {"good output, but the log names a failure mid-run", phraseMidRun,
          QStringLiteral("Error: Could not write header for output file"), false},
@@ -139,8 +142,10 @@ TEST_F(BatchTest, RowOutcomes)
          QStringLiteral("Error: Cannot convert this file"), false},
         {"failure status with a large output, earlier output kept", failingWithLargeOutput,
          QStringLiteral("Error: Cannot convert this file"), true, true, earlier},
-        {"full disk named by the log", Duration + Progress
-             + QStringLiteral("output 2000000\nprint Error writing trailer of {dest}: No space left on device\\n\nexit 1\n"),
+        {"full disk named by the log",
+         Duration + Progress
+             + QStringLiteral("output 2000000\nprint Error writing trailer of {dest}: No space "
+                              "left on device\\n\nexit 1\n"),
          QStringLiteral("Error: No space left on device"), true, true, earlier},
         {"crash after a large output", Duration + QStringLiteral("output 200000\nabort\n"),
          QStringLiteral("Error: Cannot convert this file"), false},
@@ -189,7 +194,9 @@ TEST_F(BatchTest, RowOutcomes)
         EXPECT_EQ(std::get<1>(view.rowEnds[0]), c.status);
         EXPECT_EQ(std::get<2>(view.rowEnds[0]), converted ? output : QString());
         EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
-        EXPECT_EQ(ErrorText, c.status.startsWith(QStringLiteral("Error: ")) ? c.status.mid(7) : QString());
+        ASSERT_EQ(view.ends.count(0), 1u);
+        EXPECT_EQ(view.ends[0].kind, converted ? RowEndKind::Converted : RowEndKind::Failed);
+        EXPECT_EQ(view.ends[0].failure.isNone(), converted);
         EXPECT_EQ(view.position(), 0);
         EXPECT_TRUE(view.idleButtons());
         EXPECT_TRUE(StillAlive(program.scriptedPids()).isEmpty());
@@ -198,7 +205,7 @@ TEST_F(BatchTest, RowOutcomes)
 }
 
 // Stop during the second of three rows: the first stays converted, the second is stopped
-// and its output deleted, the third is never reached; the end-of-batch actions still run.
+// and its output deleted, the third is never reached; nothing powers off or chimes.
 TEST_F(BatchTest, StopDuringTheSecondRow)
 {
     const ProgramFolder program = ProgramFolder::scripted();
@@ -236,30 +243,83 @@ TEST_F(BatchTest, StopDuringTheSecondRow)
     EXPECT_FALSE(buttonsAfterStop[BatchButton::Stop]);
     EXPECT_TRUE(view.idleButtons());
 
-    EXPECT_EQ(shutdownCalls, std::vector<unsigned>{EWX_POWEROFF | EWX_FORCE});
-    EXPECT_EQ(soundsPlayed, QStringList{SoundFilePath()});
+    EXPECT_TRUE(shutdownCalls.empty());
+    EXPECT_TRUE(soundsPlayed.isEmpty());
     EXPECT_TRUE(StillAlive(program.scriptedPids()).isEmpty());
     KillLeftovers(program.scriptedPids());
 }
 
-// A Stop that comes while the last poll of a finished row runs still makes the row
-// stopped, and its output goes.
-TEST_F(BatchTest, StopDuringTheLastPollOfAFinishedRow)
+// A Stop once the encoder has finished by itself (during its last poll, or while its output
+// is read back) throws nothing complete away: a finished output that reads back whole is
+// kept as converted, anything else goes. Either way the batch stops there: the next row,
+// whose encoder may have started ahead, leaves nothing, and nothing powers off.
+TEST_F(BatchTest, StopAfterTheEncoderFinishedKeepsOnlyACompleteOutput)
 {
-    const ProgramFolder program = ProgramFolder::scripted();
-    program.setScenario(Duration + QStringLiteral("output 7000\n") + Progress + QStringLiteral("exit 0\n"));
-    addRow(QStringLiteral("clip.avi"));
-    view.onPosition = [&](int, int position) {
-        if (position > 0)
-            StopBatch(view);
+    struct Case {
+        const char* name;
+        QString scenario;
+        enum { LastPoll, ReadBack, QuitDuringReadBack } moment;
+        QString status;
     };
-    convert();
-    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Stopped"));
-    EXPECT_FALSE(QFileInfo::exists(outputOf(QStringLiteral("clip.avi"))));
+    const QString notAnMp4 =
+        Duration + QStringLiteral("output 7000\n") + Progress + QStringLiteral("exit 0\n");
+    const std::vector<Case> cases = {
+        {"during the last poll, output complete", goodRun(), Case::LastPoll,
+         QStringLiteral("Converted")},
+        {"during the read-back, output complete", goodRun(), Case::ReadBack,
+         QStringLiteral("Converted")},
+        {"during the last poll, output no MP4", notAnMp4, Case::LastPoll,
+         QStringLiteral("Stopped")},
+        // The program quitting cuts the read-back short: nothing is proven, nothing kept, and
+        // the row is no failure of the file.
+        {"the program quits during the read-back", goodRun(), Case::QuitDuringReadBack,
+         QStringLiteral("Stopped")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startCase();
+        shutdownCalls.clear();
+        const ProgramFolder program = ProgramFolder::scripted();
+        program.setScenario(c.scenario);
+        addRow(QStringLiteral("clip.avi"));
+        addRow(QStringLiteral("next.avi"));
+        view.shutdownOption = true;
+        RunTimings timings = QuickTimings();
+        if (c.moment != Case::LastPoll) {
+            timings.readingBack = [&](int row) {
+                if (row != 0)
+                    return;
+                if (c.moment == Case::ReadBack) {
+                    StopBatch(view);
+                } else {
+                    NoteSystemCommand(SC_CLOSE);
+                    ApplicationTerminated = true;
+                }
+            };
+        } else {
+            view.onPosition = [&](int row, int position) {
+                if (row == 0 && position > 0)
+                    StopBatch(view);
+            };
+        }
+        ConvertBatch(view, timings);
+        EXPECT_EQ(view.lastStatus(0), c.status);
+        const bool kept = c.status == QStringLiteral("Converted");
+        EXPECT_EQ(FileContent(outputOf(QStringLiteral("clip.avi"))),
+                  kept ? FileContent(GoodClip()) : QByteArray());
+        EXPECT_EQ(std::get<2>(view.rowEnds.at(0)),
+                  kept ? outputOf(QStringLiteral("clip.avi")) : QString());
+        EXPECT_EQ(view.statuses.count(1), 0u);
+        EXPECT_FALSE(QFileInfo::exists(outputOf(QStringLiteral("next.avi"))));
+        EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+        EXPECT_TRUE(shutdownCalls.empty());
+        EXPECT_TRUE(StillAlive(program.scriptedPids(), 0).isEmpty());
+        KillLeftovers(program.scriptedPids());
+    }
 }
 
 // A close ends the loop before the next row; the row it cut short is not reported as
-// converted and its unfinished output goes; the end-of-batch actions still run.
+// converted and its unfinished output goes; a close never powers off or chimes.
 TEST_F(BatchTest, CloseDuringABatch)
 {
     struct Case {
@@ -291,8 +351,8 @@ TEST_F(BatchTest, CloseDuringABatch)
         EXPECT_EQ(view.lastStatus(0), QStringLiteral("Stopped"));
         EXPECT_FALSE(QFileInfo::exists(outputOf(QStringLiteral("one.avi"))));
         EXPECT_EQ(view.statuses.count(1), 0u);
-        EXPECT_EQ(shutdownCalls, std::vector<unsigned>{EWX_POWEROFF | EWX_FORCE});
-        EXPECT_EQ(soundsPlayed, QStringList{SoundFilePath()});
+        EXPECT_TRUE(shutdownCalls.empty());
+        EXPECT_TRUE(soundsPlayed.isEmpty());
         EXPECT_TRUE(StillAlive(program.scriptedPids()).isEmpty());
         KillLeftovers(program.scriptedPids());
     }
@@ -482,6 +542,63 @@ TEST_F(BatchTest, ARowStartedAheadEndsUnseenWhenItMayNotRun)
     }
 }
 
+// The encoder's log, as the running encoder `pid` writes it.
+QString LogOf(qint64 pid)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/fd/2").arg(pid)).symLinkTarget();
+}
+
+// The pipeline of the rows: while a finished output is read back, the next row's encoder
+// already works, into a log of its own; the view hears of that row only once the first one
+// has ended, and no row's log stays behind.
+TEST_F(BatchTest, TheNextEncoderRunsWhileAnOutputIsReadBack)
+{
+    const ProgramFolder program = ProgramFolder::scripted();
+    program.setScenario(Duration + QStringLiteral("sleep 500\n") + Progress
+                        + QStringLiteral("copy ") + GoodClip() + QStringLiteral("\n"));
+    addRow(QStringLiteral("one.avi"));
+    addRow(QStringLiteral("two.avi"));
+    QString firstLog;
+    view.onMaximum = [&](int row, int maximum) {
+        const QList<qint64> encoders = TestSupport::ProcessesWithImage(program.encoderPath());
+        if (row == 0 && maximum > 0 && encoders.size() == 1)
+            firstLog = LogOf(encoders.first());
+    };
+    bool nextAtWork = false;
+    bool nextSeen = true;
+    QString nextLog;
+    RunTimings timings = QuickTimings();
+    timings.readingBack = [&](int row) {
+        if (row != 0)
+            return;
+        // The first row's encoder has ended: any encoder alive now is the next row's.
+        nextAtWork = TestSupport::WaitUntil(
+            [&] {
+                const QList<qint64> encoders =
+                    TestSupport::ProcessesWithImage(program.encoderPath());
+                if (encoders.size() != 1)
+                    return false;
+                nextLog = LogOf(encoders.first());
+                return ReadWholeFile(nextLog).contains(QStringLiteral("Duration:"));
+            },
+            10000);
+        nextSeen = view.rowStarts.size() > 1 || view.statuses.count(1) > 0;
+    };
+    ConvertBatch(view, timings);
+
+    EXPECT_TRUE(nextAtWork) << "the next row's encoder runs during the read-back";
+    EXPECT_FALSE(nextSeen) << "the view hears of the next row only after the first has ended";
+    EXPECT_TRUE(firstLog.startsWith(TempFolderPath())) << firstLog.toStdString();
+    EXPECT_TRUE(nextLog.startsWith(TempFolderPath())) << nextLog.toStdString();
+    EXPECT_NE(firstLog, nextLog);
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+    EXPECT_EQ(view.lastStatus(1), QStringLiteral("Converted"));
+    EXPECT_EQ(view.rowStarts, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}}));
+    EXPECT_FALSE(QFileInfo::exists(firstLog));
+    EXPECT_FALSE(QFileInfo::exists(nextLog));
+    EXPECT_TRUE(StillAlive(program.scriptedPids(), 0).isEmpty());
+}
+
 // Rows cleared meanwhile (possible once a batch started inside this one has ended) end the
 // loop; nothing is done in the name of a row that is gone, and the batch ends as usual. The
 // second row's encoder, started ahead while the first output was read back, is ended unseen
@@ -563,7 +680,7 @@ TEST_F(BatchTest, FailuresFoundBeforeTheEncoderStarts)
 }
 
 // What the view hears of the whole batch: its start, each row's start and end with the file
-// published, the batch's progress, and the summary; the power-off is asked for first.
+// published, the batch's progress, and the summary.
 TEST_F(BatchTest, TheViewFollowsTheWholeBatch)
 {
     const ProgramFolder program = ProgramFolder::scripted();
@@ -606,9 +723,9 @@ TEST_F(BatchTest, TheViewFollowsTheWholeBatch)
     }
     EXPECT_GT(last, 0.0);
 
-    EXPECT_EQ(view.powerOffQuestions, 1);
-    EXPECT_TRUE(shutdownCalls.empty()) << "the user kept the machine on";
-    EXPECT_EQ(soundsPlayed, QStringList{SoundFilePath()});
+    EXPECT_EQ(view.powerOffQuestions, 0) << "a stopped batch never asks";
+    EXPECT_TRUE(shutdownCalls.empty());
+    EXPECT_TRUE(soundsPlayed.isEmpty());
 }
 
 // Stop while the first source is looked at ends the batch before any row starts.

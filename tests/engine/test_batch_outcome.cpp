@@ -1,8 +1,10 @@
 // How a row ends, as tables of facts with no process and no file: the decision, the
 // read-back check of a finished output, the system's reasons and the last position in a log.
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
-#include "batch.h"
+#include "encoderlog.h"
 #include "rowoutcome.h"
 
 namespace {
@@ -14,15 +16,18 @@ QString error(const QString& text)
     return QStringLiteral("Error: ") + text;
 }
 
-EncoderRunResult runEnding(EncoderEnd end, const QString& failure = {}, bool fromLog = false,
-                           const QString& log = {})
+EncoderRunResult runEnding(EncoderEnd end, FailureCause failure = {}, const QString& log = {})
 {
     EncoderRunResult run;
     run.end = end;
     run.failure = failure;
-    run.failureFromLog = fromLog;
     run.log = log;
     return run;
+}
+
+FailureCause logPhrase(const QString& phrase)
+{
+    return {RowFailure::LogPhrase, ErrorPhraseInLog(phrase).value_or(-1)};
 }
 
 TEST(RowOutcome, DecisionTable)
@@ -31,6 +36,7 @@ TEST(RowOutcome, DecisionTable)
                                             "Error writing trailer of : No space left on device\n");
     const QString denied = QStringLiteral(": Permission denied\n");
     const QString headerPhrase = QStringLiteral("Could not write header for output file #0\n");
+    const FailureCause cannotConvert{RowFailure::CannotConvert};
     const EncoderRunResult finished = runEnding(EncoderEnd::Finished);
     EncoderRunResult stopped = runEnding(EncoderEnd::KilledByUs);
     stopped.interrupted = true;
@@ -41,8 +47,8 @@ TEST(RowOutcome, DecisionTable)
         QString status;
         bool publish;
     };
-    const auto facts = [](QString before, EncoderRunResult run, qint64 size, OutputCheck check,
-                          bool stop = false, bool changed = false) {
+    const auto facts = [](FailureCause before, EncoderRunResult run, qint64 size, OutputCheck check,
+                          bool stop = false, bool changed = false, int publishError = 0) {
         RowFacts f;
         f.failureBeforeRun = before;
         f.run = run;
@@ -50,78 +56,118 @@ TEST(RowOutcome, DecisionTable)
         f.check = check;
         f.stopRequested = stop;
         f.sourceChanged = changed;
+        f.publishError = publishError;
         return f;
     };
     const std::vector<Case> cases = {
         {"finished, checked good", facts({}, finished, 90000, OutputCheck::Good), Converted, true},
+        // However small: only the read-back tells whether an output is complete.
+        {"finished, a few hundred bytes, checked good", facts({}, finished, 700, OutputCheck::Good),
+         Converted, true},
         {"finished, read back incomplete", facts({}, finished, 90000, OutputCheck::Incomplete),
          error(QStringLiteral("The converted file is incomplete")), false},
         {"finished, never read back", facts({}, finished, 90000, OutputCheck::NotChecked),
          error(QStringLiteral("The converted file is incomplete")), false},
-        {"Stop during a good row's last poll", facts({}, finished, 90000, OutputCheck::Good, true),
+        {"finished, nothing written", facts({}, finished, 0, OutputCheck::Incomplete),
+         error(QStringLiteral("Cannot convert this file")), false},
+        // Stop after the encoder had finished by itself throws nothing complete away.
+        {"Stop after the encode finished, output complete",
+         facts({}, finished, 90000, OutputCheck::Good, true), Converted, true},
+        {"Stop after the encode finished, output incomplete",
+         facts({}, finished, 90000, OutputCheck::Incomplete, true), Stopped, false},
+        {"run cut short by a close", facts({}, stopped, 90000, OutputCheck::NotChecked), Stopped,
+         false},
+        {"run cut short, even when read back good", facts({}, stopped, 90000, OutputCheck::Good),
          Stopped, false},
-        {"run cut short by a close", facts({}, stopped, 90000, OutputCheck::NotChecked), Stopped, false},
-        {"Stop after a failure", facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Cannot convert this file")),
-                                       0, OutputCheck::NotChecked, true),
+        {"Stop after a failure",
+         facts({}, runEnding(EncoderEnd::Failed, cannotConvert), 0, OutputCheck::NotChecked, true),
          Stopped, false},
         {"Stop wins over a failure found before the run",
-         facts(QStringLiteral("Cannot find the file"), {}, -1, OutputCheck::NotChecked, true), Stopped, false},
-        {"source missing", facts(QStringLiteral("Cannot find the file"), {}, -1, OutputCheck::NotChecked),
+         facts({RowFailure::CannotFind}, {}, -1, OutputCheck::NotChecked, true), Stopped, false},
+        {"source missing", facts({RowFailure::CannotFind}, {}, -1, OutputCheck::NotChecked),
          error(QStringLiteral("Cannot find the file")), false},
-        {"no video", facts(QStringLiteral("This file holds no video"), {}, -1, OutputCheck::NotChecked),
+        {"no video", facts({RowFailure::NoVideo}, {}, -1, OutputCheck::NotChecked),
          error(QStringLiteral("This file holds no video")), false},
-        {"not enough room",
-         facts(QStringLiteral("Not enough free space in the destination folder"), {}, -1, OutputCheck::NotChecked),
+        {"not enough room", facts({RowFailure::NotEnoughSpace}, {}, -1, OutputCheck::NotChecked),
          error(QStringLiteral("Not enough free space in the destination folder")), false},
+        {"name too long",
+         facts({RowFailure::SystemError, ENAMETOOLONG}, {}, -1, OutputCheck::NotChecked),
+         error(QStringLiteral("File name too long")), false},
         {"encoder could not start",
-         facts({}, runEnding(EncoderEnd::CouldNotStart, QStringLiteral("Cannot start FFMPEG")), 0,
+         facts({}, runEnding(EncoderEnd::CouldNotStart, {RowFailure::CannotStart}), 0,
                OutputCheck::NotChecked),
          error(QStringLiteral("Cannot start FFMPEG")), false},
+        {"the log cannot be written",
+         facts({}, runEnding(EncoderEnd::CouldNotStart, {RowFailure::LogUnwritable, ENOSPC}), 0,
+               OutputCheck::NotChecked),
+         error(QStringLiteral("Cannot write the encoder's log: No space left on device")), false},
+        {"the log filled up, nothing written",
+         facts({}, runEnding(EncoderEnd::KilledByUs, {RowFailure::LogUnwritable, ENOSPC}), 0,
+               OutputCheck::NotChecked),
+         error(QStringLiteral("Cannot write the encoder's log: No space left on device")), false},
+        {"stuck, nothing written",
+         facts({}, runEnding(EncoderEnd::KilledByUs, {RowFailure::NoProgress, 300}), 0,
+               OutputCheck::NotChecked),
+         error(QStringLiteral("The encoder made no progress for 5 minutes")), false},
+        {"stuck after some output",
+         facts({}, runEnding(EncoderEnd::KilledByUs, {RowFailure::NoProgress, 90}), 9000,
+               OutputCheck::NotChecked),
+         error(QStringLiteral("The encoder made no progress for 90 seconds")), false},
         {"source changed, output fine", facts({}, finished, 90000, OutputCheck::Good, false, true),
          error(QStringLiteral("The source file changed during conversion")), false},
         {"source changed, encoder failed",
-         facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Cannot convert this file")), 9000,
-               OutputCheck::NotChecked, false, true),
+         facts({}, runEnding(EncoderEnd::Failed, cannotConvert), 9000, OutputCheck::NotChecked,
+               false, true),
          error(QStringLiteral("The source file changed during conversion")), false},
-        {"tiny output, no cause", facts({}, finished, 5000, OutputCheck::NotChecked),
-         error(QStringLiteral("Cannot convert this file")), false},
         {"no output, program's own code gives way",
-         facts({}, runEnding(EncoderEnd::KilledByUs, QStringLiteral("DURATION_UNKNOWN")), 0, OutputCheck::NotChecked),
+         facts({}, runEnding(EncoderEnd::KilledByUs, {RowFailure::DurationUnknown}), 0,
+               OutputCheck::NotChecked),
          error(QStringLiteral("Cannot convert this file")), false},
         {"no output, the log's phrase stays",
-         facts({}, runEnding(EncoderEnd::KilledByUs, QStringLiteral("Invalid data found when processing input"), true),
+         facts({},
+               runEnding(EncoderEnd::KilledByUs,
+                         logPhrase(QStringLiteral(": Invalid data found when processing input"))),
                0, OutputCheck::NotChecked),
          error(QStringLiteral("Invalid data found when processing input")), false},
         {"no output, the system's reason",
-         facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Cannot convert this file"), false, denied), 0,
+         facts({}, runEnding(EncoderEnd::Failed, cannotConvert, denied), -1,
                OutputCheck::NotChecked),
          error(QStringLiteral("Permission denied")), false},
         {"large output, failure status, full disk",
-         facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Cannot convert this file"), false, fullDisk),
-               3000000, OutputCheck::NotChecked),
+         facts({}, runEnding(EncoderEnd::Failed, cannotConvert, fullDisk), 3000000,
+               OutputCheck::NotChecked),
          error(QStringLiteral("No space left on device")), false},
         {"large output, failure status, no reason",
-         facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Cannot convert this file")), 3000000,
-               OutputCheck::NotChecked),
+         facts({}, runEnding(EncoderEnd::Failed, cannotConvert), 3000000, OutputCheck::NotChecked),
          error(QStringLiteral("Cannot convert this file")), false},
-        {"large output, program's code stays",
-         facts({}, runEnding(EncoderEnd::KilledByUs, QStringLiteral("DURATION_UNKNOWN")), 9000, OutputCheck::NotChecked),
+        {"some output, program's code stays",
+         facts({}, runEnding(EncoderEnd::KilledByUs, {RowFailure::DurationUnknown}), 900,
+               OutputCheck::NotChecked),
          error(QStringLiteral("DURATION_UNKNOWN")), false},
         {"finished, but the log names a failure",
-         facts({}, runEnding(EncoderEnd::Finished, {}, false, headerPhrase), 90000, OutputCheck::Good),
+         facts({}, runEnding(EncoderEnd::Finished, {}, headerPhrase), 90000, OutputCheck::Good),
          error(QStringLiteral("Could not write header for output file")), false},
         {"a table phrase wins over the system's reason",
-         facts({}, runEnding(EncoderEnd::Failed, QStringLiteral("Could not write header for output file"), true,
-                             headerPhrase + fullDisk),
+         facts({}, runEnding(EncoderEnd::Failed, logPhrase(headerPhrase), headerPhrase + fullDisk),
                3000000, OutputCheck::NotChecked),
          error(QStringLiteral("Could not write header for output file")), false},
+        {"complete, but the rename onto the final name failed",
+         facts({}, finished, 90000, OutputCheck::Good, false, false, EACCES),
+         error(QStringLiteral("Permission denied")), false},
+        {"Stop, and the rename failed",
+         facts({}, finished, 90000, OutputCheck::Good, true, false, EXDEV), Stopped, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RowOutcome outcome = DecideRowOutcome(c.facts);
-        EXPECT_EQ(outcome.status.toStdString(), c.status.toStdString());
+        EXPECT_EQ(outcome.end.status.toStdString(), c.status.toStdString());
         EXPECT_EQ(outcome.publish, c.publish);
-        EXPECT_EQ(outcome.errorText.isEmpty(), !c.status.startsWith(QStringLiteral("Error: ")));
+        const RowEndKind kind = c.status == Converted ? RowEndKind::Converted
+                                : c.status == Stopped ? RowEndKind::Stopped
+                                                      : RowEndKind::Failed;
+        EXPECT_EQ(outcome.end.kind, kind);
+        EXPECT_EQ(outcome.end.failure.isNone(), kind != RowEndKind::Failed);
+        EXPECT_TRUE(outcome.end.outputPath.isEmpty()) << "the batch names the published file";
     }
 }
 
@@ -196,14 +242,14 @@ TEST(RowOutcome, ReadBackCheck)
 
 TEST(RowOutcome, SystemReasonsAndLastPosition)
 {
-    const std::vector<std::pair<QString, QString>> reasons = {
-        {QStringLiteral("Error writing trailer of : No space left on device"), QStringLiteral("No space left on device")},
-        {QStringLiteral(": Permission denied\n"), QStringLiteral("Permission denied")},
-        {QStringLiteral(": File name too long\n"), QStringLiteral("File name too long")},
-        {QStringLiteral(": Read-only file system\n"), QStringLiteral("Read-only file system")},
+    const std::vector<std::pair<QString, int>> reasons = {
+        {QStringLiteral("Error writing trailer of : No space left on device"), ENOSPC},
+        {QStringLiteral(": Permission denied\n"), EACCES},
+        {QStringLiteral(": File name too long\n"), ENAMETOOLONG},
+        {QStringLiteral(": Read-only file system\n"), EROFS},
         // Only after a file's name: a reason as part of other words is not one.
-        {QStringLiteral("Permission denied by nobody"), QString()},
-        {QString(), QString()},
+        {QStringLiteral("Permission denied by nobody"), 0},
+        {QString(), 0},
     };
     for (const auto& [log, reason] : reasons)
         EXPECT_EQ(SystemReasonFromLog(log), reason) << log.toStdString();

@@ -178,8 +178,8 @@ TEST_F(RealBatchTest, StopDuringTheSecondRow)
     EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
     EXPECT_EQ(view.position(), 0);
     EXPECT_TRUE(view.idleButtons());
-    EXPECT_EQ(shutdownCalls, std::vector<unsigned>{EWX_POWEROFF | EWX_FORCE});
-    EXPECT_EQ(soundsPlayed, QStringList{SoundFilePath()});
+    EXPECT_TRUE(shutdownCalls.empty()) << "a stopped batch never powers off";
+    EXPECT_TRUE(soundsPlayed.isEmpty());
 
     EXPECT_GE(encoders.size(), 2) << "the encoder front and its FFmpeg were running";
     EXPECT_TRUE(StillAlive(encoders).isEmpty());
@@ -187,7 +187,7 @@ TEST_F(RealBatchTest, StopDuringTheSecondRow)
 }
 
 // The window closes during a conversion and the application quits: the loop ends, the
-// encoder goes, the end-of-batch actions still run (the sound file is absent here).
+// encoder goes, and nothing powers off or chimes.
 TEST_F(RealBatchTest, CloseDuringABatch)
 {
     const ProgramFolder program = ProgramFolder::real();
@@ -208,7 +208,7 @@ TEST_F(RealBatchTest, CloseDuringABatch)
     EXPECT_EQ(view.lastStatus(0), QStringLiteral("Stopped"));
     EXPECT_FALSE(QFileInfo::exists(outputOf(view.rows.at(0))));
     EXPECT_EQ(view.statuses.count(1), 0u);
-    EXPECT_EQ(shutdownCalls, std::vector<unsigned>{EWX_POWEROFF | EWX_FORCE});
+    EXPECT_TRUE(shutdownCalls.empty());
     EXPECT_TRUE(soundsPlayed.isEmpty());
     EXPECT_GE(encoders.size(), 2);
     EXPECT_TRUE(StillAlive(encoders).isEmpty());
@@ -492,6 +492,152 @@ TEST_F(RealBatchTest, EndedOrKilledProgramLeavesNoFileUnderTheFinalName)
         }
         KillLeftovers(encoders);
     }
+}
+
+// A title card of a fifth of a second makes an MP4 of a few kilobytes: complete, so it is
+// published like any other.
+TEST_F(RealBatchTest, ShortTitleCardConverts)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    const QString card = m_files + QStringLiteral("/title.mkv");
+    QString printed;
+    ASSERT_EQ(TestSupport::RunProgram(
+                  TestSupport::SystemFfmpeg(),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                   QStringLiteral("lavfi"), QStringLiteral("-i"),
+                   QStringLiteral("color=c=navy:s=160x120:r=25:d=0.2"), QStringLiteral("-f"),
+                   QStringLiteral("lavfi"), QStringLiteral("-i"),
+                   QStringLiteral("anullsrc=r=44100:cl=stereo"), QStringLiteral("-t"),
+                   QStringLiteral("0.2"), card},
+                  &printed),
+              0)
+        << printed.toStdString();
+    view.rows << card;
+
+    ConvertBatch(view, QuickTimings());
+
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+    ASSERT_EQ(view.rowEnds.size(), 1u);
+    EXPECT_EQ(std::get<2>(view.rowEnds[0]), outputOf(card));
+    const qint64 size = QFileInfo(outputOf(card)).size();
+    EXPECT_GT(size, 0);
+    EXPECT_LT(size, 5000) << "a complete output this small is published";
+    const QJsonObject probe = TestSupport::Probe(outputOf(card));
+    const QJsonArray streams = probe.value(QStringLiteral("streams")).toArray();
+    ASSERT_FALSE(streams.isEmpty());
+    EXPECT_EQ(streams.first().toObject().value(QStringLiteral("codec_name")).toString(),
+              QStringLiteral("h264"));
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+}
+
+// A source deleted or moved while it converts is no change of the source: the encoder had it
+// open and read it whole, so the row converts.
+TEST_F(RealBatchTest, SourceDeletedOrMovedWhileConvertingStillConverts)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "moved" : "deleted");
+        ResetRunState();
+        view = RecordingView();
+        view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
+        const QString clip = addClip(QStringLiteral("leaving.mkv"), 4.0);
+        bool gone = false;
+        view.onPosition = [&](int, int position) {
+            if (position > 0 && !gone) {
+                gone = move ? QFile::rename(clip, m_files + QStringLiteral("/elsewhere.mkv"))
+                            : QFile::remove(clip);
+            }
+        };
+
+        ConvertBatch(view, QuickTimings());
+
+        ASSERT_TRUE(gone);
+        EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+        ExpectPlayable(outputOf(clip));
+        EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+        QFile::remove(m_files + QStringLiteral("/elsewhere.mkv"));
+    }
+}
+
+// A valid clip followed by gigabytes of zeros (a preallocated recording, an unfinished
+// download): FFmpeg converts the clip, then reads on without a frame. The run is ended once
+// its position has stood still for the limit, and the row says so.
+TEST_F(RealBatchTest, EncoderStuckWithoutProgressIsEnded)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    const QString clip = addClip(QStringLiteral("padded.mkv"), 1.0);
+    ASSERT_TRUE(
+        QFile::resize(clip, QFileInfo(clip).size() + (qint64(4) << 30)));  // sparse: no room taken
+    const QByteArray earlier(3000, 'e');
+    WriteFile(outputOf(clip), earlier);
+    RunTimings timings = QuickTimings();
+    timings.stallMs = 3000;
+
+    ConvertBatch(view, timings);
+
+    EXPECT_EQ(view.lastStatus(0),
+              QStringLiteral("Error: The encoder made no progress for 3 seconds"));
+    EXPECT_EQ(FileContent(outputOf(clip)), earlier);
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+    EXPECT_TRUE(TestSupport::ProcessesWithImage(program.encoderPath()).isEmpty());
+    EXPECT_TRUE(TestSupport::SandboxEncoders().isEmpty());
+}
+
+// This program's encoder logs left in the private runtime folder.
+QStringList LogsIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("conversion_output1-%1*").arg(getpid())},
+                                  QDir::Files);
+}
+
+// A runtime folder whose log cannot be written (full, or a file size limit) says what is
+// full instead of an internal code; no encoder starts and nothing is left behind. The small
+// disk needs the right to mount; the file size limit works everywhere.
+TEST_F(RealBatchTest, UnwritableLogIsNamed)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    const QString clip = addClip(QStringLiteral("clip.mkv"));
+    const QByteArray earlier(3000, 'e');
+    WriteFile(outputOf(clip), earlier);
+    const QString runtime = TempFolderPath();
+
+    {
+        const TestSupport::FileSizeLimit limit(0);
+        ConvertBatch(view, QuickTimings());
+    }
+    EXPECT_EQ(view.lastStatus(0),
+              QStringLiteral("Error: Cannot write the encoder's log: File too large"));
+    EXPECT_EQ(FileContent(outputOf(clip)), earlier);
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+    EXPECT_EQ(LogsIn(runtime), QStringList());
+    EXPECT_TRUE(TestSupport::SandboxEncoders().isEmpty());
+
+    const SmallDisk disk(QStringLiteral("64k"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small file system here: " << disk.error().toStdString();
+    // Full to the last byte.
+    {
+        QFile filler(disk.path() + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'f')) == 4096) { }
+        while (filler.write("f", 1) == 1) { }
+    }
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(disk.path()));
+    ResetRunState();
+    const QString folder = view.outputFolder;
+    view = RecordingView();
+    view.outputFolder = folder;
+    view.rows << clip;
+    ConvertBatch(view, QuickTimings());
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+
+    EXPECT_EQ(view.lastStatus(0),
+              QStringLiteral("Error: Cannot write the encoder's log: No space left on device"));
+    EXPECT_EQ(FileContent(outputOf(clip)), earlier);
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+    EXPECT_EQ(LogsIn(disk.path()), QStringList());
+    EXPECT_TRUE(TestSupport::SandboxEncoders().isEmpty());
 }
 
 // A clip without sound converts to a video without sound. (Needs the argument list that

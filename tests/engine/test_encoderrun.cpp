@@ -30,16 +30,30 @@ QString progressSteps(const QString& lineEnd)
         .arg(lineEnd);
 }
 
+// The failure a run records when its log holds `phrase` of the error table.
+FailureCause logPhrase(const QString& phrase)
+{
+    const std::optional<int> index = ErrorPhraseInLog(phrase);
+    EXPECT_TRUE(index.has_value()) << phrase.toStdString();
+    return {RowFailure::LogPhrase, index.value_or(-1)};
+}
+
+void PrintTo(const FailureCause& failure, std::ostream* out)
+{
+    *out << "failure " << int(failure.reason) << " (" << failure.detail << ")";
+}
+
 struct RunCase {
     const char* name;
     QString scenario;
-    QString error;      // the failure the run recorded
+    FailureCause error;  // the failure the run recorded
     EncoderEnd end;
     int maximum;        // -1: never set
     int position;       // -1: never set
     QString duration;   // DurationText afterwards
     int logWaitMs = 0;  // the start-up limit, when the case is about it
     int silenceMs = 0;  // the limit of the encoder's silence before a duration, likewise
+    int stallMs = 0;    // the limit of a standing position, likewise
 };
 
 class EncoderRunTest : public EngineTest {
@@ -72,57 +86,126 @@ TEST_F(EncoderRunTest, OutcomeFollowsWhatTheEncoderDoes)
 {
     const QString hang = QStringLiteral("hang\n");
     const std::vector<RunCase> cases = {
-        {"progress lines ending in LF", DurationLine + progressSteps(QStringLiteral("\\n")),
-         QString(), EncoderEnd::Finished, 120, 60, QStringLiteral("00:02:00")},
-        {"progress lines ending in CR", DurationLine + progressSteps(QStringLiteral("\\r")),
-         QString(), EncoderEnd::Finished, 120, 60, QStringLiteral("00:02:00")},
-        {"progress lines ending in CR LF", DurationLine + progressSteps(QStringLiteral("\\r\\n")),
-         QString(), EncoderEnd::Finished, 120, 60, QStringLiteral("00:02:00")},
+        {"progress lines ending in LF",
+         DurationLine + progressSteps(QStringLiteral("\\n")),
+         {},
+         EncoderEnd::Finished,
+         120,
+         60,
+         QStringLiteral("00:02:00")},
+        {"progress lines ending in CR",
+         DurationLine + progressSteps(QStringLiteral("\\r")),
+         {},
+         EncoderEnd::Finished,
+         120,
+         60,
+         QStringLiteral("00:02:00")},
+        {"progress lines ending in CR LF",
+         DurationLine + progressSteps(QStringLiteral("\\r\\n")),
+         {},
+         EncoderEnd::Finished,
+         120,
+         60,
+         QStringLiteral("00:02:00")},
         {"duration told on standard output",
          QStringLiteral("out   Duration: 00:00:05.00, start: 0.000000, bitrate: 5 kb/s\\n\n"),
-         QString(), EncoderEnd::Finished, 5, -1, QStringLiteral("00:00:05")},
+         {},
+         EncoderEnd::Finished,
+         5,
+         -1,
+         QStringLiteral("00:00:05")},
         // A read between the encoder's writes of one line sees the marker without its value.
         {"duration line written in pieces",
          QStringLiteral("print   Duration: \nsleep 300\n"
                         "print 00:00:05.00, start: 0.000000, bitrate: 5 kb/s\\n\n"),
-         QString(), EncoderEnd::Finished, 5, -1, QStringLiteral("00:00:05")},
-        {"duration N/A", QStringLiteral("print   Duration: N/A, start: 0.000000, bitrate: N/A\\n\n") + hang,
-         QStringLiteral("DURATION_UNKNOWN"), EncoderEnd::KilledByUs, -1, -1, QStringLiteral("N/A")},
+         {},
+         EncoderEnd::Finished,
+         5,
+         -1,
+         QStringLiteral("00:00:05")},
+        {"duration N/A",
+         QStringLiteral("print   Duration: N/A, start: 0.000000, bitrate: N/A\\n\n") + hang,
+         {RowFailure::DurationUnknown},
+         EncoderEnd::KilledByUs,
+         -1,
+         -1,
+         QStringLiteral("N/A")},
         {"error phrase before the duration",
          QStringLiteral("print clip.avi: Invalid data found when processing input\\n\n") + hang,
-         QStringLiteral("Invalid data found when processing input"), EncoderEnd::KilledByUs, -1, -1,
-         QString()},
+         logPhrase(QStringLiteral(": Invalid data found when processing input")),
+         EncoderEnd::KilledByUs, -1, -1, QString()},
         {"nothing written within the start-up limit",
-         QStringLiteral("sleep 4000\n") + DurationLine + hang, QStringLiteral("Cannot start FFMPEG"),
-         EncoderEnd::KilledByUs, -1, -1, QString(), 1500},
+         QStringLiteral("sleep 4000\n") + DurationLine + hang,
+         {RowFailure::CannotStart},
+         EncoderEnd::KilledByUs,
+         -1,
+         -1,
+         QString(),
+         1500},
         {"ended without a duration", QStringLiteral("print something else\\n\nexit 0\n"),
-         QStringLiteral("DURATION_EMPTY"), EncoderEnd::Finished, -1, -1, QString()},
-        {"ended silently", QStringLiteral("exit 0\n"), QStringLiteral("DURATION_EMPTY"),
+         FailureCause{RowFailure::DurationEmpty}, EncoderEnd::Finished, -1, -1, QString()},
+        {"ended silently", QStringLiteral("exit 0\n"), FailureCause{RowFailure::DurationEmpty},
          EncoderEnd::Finished, -1, -1, QString()},
         {"ended without a duration, naming its failure",
          QStringLiteral("print Unknown encoder 'libvo_aacenc'\\n\nexit 1\n"),
-         QStringLiteral("Unknown encoder"), EncoderEnd::Failed, -1, -1, QString()},
-        {"ended after a pause without a duration", QStringLiteral("print starting\\n\nsleep 600\nexit 0\n"),
-         QStringLiteral("DURATION_EMPTY"), EncoderEnd::Finished, -1, -1, QString()},
+         logPhrase(QStringLiteral("Unknown encoder")), EncoderEnd::Failed, -1, -1, QString()},
+        {"ended after a pause without a duration",
+         QStringLiteral("print starting\\n\nsleep 600\nexit 0\n"),
+         FailureCause{RowFailure::DurationEmpty}, EncoderEnd::Finished, -1, -1, QString()},
         // A source that never yields data (a pipe no one writes into) keeps the encoder
         // silent after its first words.
         {"silent while the duration is awaited", QStringLiteral("print starting\\n\n") + hang,
-         QStringLiteral("DURATION_EMPTY"), EncoderEnd::KilledByUs, -1, -1, QString(), 0, 1500},
+         FailureCause{RowFailure::DurationEmpty}, EncoderEnd::KilledByUs, -1, -1, QString(), 0,
+         1500},
         {"talking, but no duration, within the silence limit",
-         QStringLiteral("print starting\\n\nsleep 900\nprint still\\n\nsleep 900\nprint still\\n\nexit 0\n"),
-         QStringLiteral("DURATION_EMPTY"), EncoderEnd::Finished, -1, -1, QString(), 0, 1500},
-        {"crash after the duration", DurationLine + QStringLiteral("sleep 100\nabort\n"),
-         QStringLiteral("Cannot convert this file"), EncoderEnd::Failed, 120, -1,
+         QStringLiteral(
+             "print starting\\n\nsleep 900\nprint still\\n\nsleep 900\nprint still\\n\nexit 0\n"),
+         FailureCause{RowFailure::DurationEmpty}, EncoderEnd::Finished, -1, -1, QString(), 0, 1500},
+        {"crash after the duration",
+         DurationLine + QStringLiteral("sleep 100\nabort\n"),
+         {RowFailure::CannotConvert},
+         EncoderEnd::Failed,
+         120,
+         -1,
          QStringLiteral("00:02:00")},
         {"failure status with a large output and no phrase",
          DurationLine + QStringLiteral("output 2000000\nexit 1\n"),
-         QStringLiteral("Cannot convert this file"), EncoderEnd::Failed, 120, -1,
+         {RowFailure::CannotConvert},
+         EncoderEnd::Failed,
+         120,
+         -1,
          QStringLiteral("00:02:00")},
         {"failure status after naming its cause mid-run",
          DurationLine + progressSteps(QStringLiteral("\\r"))
-             + QStringLiteral("print Error while opening encoder for output stream #0:0\\n\nexit 1\n"),
-         QStringLiteral("Error while opening encoder for output stream"), EncoderEnd::Failed, 120, 60,
-         QStringLiteral("00:02:00")},
+             + QStringLiteral(
+                 "print Error while opening encoder for output stream #0:0\\n\nexit 1\n"),
+         logPhrase(QStringLiteral("Error while opening encoder for output stream")),
+         EncoderEnd::Failed, 120, 60, QStringLiteral("00:02:00")},
+        // A source padded with zeros: the encoder reads on without a frame, for ever.
+        {"position standing still",
+         DurationLine + progressSteps(QStringLiteral("\\r")) + hang,
+         {RowFailure::NoProgress, 1},
+         EncoderEnd::KilledByUs,
+         120,
+         60,
+         QStringLiteral("00:02:00"),
+         0,
+         0,
+         1500},
+        {"position moving slower than the poll, never standing still for the limit",
+         DurationLine
+             + QStringLiteral("print frame= 1 size= 1kB time=00:00:01.00 bitrate=1\\r\nsleep 500\n"
+                              "print frame= 2 size= 1kB time=00:00:02.00 bitrate=1\\r\nsleep 500\n"
+                              "print frame= 3 size= 2kB time=00:00:03.00 bitrate=1\\r\nsleep 500\n"
+                              "print frame= 4 size= 2kB time=00:00:04.00 bitrate=1\\r\n"),
+         {},
+         EncoderEnd::Finished,
+         120,
+         4,
+         QStringLiteral("00:02:00"),
+         0,
+         0,
+         1500},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,16 +217,16 @@ TEST_F(EncoderRunTest, OutcomeFollowsWhatTheEncoderDoes)
             timings.logWaitMs = c.logWaitMs;
         if (c.silenceMs > 0)
             timings.durationSilenceMs = c.silenceMs;
+        if (c.stallMs > 0)
+            timings.stallMs = c.stallMs;
         const Outcome outcome = run(QStringLiteral("clip.avi"), QStringLiteral("Converted-clip.mp4"), timings);
         EXPECT_EQ(outcome.result.failure, c.error);
-        EXPECT_EQ(ErrorText, QString()) << "the run leaves the row's failure to the batch";
         // An encoder that names its failure and exits at once can be killed for that failure
         // a moment before its own exit, on a slow machine: either end is right, and the
         // failure the row gets is the same.
-        const bool namesItsFailure = c.end == EncoderEnd::Failed && !ErrorFromLog(c.error).isEmpty();
-        if (namesItsFailure && outcome.result.end == EncoderEnd::KilledByUs) {
-            EXPECT_TRUE(outcome.result.failureFromLog);
-        } else {
+        const bool namesItsFailure =
+            c.end == EncoderEnd::Failed && c.error.reason == RowFailure::LogPhrase;
+        if (!(namesItsFailure && outcome.result.end == EncoderEnd::KilledByUs)) {
             EXPECT_EQ(outcome.result.end, c.end);
         }
         EXPECT_FALSE(outcome.result.interrupted);
@@ -200,7 +283,7 @@ TEST_F(EncoderRunTest, EncoderThatCannotStartIsRecorded)
         c.spoil(program);
         const Outcome outcome = run();
         EXPECT_EQ(outcome.result.end, EncoderEnd::CouldNotStart);
-        EXPECT_EQ(outcome.result.failure, QStringLiteral("Cannot start FFMPEG"));
+        EXPECT_EQ(outcome.result.failure, FailureCause{RowFailure::CannotStart});
     }
 }
 
@@ -264,7 +347,7 @@ TEST_F(EncoderRunTest, InterruptionEndsEverythingTheEncoderStarted)
         const EncoderRunResult result = RunEncoder(command, view, source, dest, timings);
         EXPECT_EQ(result.end, EncoderEnd::KilledByUs);
         EXPECT_TRUE(result.interrupted);
-        EXPECT_EQ(result.failure, QString());
+        EXPECT_EQ(result.failure, FailureCause{});
         EXPECT_EQ(DurationText, c.duration);
         const QList<qint64> pids = program.scriptedPids();
         EXPECT_EQ(pids.size(), 2) << "the encoder and the child it started";
@@ -301,7 +384,7 @@ TEST_F(EncoderRunTest, FileNamesCannotChangeWhatTheLogSays)
             "print Output #0, mp4, to '{dest}':\\n\n"
             "print frame=  175 fps=0.0 q=-1.0 Lsize=     300kB time=00:00:07.00 bitrate= 351.1kbits/s speed=20x\\n\n"));
         const Outcome outcome = run(c.source, c.dest);
-        EXPECT_EQ(outcome.result.failure, QString());
+        EXPECT_EQ(outcome.result.failure, FailureCause{});
         EXPECT_EQ(outcome.view.maximum(), 7);
         EXPECT_EQ(outcome.view.position(), 7);
     }

@@ -28,6 +28,7 @@ public:
         std::printf("status %d %s\n", row, qPrintable(status));
         std::fflush(stdout);
     }
+    void rowEnded(int row, const RowEnd& end) override { setRowStatus(row, end.status); }
     QString outputFolderText() const override { return m_outputFolder; }
     int presetIndex() const override { return 0; }
     void setButtonEnabled(BatchButton, bool) override {}

@@ -339,3 +339,20 @@ TEST(LogFilePath, LiesInThePrivateFolderAndDiffersForEveryCopyOfTheProgram)
     EXPECT_TRUE(other.startsWith(TempFolderPath())) << other.toStdString();
     EXPECT_NE(other, log);
 }
+
+// A batch's rows each log into a file of their own beside this copy's log: one row can be
+// read back while the next one converts.
+TEST(LogFilePath, EveryRowHasALogOfItsOwn)
+{
+    const QString first = RowLogFilePath(1);
+    const QString second = RowLogFilePath(2);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, LogFilePath());
+    for (const QString& row : {first, second}) {
+        EXPECT_EQ(QFileInfo(row).path() + QLatin1Char('/'), TempFolderPath()) << row.toStdString();
+        EXPECT_TRUE(QFileInfo(row).fileName().startsWith(QFileInfo(LogFilePath()).completeBaseName()
+                                                         + u'-'))
+            << row.toStdString();
+    }
+    EXPECT_EQ(RowLogFilePath(1), first) << "a row's log moved between calls";
+}

@@ -173,8 +173,8 @@ TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
     for (qint64 pid : encoders)
         EXPECT_TRUE(TestSupport::EndsWithin(pid, 2000)) << pid;
     EXPECT_TRUE(TestSupport::SandboxEncoders().isEmpty());
-    // The end-of-batch actions run after a stop too: sound on, power-off off by default.
-    EXPECT_EQ(recorders->soundsPlayed.size(), 1);
+    // A stopped batch has no end actions: the sound, on by default, is not played.
+    EXPECT_TRUE(recorders->soundsPlayed.isEmpty());
     EXPECT_TRUE(recorders->powerOffs.isEmpty());
 }
 

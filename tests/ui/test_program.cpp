@@ -38,8 +38,8 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
 
     ProgramWindows windows = CreateProgramWindows();
     TForm1& form = *windows.Form1;
-    // Power off when done (the recorder stands in): the end-of-batch actions run however the
-    // batch ends, a close included.
+    // Power off when done (the recorder stands in): a close ends the batch without the
+    // end-of-batch actions.
     windows.FrmSettings->CheckBox2->setChecked(true);
     form.addFiles({sources + QStringLiteral("/long.mp4"), sources + QStringLiteral("/next.mp4")});
     form.edOutputDir->setText(output);
@@ -77,8 +77,8 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
     EXPECT_NE(form.Lv->topLevelItem(0)->text(2), RowStatus::Converted);
     EXPECT_EQ(form.Lv->topLevelItem(1)->text(2), RowStatus::Ready) << "no row starts after the close";
     EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("Converted-next.mp4")));
-    EXPECT_EQ(recorders->powerOffs, (QList<unsigned>{12}));
-    EXPECT_EQ(recorders->soundsPlayed.size(), 1);
+    EXPECT_TRUE(recorders->powerOffs.isEmpty());
+    EXPECT_TRUE(recorders->soundsPlayed.isEmpty());
 
     SetAppFolder(QString());
     UiTest::RestoreProgramState();

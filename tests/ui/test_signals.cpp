@@ -6,8 +6,9 @@
 #include <csignal>
 #include <unistd.h>
 
-#include <QCoreApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,6 +49,9 @@ TEST(SignalTest, TerminationSignalsEndAConvertingWindowProgramLikeAClose)
         const QString output = TestSupport::NewFolder(QStringLiteral("output"));
         ProgramWindows windows = CreateProgramWindows();
         TForm1& form = *windows.Form1;
+        // Power-off and the sound chosen: a signal ends the program, it never starts them.
+        windows.FrmSettings->CheckBox1->setChecked(true);
+        windows.FrmSettings->CheckBox2->setChecked(true);
         form.addFiles({sources + QStringLiteral("/long.mp4")});
         form.edOutputDir->setText(output);
         form.ComboBox1->setCurrentIndex(3);
@@ -82,6 +86,8 @@ TEST(SignalTest, TerminationSignalsEndAConvertingWindowProgramLikeAClose)
         EXPECT_TRUE(TestSupport::SandboxEncoders().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("/Converted-long.mp4")));
         EXPECT_EQ(temporaryFiles(output), QStringList());
+        EXPECT_TRUE(recorders->powerOffs.isEmpty()) << "no countdown, no power-off";
+        EXPECT_TRUE(recorders->soundsPlayed.isEmpty());
         UiTest::RestoreProgramState();
     }
     SetAppFolder(QString());
