@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 
@@ -60,6 +61,12 @@ int main(int argc, char** argv)
     // shell's end of input as well.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ProbeJson::Quiet();
+    // Each look allocates and frees the same large buffers (a decoder's pictures). Kept by
+    // the allocator instead of handed back to the system and faulted in afresh, they cost
+    // a look three quarters less processor time, for some 40 MB held while we live.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    ::mallopt(M_TOP_PAD, 16 << 20);
 
     std::string path;
     while (readRequest(stdin, path)) {
