@@ -275,8 +275,8 @@ void ProbeService::answer(ProbeRequest* request, const QByteArray& json)
         // The helper says why it could not read the file.
         const QString why =
             QJsonDocument::fromJson(json).object().value(QLatin1String("error")).toString();
-        if (!why.isEmpty())
-            request->info.error = why;
+        request->info.error =
+            why.isEmpty() ? QStringLiteral("the media helper gave no readable answer") : why;
     }
     request->done = true;
     emit request->ended();
