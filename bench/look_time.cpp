@@ -34,7 +34,8 @@ double processCpuSeconds(qint64 pid)
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     if (fields.size() < 13)
         return 0;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+    return double(fields[11].toLongLong() + fields[12].toLongLong())
+           / double(::sysconf(_SC_CLK_TCK));
 }
 
 MediaInfo lookWithFfprobe(const QString& path)
@@ -55,13 +56,14 @@ struct Figures {
     {
         QList<double> sorted = wall;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("%-32s min %6.1f ms  median %6.1f ms  max %6.1f ms  processor %6.1f ms a look%s\n",
-                    name, sorted.first() * 1e3, sorted.at(sorted.size() / 2) * 1e3, sorted.last() * 1e3,
-                    cpu / wall.size() * 1e3, failed ? "  (some looks failed)" : "");
+        std::printf(
+            "%-32s min %6.1f ms  median %6.1f ms  max %6.1f ms  processor %6.1f ms a look%s\n",
+            name, sorted.first() * 1e3, sorted.at(sorted.size() / 2) * 1e3, sorted.last() * 1e3,
+            cpu / wall.size() * 1e3, failed ? "  (some looks failed)" : "");
     }
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -69,7 +71,8 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_look_time <work folder> [looks] [both|helper|ffprobe]\n");
+        std::fprintf(stderr,
+                     "usage: bench_look_time <work folder> [looks] [both|helper|ffprobe]\n");
         return 2;
     }
     const QString work = args.at(1);
@@ -78,8 +81,9 @@ int main(int argc, char** argv)
     QDir().mkpath(work);
     const QString clip = work + QStringLiteral("/clip720.mp4");
     if (!QFile::exists(clip)
-        && !Bench::MakeClip(clip, 10, QStringLiteral("testsrc2=size=1280x720:rate=25"),
-                            {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"})) {
+        && !Bench::MakeClip(
+            clip, 10, QStringLiteral("testsrc2=size=1280x720:rate=25"),
+            {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"})) {
         std::fprintf(stderr, "could not make %s\n", qPrintable(clip));
         return 1;
     }
@@ -87,7 +91,8 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("helper") || mode == QLatin1String("ffprobe")) {
         int failed = 0;
         for (int i = 0; i < looks; ++i)
-            failed += !(mode == QLatin1String("helper") ? ProbeMedia(clip) : lookWithFfprobe(clip)).probed;
+            failed += !(mode == QLatin1String("helper") ? ProbeMedia(clip) : lookWithFfprobe(clip))
+                           .probed;
         if (failed)
             std::fprintf(stderr, "%d looks failed\n", failed);
         return failed ? 1 : 0;
@@ -115,8 +120,8 @@ int main(int argc, char** argv)
             const MediaInfo info = helperSide ? ProbeMedia(clip) : lookWithFfprobe(clip);
             const double wall = double(clock.nsecsElapsed()) / 1e9;
             const double cpu = Bench::CpuSeconds(RUSAGE_SELF) - selfBefore
-                + Bench::CpuSeconds(RUSAGE_CHILDREN) - childrenBefore
-                + (helperSide ? processCpuSeconds(helper) - helperBefore : 0);
+                               + Bench::CpuSeconds(RUSAGE_CHILDREN) - childrenBefore
+                               + (helperSide ? processCpuSeconds(helper) - helperBefore : 0);
             Figures& figures = helperSide ? viaHelper : viaFfprobe;
             figures.wall << wall;
             figures.cpu += cpu;

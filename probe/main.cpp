@@ -47,11 +47,11 @@ bool readRequest(std::FILE* in, std::string& path)
 bool writeAnswer(std::FILE* out, const std::string& answer)
 {
     return std::fprintf(out, "%zu\n", answer.size()) > 0
-        && std::fwrite(answer.data(), 1, answer.size(), out) == answer.size()
-        && std::fflush(out) == 0;
+           && std::fwrite(answer.data(), 1, answer.size(), out) == answer.size()
+           && std::fflush(out) == 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

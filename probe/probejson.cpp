@@ -30,8 +30,11 @@ std::string validUtf8(const char* text)
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
         const unsigned char c = *p;
-        int length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
-                                  : (c & 0xF8) == 0xF0 ? 4 : 0;
+        int length = c < 0x80             ? 1
+                     : (c & 0xE0) == 0xC0 ? 2
+                     : (c & 0xF0) == 0xE0 ? 3
+                     : (c & 0xF8) == 0xF0 ? 4
+                                          : 0;
         bool ok = length > 0;
         for (int i = 1; ok && i < length; ++i)
             ok = (p[i] & 0xC0) == 0x80;
@@ -42,8 +45,8 @@ std::string validUtf8(const char* text)
             ok = code >= 0x800 && !(code >= 0xD800 && code <= 0xDFFF);
         }
         if (ok && length == 4) {
-            const unsigned code = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6)
-                | (p[3] & 0x3F);
+            const unsigned code =
+                ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
             ok = code >= 0x10000 && code <= 0x10FFFF;
         }
         if (!ok) {
@@ -118,13 +121,27 @@ private:
         m_out += '"';
         for (const char c : text) {
             switch (c) {
-            case '"': m_out += "\\\""; break;
-            case '\\': m_out += "\\\\"; break;
-            case '\b': m_out += "\\b"; break;
-            case '\f': m_out += "\\f"; break;
-            case '\n': m_out += "\\n"; break;
-            case '\r': m_out += "\\r"; break;
-            case '\t': m_out += "\\t"; break;
+            case '"':
+                m_out += "\\\"";
+                break;
+            case '\\':
+                m_out += "\\\\";
+                break;
+            case '\b':
+                m_out += "\\b";
+                break;
+            case '\f':
+                m_out += "\\f";
+                break;
+            case '\n':
+                m_out += "\\n";
+                break;
+            case '\r':
+                m_out += "\\r";
+                break;
+            case '\t':
+                m_out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 32) {
                     char escaped[8];
@@ -216,13 +233,13 @@ void stream(Writer& w, const AVFormatContext* context, AVStream* s)
     case AVMEDIA_TYPE_VIDEO: {
         w.number("width", par->width);
         w.number("height", par->height);
-        const AVRational sar = av_guess_sample_aspect_ratio(const_cast<AVFormatContext*>(context), s,
-                                                            nullptr);
+        const AVRational sar =
+            av_guess_sample_aspect_ratio(const_cast<AVFormatContext*>(context), s, nullptr);
         if (sar.num) {
             ratio(w, "sample_aspect_ratio", sar, ':');
             AVRational dar;
-            av_reduce(&dar.num, &dar.den, int64_t(par->width) * sar.num, int64_t(par->height) * sar.den,
-                      1024 * 1024);
+            av_reduce(&dar.num, &dar.den, int64_t(par->width) * sar.num,
+                      int64_t(par->height) * sar.den, 1024 * 1024);
             ratio(w, "display_aspect_ratio", dar, ':');
         }
         if (const char* format = av_get_pix_fmt_name(AVPixelFormat(par->format)))
@@ -239,12 +256,23 @@ void stream(Writer& w, const AVFormatContext* context, AVStream* s)
         named(w, "chroma_location", av_chroma_location_name(par->chroma_location),
               par->chroma_location == AVCHROMA_LOC_UNSPECIFIED);
         switch (par->field_order) {
-        case AV_FIELD_PROGRESSIVE: w.string("field_order", "progressive"); break;
-        case AV_FIELD_TT: w.string("field_order", "tt"); break;
-        case AV_FIELD_BB: w.string("field_order", "bb"); break;
-        case AV_FIELD_TB: w.string("field_order", "tb"); break;
-        case AV_FIELD_BT: w.string("field_order", "bt"); break;
-        default: break;
+        case AV_FIELD_PROGRESSIVE:
+            w.string("field_order", "progressive");
+            break;
+        case AV_FIELD_TT:
+            w.string("field_order", "tt");
+            break;
+        case AV_FIELD_BB:
+            w.string("field_order", "bb");
+            break;
+        case AV_FIELD_TB:
+            w.string("field_order", "tb");
+            break;
+        case AV_FIELD_BT:
+            w.string("field_order", "bt");
+            break;
+        default:
+            break;
         }
         break;
     }
@@ -389,7 +417,7 @@ std::string errorText(int code)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 void Quiet()
 {
@@ -399,7 +427,7 @@ void Quiet()
 std::string Describe(const std::string& path)
 {
     // A pipe or a device could keep us waiting for data that never comes.
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
         return error(std::strerror(errno));
     if (!S_ISREG(info.st_mode))
@@ -467,4 +495,4 @@ std::string Describe(const std::string& path)
     return w.text();
 }
 
-} // namespace ProbeJson
+}  // namespace ProbeJson

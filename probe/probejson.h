@@ -15,4 +15,4 @@ void Quiet();
 // files are opened; nothing a file names (a playlist's entries, a reference) is followed.
 std::string Describe(const std::string& path);
 
-} // namespace ProbeJson
+}  // namespace ProbeJson

@@ -110,22 +110,41 @@ void expectSameParse(const MediaInfo& ours, const MediaInfo& theirs)
 }
 
 const QStringList FormatKeys = {"format_name", "duration", "bit_rate", "tags"};
-const QStringList StreamKeys = {
-    "index", "codec_type", "codec_name", "profile", "level", "width", "height",
-    "sample_aspect_ratio", "pix_fmt", "bits_per_raw_sample", "field_order", "color_transfer",
-    "color_primaries", "color_space", "duration", "bit_rate", "avg_frame_rate", "r_frame_rate",
-    "channels", "channel_layout", "sample_rate", "disposition", "tags"};
+const QStringList StreamKeys = {"index",
+                                "codec_type",
+                                "codec_name",
+                                "profile",
+                                "level",
+                                "width",
+                                "height",
+                                "sample_aspect_ratio",
+                                "pix_fmt",
+                                "bits_per_raw_sample",
+                                "field_order",
+                                "color_transfer",
+                                "color_primaries",
+                                "color_space",
+                                "duration",
+                                "bit_rate",
+                                "avg_frame_rate",
+                                "r_frame_rate",
+                                "channels",
+                                "channel_layout",
+                                "sample_rate",
+                                "disposition",
+                                "tags"};
 const QStringList SideDataKeys = {"side_data_type", "rotation"};
 const QStringList ChapterKeys = {"id", "start_time", "end_time", "tags"};
 
-} // namespace
+}  // namespace
 
 TEST(ProbeHelper, AnswersAsFfprobeDoesOnEveryShape)
 {
     const QString folder = NewFolder(QStringLiteral("helper"));
     const QStringList video = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1"};
     const QStringList sound = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
-    const QStringList sound48k = {"-f", "lavfi", "-i", "sine=frequency=880:duration=1:sample_rate=48000"};
+    const QStringList sound48k = {"-f", "lavfi", "-i",
+                                  "sine=frequency=880:duration=1:sample_rate=48000"};
 
     const QString subtitles = folder + "/words.srt";
     const QString chapters = folder + "/chapters.txt";
@@ -139,48 +158,89 @@ TEST(ProbeHelper, AnswersAsFfprobeDoesOnEveryShape)
                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=500\nEND=1000\ntitle=Two\n");
     }
     const QString phoneSource = folder + "/landscape.mp4";
-    make(phoneSource, video + sound + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+    make(phoneSource,
+         video + sound + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"});
 
     struct Case {
         const char* name;
-        QStringList arguments;  // empty: written by the test
+        QStringList arguments;                    // empty: written by the test
         QList<QPair<QString, QString>> expected;  // in the helper's answer
     };
     const QList<Case> cases = {
         {"h264aac.mp4",
-         video + sound + QStringList{"-c:v", "libx264", "-profile:v", "main", "-pix_fmt", "yuv420p", "-c:a", "aac"},
-         {{"streams/0/profile", "Main"}, {"streams/1/profile", "LC"}, {"streams/0/r_frame_rate", "25/1"},
+         video + sound
+             + QStringList{"-c:v", "libx264", "-profile:v", "main", "-pix_fmt", "yuv420p", "-c:a",
+                           "aac"},
+         {{"streams/0/profile", "Main"},
+          {"streams/1/profile", "LC"},
+          {"streams/0/r_frame_rate", "25/1"},
           {"streams/0/width", "160"}}},
         {"baseline.mp4",
-         video + sound48k + QStringList{"-c:v", "libx264", "-profile:v", "baseline", "-pix_fmt", "yuv420p",
-                                        "-c:a", "aac", "-ac", "2"},
-         {{"streams/0/profile", "Constrained Baseline"}, {"streams/1/channel_layout", "stereo"},
+         video + sound48k
+             + QStringList{"-c:v", "libx264", "-profile:v", "baseline", "-pix_fmt", "yuv420p",
+                           "-c:a", "aac", "-ac", "2"},
+         {{"streams/0/profile", "Constrained Baseline"},
+          {"streams/1/channel_layout", "stereo"},
           {"streams/1/sample_rate", "48000"}}},
         {"languages.mkv",
          video + sound + sound48k
-             + QStringList{"-i", subtitles, "-i", chapters, "-map", "0", "-map", "1", "-map", "2", "-map", "3",
-                           "-map_chapters", "4", "-c:v", "libx264", "-c:a:0", "aac", "-c:a:1", "ac3",
-                           "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=fra",
-                           "-metadata:s:s:0", "language=deu", "-disposition:s:0", "forced",
-                           "-metadata", "title=Ünïcode \"quoted\"\tand tabbed"},
-         {{"streams/1/tags/language", "eng"}, {"streams/2/tags/language", "fra"},
-          {"streams/3/codec_type", "subtitle"}, {"streams/3/disposition/forced", "1"},
-          {"chapters/1/tags/title", "Two"}, {"format/tags/title", "Ünïcode \"quoted\"\tand tabbed"}}},
+             + QStringList{"-i",
+                           subtitles,
+                           "-i",
+                           chapters,
+                           "-map",
+                           "0",
+                           "-map",
+                           "1",
+                           "-map",
+                           "2",
+                           "-map",
+                           "3",
+                           "-map_chapters",
+                           "4",
+                           "-c:v",
+                           "libx264",
+                           "-c:a:0",
+                           "aac",
+                           "-c:a:1",
+                           "ac3",
+                           "-metadata:s:a:0",
+                           "language=eng",
+                           "-metadata:s:a:1",
+                           "language=fra",
+                           "-metadata:s:s:0",
+                           "language=deu",
+                           "-disposition:s:0",
+                           "forced",
+                           "-metadata",
+                           "title=Ünïcode \"quoted\"\tand tabbed"},
+         {{"streams/1/tags/language", "eng"},
+          {"streams/2/tags/language", "fra"},
+          {"streams/3/codec_type", "subtitle"},
+          {"streams/3/disposition/forced", "1"},
+          {"chapters/1/tags/title", "Two"},
+          {"format/tags/title", "Ünïcode \"quoted\"\tand tabbed"}}},
         {"phone.mp4",
          {"-i", phoneSource, "-c", "copy", "-metadata:s:v:0", "rotate=90"},
          {{"streams/0/side_data_list/0/rotation", "90"}}},
         {"interlaced.mkv",
-         video + QStringList{"-vf", "scale=720:576,setsar=64/45", "-flags", "+ildct+ilme", "-field_order", "tt",
-                             "-c:v", "mpeg2video"},
+         video
+             + QStringList{"-vf", "scale=720:576,setsar=64/45", "-flags", "+ildct+ilme",
+                           "-field_order", "tt", "-c:v", "mpeg2video"},
          {{"streams/0/field_order", "tt"}, {"streams/0/sample_aspect_ratio", "64:45"}}},
         {"hlg.mp4",
-         video + QStringList{"-c:v", "libx265", "-x265-params", "log-level=none", "-pix_fmt", "yuv420p10le",
-                             "-color_trc", "arib-std-b67", "-color_primaries", "bt2020", "-colorspace", "bt2020nc"},
-         {{"streams/0/color_transfer", "arib-std-b67"}, {"streams/0/pix_fmt", "yuv420p10le"},
+         video
+             + QStringList{"-c:v", "libx265", "-x265-params", "log-level=none", "-pix_fmt",
+                           "yuv420p10le", "-color_trc", "arib-std-b67", "-color_primaries",
+                           "bt2020", "-colorspace", "bt2020nc"},
+         {{"streams/0/color_transfer", "arib-std-b67"},
+          {"streams/0/pix_fmt", "yuv420p10le"},
           {"streams/0/profile", "Main 10"}}},
         {"sound.m4a", sound + QStringList{"-c:a", "aac"}, {{"streams/0/codec_type", "audio"}}},
         // A name that reads like a protocol is still a file.
-        {"http:clip.mp4", {"-i", phoneSource, "-c", "copy"}, {{"format/format_name", "mov,mp4,m4a,3gp,3g2,mj2"}}},
+        {"http:clip.mp4",
+         {"-i", phoneSource, "-c", "copy"},
+         {{"format/format_name", "mov,mp4,m4a,3gp,3g2,mj2"}}},
         {"notes.txt", {}, {}},
     };
     for (const Case& c : cases) {
@@ -205,8 +265,8 @@ TEST(ProbeHelper, AnswersAsFfprobeDoesOnEveryShape)
             EXPECT_FALSE(ours.value("error").toString().isEmpty()) << "says why";
             continue;
         }
-        expectSameKeys(ours.value("format").toObject(), theirs.value("format").toObject(), FormatKeys,
-                       "format/");
+        expectSameKeys(ours.value("format").toObject(), theirs.value("format").toObject(),
+                       FormatKeys, "format/");
         const QJsonArray ourStreams = ours.value("streams").toArray();
         const QJsonArray theirStreams = theirs.value("streams").toArray();
         ASSERT_EQ(ourStreams.size(), theirStreams.size());
@@ -226,8 +286,8 @@ TEST(ProbeHelper, AnswersAsFfprobeDoesOnEveryShape)
         const QJsonArray theirChapters = theirs.value("chapters").toArray();
         ASSERT_EQ(ourChapters.size(), theirChapters.size());
         for (qsizetype i = 0; i < ourChapters.size(); ++i)
-            expectSameKeys(ourChapters.at(i).toObject(), theirChapters.at(i).toObject(), ChapterKeys,
-                           QStringLiteral("chapters/%1/").arg(i));
+            expectSameKeys(ourChapters.at(i).toObject(), theirChapters.at(i).toObject(),
+                           ChapterKeys, QStringLiteral("chapters/%1/").arg(i));
         for (const auto& [where, value] : c.expected)
             EXPECT_EQ(valueAt(ours, where), value) << qPrintable(where);
     }

@@ -1,8 +1,8 @@
 // The media helper's client: looks share one long-lived helper per priority; a helper that
 // crashes or hangs on a file fails that look alone and is started afresh; helpers die with
 // the program. Stand-in helpers crash and hang on purpose; the real one answers the rest.
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -57,7 +57,7 @@ protected:
     void TearDown() override { SetProbeHelperPath(QString()); }
 };
 
-} // namespace
+}  // namespace
 
 // The look that crashed or hung the helper fails with a plain reason; the helper does not
 // stay behind, and the next look gets an answer from a fresh one.
@@ -101,7 +101,8 @@ TEST_F(StandInHelper, LooksQueuedBehindACrashAreAnswered)
     MediaLook last(touch(folder, QStringLiteral("two.mkv")));
     EXPECT_TRUE(last.wait().probed) << last.wait().error.toStdString();
     EXPECT_TRUE(first.wait().probed);
-    EXPECT_EQ(crashing.wait().error, QStringLiteral("the media helper crashed while reading this file"));
+    EXPECT_EQ(crashing.wait().error,
+              QStringLiteral("the media helper crashed while reading this file"));
 }
 
 // Many looks, one helper for each priority: the looks ahead run at the lowest processor
@@ -156,7 +157,8 @@ TEST(ProbeService, HelpersDieWithAKilledProgram)
                   {QStringLiteral("convert"), QStringLiteral("--output"), out, first, second});
     ASSERT_TRUE(program.waitForStarted(10000));
     const qint64 pid = program.processId();
-    const QString helperImage = QFileInfo(BuildBinFolder() + QStringLiteral("/quelmora-probe")).canonicalFilePath();
+    const QString helperImage =
+        QFileInfo(BuildBinFolder() + QStringLiteral("/quelmora-probe")).canonicalFilePath();
 
     // The look at the first file and the look ahead at the second: one helper each.
     QList<qint64> helpers;

@@ -24,8 +24,9 @@ int main()
             for (;;)
                 ::pause();
         }
-        const std::string answer = R"({"format":{"format_name":"standin","duration":"1.000000"},)"
-                                   R"("streams":[{"index":0,"codec_type":"video","codec_name":"h264"}]})";
+        const std::string answer =
+            R"({"format":{"format_name":"standin","duration":"1.000000"},)"
+            R"("streams":[{"index":0,"codec_type":"video","codec_name":"h264"}]})";
         std::printf("%zu\n%s", answer.size(), answer.c_str());
         std::fflush(stdout);
     }
