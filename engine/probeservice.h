@@ -1,9 +1,10 @@
 // The media helper's client. Looks at files go to our helper program (quelmora-probe, beside
 // the program), which stays running and answers one look after another over a pipe: a look
 // costs a few milliseconds instead of a program start, and a hostile file is parsed in the
-// helper, never in the program. One helper serves the looks of each priority for the whole
-// run of the program; a helper that crashes or hangs on a file fails only that file's look
-// and is started afresh for the next. Helpers die with the program.
+// helper, never in the program. One helper serves the looks of each priority until it is
+// ended (the batch ends them when it ends, so an idle window holds none); a helper that
+// crashes or hangs on a file fails only that file's look and is started afresh for the next.
+// Helpers die with the program.
 #pragma once
 
 #include <memory>
