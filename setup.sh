@@ -12,7 +12,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   googletest libgtest-dev
-  ffmpeg adwaita-icon-theme
+  ffmpeg libavformat-dev libavcodec-dev libavutil-dev adwaita-icon-theme
   # The package and its checks: dpkg-shlibdeps, the desktop-file and AppStream validators,
   # groff for the manual page; GNU parallel for the fan-out benchmark.
   dpkg-dev desktop-file-utils appstream groff-base parallel

@@ -30,6 +30,7 @@
 #include "runstate.h"
 #include "shutdown.h"
 #include "sound.h"
+#include "probeservice.h"
 #include "sourcelooks.h"
 
 namespace {
@@ -522,6 +523,8 @@ void ConvertBatch(BatchView& view, const RunTimings& timings)
         {
             g_batchRunning = false;
             g_convertPending = false;
+            // The media helpers hold their memory while they live; the next batch starts them.
+            ProbeService::endAll();
         }
     } running;
     do {

@@ -1,24 +1,20 @@
-// Running ffprobe on a file and reading its JSON into the streams the conversion cares about.
+// Asking the media helper about a file and reading its JSON into the streams the conversion
+// cares about.
 #include "mediaprobe.h"
 
 #include <cmath>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include "delay.h"
+#include "probeservice.h"
 
 namespace {
-
-// After SIGKILL the kernel ends a process at once; this only bounds a process stuck in the
-// kernel (a dead network mount).
-constexpr int KilledEndWaitMs = 5000;
 
 double numberField(const QJsonObject& object, const char* name)
 {
@@ -105,15 +101,6 @@ bool isRegularFile(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// ffprobe's arguments for looking at `path`.
-QStringList ProbeArguments(const QString& path)
-{
-    // "file:" keeps a name that looks like a protocol ("http:...", "concat:...") a file.
-    return {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
-            QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
-            QStringLiteral("file:") + path};
-}
-
 } // namespace
 
 const MediaStream* MediaInfo::firstVideo() const
@@ -192,35 +179,16 @@ QString ProbeProgramPath()
 
 MediaLook::MediaLook(const QString& path, Priority priority)
 {
-    // A pipe or a device would keep ffprobe waiting for data that may never come (and
+    // A pipe or a device would keep the helper waiting for data that may never come (and
     // reading it would take that data from the encoder): only regular files are looked at.
     if (!isRegularFile(path)) {
         m_info.error = QStringLiteral("not a regular file");
         m_done = true;
         return;
     }
-    const QString program = ProbeProgramPath();
-    if (program.isEmpty()) {
-        m_info.error = QStringLiteral("ffprobe was not found");
-        m_done = true;
-        return;
-    }
-    m_process = std::make_unique<QProcess>();
-    m_process->setProgram(program);
-    m_process->setArguments(ProbeArguments(path));
-    m_process->setStandardInputFile(QProcess::nullDevice());
-    m_process->setProcessChannelMode(QProcess::SeparateChannels);
-    if (priority == Priority::Background) {
-        // The lowest priority of the normal class rather than the idle class: it slows the
-        // encoder no more (measured), and a look still ends on a machine that is never idle.
-        m_process->setChildProcessModifier([] { ::setpriority(PRIO_PROCESS, 0, 19); });
-    }
-    m_process->start();
-    if (!m_process->waitForStarted(-1)) {
-        m_process.reset();
-        m_info.error = QStringLiteral("ffprobe could not be started");
-        m_done = true;
-    }
+    m_request = std::make_unique<ProbeRequest>(path);
+    ProbeService::forPriority(priority).submit(m_request.get());
+    m_priority = priority;
 }
 
 MediaLook::~MediaLook()
@@ -230,16 +198,16 @@ MediaLook::~MediaLook()
 
 bool MediaLook::ended() const
 {
-    return m_done || m_process->state() == QProcess::NotRunning;
+    return m_done || m_request->done;
 }
 
 void MediaLook::onEnded(QObject* context, std::function<void()> handler)
 {
-    if (!m_process) {
+    if (ended()) {
         QMetaObject::invokeMethod(context, std::move(handler), Qt::QueuedConnection);
         return;
     }
-    QObject::connect(m_process.get(), &QProcess::finished, context, std::move(handler),
+    QObject::connect(m_request.get(), &ProbeRequest::ended, context, std::move(handler),
                      Qt::QueuedConnection);
 }
 
@@ -256,7 +224,7 @@ const MediaInfo& MediaLook::wait(int timeoutMs, const std::function<bool()>& giv
         const bool gaveUp = giveUp && giveUp();
         cancel();
         m_info.error = gaveUp ? QStringLiteral("the look was given up")
-                              : QStringLiteral("ffprobe took too long");
+                              : QStringLiteral("the look took too long");
         return m_info;
     }
     finish();
@@ -268,10 +236,8 @@ void MediaLook::cancel()
     if (m_done)
         return;
     m_done = true;
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(KilledEndWaitMs);
-    }
+    if (!m_request->done)
+        ProbeService::forPriority(m_priority).withdraw(m_request.get());
     m_info = MediaInfo();
     m_info.error = QStringLiteral("the look was given up");
 }
@@ -279,13 +245,7 @@ void MediaLook::cancel()
 void MediaLook::finish()
 {
     m_done = true;
-    if (m_process->exitStatus() != QProcess::NormalExit || m_process->exitCode() != 0) {
-        m_info.error = QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed();
-        if (m_info.error.isEmpty())
-            m_info.error = QStringLiteral("ffprobe could not read the file");
-        return;
-    }
-    m_info = ParseProbeOutput(m_process->readAllStandardOutput());
+    m_info = m_request->info;
 }
 
 MediaInfo ProbeMedia(const QString& path, int timeoutMs)

@@ -1,5 +1,5 @@
 // Looking at a media file before or after a conversion: which streams it holds and of what
-// shape, read with ffprobe from the same FFmpeg package as the encoder.
+// shape, as our media helper reads it with FFmpeg's libraries (probe/, engine/probeservice.h).
 #pragma once
 
 #include <functional>
@@ -12,7 +12,7 @@
 #include <QStringList>
 
 class QObject;
-class QProcess;
+class ProbeRequest;
 
 // One stream as ffprobe reports it; fields a stream does not carry keep their defaults.
 struct MediaStream {
@@ -58,13 +58,15 @@ struct MediaInfo {
 // Reads ffprobe's JSON (-show_format -show_streams). Unreadable text gives probed == false.
 MediaInfo ParseProbeOutput(const QByteArray& json);
 
-// The ffprobe program used: the one found when the program was built, else "ffprobe" on
-// the search path; empty when there is none.
+// FFmpeg's own probe program: the one found when the program was built, else "ffprobe" on
+// the search path; empty when there is none. The program's looks go to our media helper
+// (probeservice.h); tests and benchmarks compare its answers with this program's.
 QString ProbeProgramPath();
 
-// A look at a file that runs in the background: ffprobe is started at once and answers
-// later, so the caller can go on meanwhile (the batch reads one row's output back while the
-// next row's encoder starts). A look still running when its object goes is killed.
+// A look at a file that runs in the background: the media helper is asked at once and
+// answers later, so the caller can go on meanwhile (the batch reads one row's output back
+// while the next row's encoder starts). A look still under way when its object goes is
+// given up (the helper, if it is reading the file, is ended).
 class MediaLook {
 public:
     // Background looks run at the lowest processor priority: they take little from the
@@ -76,29 +78,30 @@ public:
     MediaLook(const MediaLook&) = delete;
     MediaLook& operator=(const MediaLook&) = delete;
 
-    // True once the answer is there (ffprobe ended, or could not be started at all).
+    // True once the answer is there (the helper answered, failed, or could not be started).
     bool ended() const;
-    // Queues `handler` to `context` once ffprobe has ended, so the handler may delete this
+    // Queues `handler` to `context` once the look has ended, so the handler may delete this
     // look. A handler already queued still comes after cancel() or deletion: it must check
     // that its look is still the one it waits for.
     void onEnded(QObject* context, std::function<void()> handler);
     // Waits with events dispatched until the answer is there, `giveUp` returns true (checked
-    // whenever an event has been handled) or `timeoutMs` has passed from this call; ffprobe
-    // is killed when it is not done by then. The answer is kept: later calls return it at
+    // whenever an event has been handled) or `timeoutMs` has passed from this call; the look
+    // is given up when it is not done by then. The answer is kept: later calls return it at
     // once. Once ended() is true, this returns without dispatching any event.
     const MediaInfo& wait(int timeoutMs = 20000, const std::function<bool()>& giveUp = {});
-    // Kills ffprobe if it still runs; the answer is then "not probed".
+    // Gives the look up if it is still under way; the answer is then "not probed".
     void cancel();
 
 private:
     void finish();
 
-    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<ProbeRequest> m_request;
+    Priority m_priority = Priority::Normal;
     MediaInfo m_info;
     bool m_done = false;
 };
 
-// Runs ffprobe on `path` and parses what it says. Waits with events dispatched (the window
-// stays responsive) and at most `timeoutMs`; ffprobe is killed when it takes longer. Never
+// Asks the media helper about `path`. Waits with events dispatched (the window stays
+// responsive) and at most `timeoutMs`; the look is given up when it takes longer. Never
 // raises; a file that cannot be looked at gives probed == false with the reason in `error`.
 MediaInfo ProbeMedia(const QString& path, int timeoutMs = 20000);

@@ -51,7 +51,7 @@ void SourceLooks::startNext()
         if (m_done[row])
             continue;
         const SourceStamp stamp = StampOf(m_paths.at(row));
-        // A pipe or a device is never looked at (ffprobe would wait on it, or take the
+        // A pipe or a device is never looked at (the helper would wait on it, or take the
         // encoder's data); a missing file has nothing to show.
         if (!stamp.regular)
             continue;

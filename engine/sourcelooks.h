@@ -1,8 +1,8 @@
 // The batch's looks at its sources. Each row needs one before its encoder starts (the
 // arguments follow from it), and the batch's progress weighs the rows by the durations they
-// find. They are taken ahead of the rows, one at a time, in the background and at the lowest
-// processor priority: the batch does not wait for all of them before its first row, and they
-// take little from the encoder (each costs mostly ffprobe starting up).
+// find. They are taken ahead of the rows, one at a time, in the background by the media
+// helper kept for looks ahead, at the lowest processor priority: the batch does not wait for
+// all of them before its first row, and they take little from the encoder.
 #pragma once
 
 #include <functional>

@@ -89,7 +89,7 @@ TEST(PackageTest, BuildUnpackRunAndConvert)
         });
     };
     for (const char* name : {"ffmpeg", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6",
-                             "libqt6dbus6", "libqt6svg6", "libc6", "libstdc++6"})
+                             "libqt6dbus6", "libqt6svg6", "libc6", "libstdc++6", "libavformat59"})
         EXPECT_TRUE(dependsOn(QLatin1String(name))) << name << " not in: " << qPrintable(depends.join(u','));
 
     // Unpacked into a root of its own: the program runs from there and finds its encoder.
@@ -97,6 +97,7 @@ TEST(PackageTest, BuildUnpackRunAndConvert)
     ASSERT_EQ(Tool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), package, root}, &output), 0)
         << qPrintable(output);
     for (const char* file : {"usr/bin/quelmora", "usr/lib/quelmora/quelmora", "usr/lib/quelmora/ffmpeg/ffmpeg",
+                             "usr/lib/quelmora/quelmora-probe",
                              "usr/lib/quelmora/sound/music-box-big-daddy.wav",
                              "usr/share/applications/org.example.quelmora.Quelmora.desktop",
                              "usr/share/icons/hicolor/scalable/apps/quelmora.svg",

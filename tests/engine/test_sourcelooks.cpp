@@ -1,6 +1,9 @@
 // The batch's looks at its sources on real clips: taken ahead in the background, reused while
 // a file is unchanged, taken again when it changed, and never left running.
+#include <cerrno>
+
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "probeservice.h"
 #include "sourcelooks.h"
 #include "testsupport.h"
 
@@ -28,7 +32,8 @@ QString clip(const QString& folder, const QString& name, double seconds, bool au
     return path;
 }
 
-// The ffprobe processes this process has started and not yet reaped, and their nice values.
+// The ffprobe processes this process has started and not yet reaped, and their nice values:
+// there should be none, the looks go to the media helper.
 int ffprobeChildren(QList<int>* niceValues = nullptr)
 {
     int count = 0;
@@ -125,32 +130,42 @@ TEST(SourceLooks, AChangedFileIsLookedAtAgain)
 }
 
 // Giving up (Stop, a close) ends a wait at once with no answer, and a look under way goes
-// with the batch: no ffprobe outlives either. Looks ahead run one at a time, at the lowest
-// processor priority.
-TEST(SourceLooks, GivingUpAndEndingLeaveNoFfprobeBehind)
+// with the batch: the helper reading for it is ended, never left to read on. Looks ahead run
+// at the lowest processor priority. A stand-in helper hangs on the files here, so the looks
+// stay under way for as long as the test needs.
+TEST(SourceLooks, GivingUpAndEndingLeaveNoLookUnderWay)
 {
+    SetProbeHelperPath(TestSupport::TestToolPath(QStringLiteral("probe_standin")));
     const QString folder = NewFolder(QStringLiteral("giveup"));
     QStringList paths;
-    for (int i = 0; i < 3; ++i)
-        paths << clip(folder, QStringLiteral("clip%1.mkv").arg(i), 1.0);
+    for (const char* name : {"hang0.mkv", "hang1.mkv"}) {
+        paths << folder + QLatin1Char('/') + QLatin1String(name);
+        QFile file(paths.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const auto background = [] {
+        return ProbeService::forPriority(MediaLook::Priority::Background).helperProcessId();
+    };
 
+    qint64 helper = 0;
     {
         SourceLooks looks(paths);
         looks.lookAhead();  // row 0 is under way in the background
+        ASSERT_TRUE(WaitUntil([&] { return background() > 0; }));
+        helper = background();
+        errno = 0;
+        EXPECT_EQ(::getpriority(PRIO_PROCESS, id_t(helper)), 19) << "at the lowest priority";
+
         const LookedSource answer = looks.lookAt(0, paths[0], [] { return true; });
         EXPECT_FALSE(answer.info.probed);
         EXPECT_TRUE(answer.stamp.file);
-        EXPECT_EQ(ffprobeChildren(), 0);
-        const LookedSource fresh = looks.lookAt(1, paths[1], [] { return true; });
-        EXPECT_FALSE(fresh.info.probed);
-        EXPECT_EQ(ffprobeChildren(), 0);
+        EXPECT_TRUE(TestSupport::EndsWithin(helper, 5000)) << "the row took the look over";
+
+        looks.lookAhead(1);
+        ASSERT_TRUE(WaitUntil([&] { return background() > 0; }));
+        helper = background();
     }
-    {
-        SourceLooks looks(paths);
-        looks.lookAhead();
-        QList<int> niceValues;
-        EXPECT_EQ(ffprobeChildren(&niceValues), 1) << "one look at a time";
-        EXPECT_EQ(niceValues, QList<int>{19}) << "at the lowest priority";
-    }
+    EXPECT_TRUE(TestSupport::EndsWithin(helper, 5000)) << "the look under way went with the batch";
     EXPECT_EQ(ffprobeChildren(), 0);
+    SetProbeHelperPath(QString());
 }

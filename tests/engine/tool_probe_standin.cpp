@@ -1,0 +1,34 @@
+// A stand-in for the media helper, speaking its pipe protocol: it crashes on a file whose
+// name holds "crash", never answers for one whose name holds "hang", and answers every other
+// look with a fixed description ("standin" format, 1 s, one video stream).
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+int main()
+{
+    char header[32];
+    while (std::fgets(header, sizeof header, stdin)) {
+        const std::size_t length = std::strtoull(header, nullptr, 10);
+        std::string path(length, '\0');
+        if (length > 0 && std::fread(path.data(), 1, length, stdin) != length)
+            return 1;
+        const std::string name = path.substr(path.rfind('/') + 1);
+        if (name.find("crash") != std::string::npos)
+            std::abort();
+        if (name.find("hang") != std::string::npos) {
+            for (;;)
+                ::pause();
+        }
+        const std::string answer =
+            R"({"format":{"format_name":"standin","duration":"1.000000"},)"
+            R"("streams":[{"index":0,"codec_type":"video","codec_name":"h264"}]})";
+        std::printf("%zu\n%s", answer.size(), answer.c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
