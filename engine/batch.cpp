@@ -23,8 +23,10 @@
 #include "encodercommand.h"
 #include "encoderlog.h"
 #include "fileops.h"
+#include "freespace.h"
 #include "mediaprobe.h"
 #include "outputfile.h"
+#include "outputmark.h"
 #include "paths.h"
 #include "presets.h"
 #include "rowoutcome.h"
@@ -42,10 +44,6 @@ const QString NoDestination = QStringLiteral("The destination folder does not ex
 // brings the button back at once) is held and run once that batch has ended.
 bool g_batchRunning = false;
 bool g_convertPending = false;
-
-// The estimate of an output's size is the preset's bit rates over the source's duration, plus
-// this share for the container and the encoder's swings.
-constexpr double SizeMargin = 1.10;
 
 bool stopOrClose()
 {
@@ -66,31 +64,6 @@ void setBatchButtons(BatchView& view, bool running)
 QString absoluteSource(const QString& caption)
 {
     return caption.startsWith(QLatin1Char('/')) ? caption : QFileInfo(caption).absoluteFilePath();
-}
-
-bool nameTooLong(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
-    long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    if (limit <= 0)
-        limit = NAME_MAX;
-    return QFile::encodeName(path.mid(slash + 1)).size() > limit;
-}
-
-// False only when the folder's free space is known to be less than the output is likely to
-// need. A source of unknown duration is not estimated.
-bool enoughSpace(const QString& folder, int presetIndex, const MediaInfo& source)
-{
-    if (!source.probed || !(source.durationSeconds > 0))
-        return true;
-    struct statvfs fs;
-    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
-        return true;
-    const Preset& preset = PresetAt(presetIndex);
-    const double bitsPerSecond = preset.videoBitRate.toDouble() + preset.audioBitRate.toDouble();
-    const double estimate = bitsPerSecond / 8 * source.durationSeconds * SizeMargin;
-    return double(fs.f_bavail) * double(fs.f_frsize) >= estimate;
 }
 
 struct Batch {
@@ -145,6 +118,7 @@ struct RowStart {
     int presetIndex = 0;
     QString sourcePath;
     SourceStamp stamp;
+    QString mark;  // where the output comes from, carried in its metadata
     MediaInfo source;
     QString failureBeforeRun;  // found while making ready; the encoder is never started then
     std::unique_ptr<TemporaryOutput> output;
@@ -169,9 +143,7 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
     const LookedSource looked = batch.looks.lookAt(row, start->sourcePath, stopOrClose);
     start->stamp = looked.stamp;
     start->source = looked.info;
-
-    // Leftovers of killed programs go whenever a row writes into their folder.
-    RemoveStaleTemporaryOutputs(start->folder);
+    start->mark = OutputMarkFor(start->sourcePath);
 
     start->output = std::make_unique<TemporaryOutput>(start->folder);
     QString& failure = start->failureBeforeRun;
@@ -179,9 +151,7 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
         failure = RowError::CannotFind;
     else if (start->source.probed && !start->source.firstVideo())
         failure = RowError::NoVideo;
-    else if (nameTooLong(OutputPathForRow(start->folder, start->sourcePath)))
-        failure = SystemErrorText(ENAMETOOLONG);
-    else if (!enoughSpace(start->folder, start->presetIndex, start->source))
+    else if (!EnoughSpaceFor(start->folder, start->presetIndex, start->source, start->stamp.size))
         failure = RowError::NotEnoughSpace;
     else if (const int error = start->output->create())
         failure = SystemErrorText(error);
@@ -192,8 +162,8 @@ void startEncoder(const Batch& batch, RowStart& start)
 {
     // The log is the running encoder's alone: an earlier row's is gone before it starts.
     ForceDeleteFile(LogFilePath());
-    const EncoderCommand command = BuildEncoderCommand(start.presetIndex, start.sourcePath,
-                                                       start.output->path(), start.source);
+    const EncoderCommand command = BuildEncoderCommand(
+        start.presetIndex, start.sourcePath, start.output->path(), start.source, start.mark);
     start.encoder = StartEncoder(command, start.sourcePath, start.output->path(), batch.timings);
 }
 
@@ -223,7 +193,7 @@ std::unique_ptr<RowStart> startAhead(Batch& batch, int row)
 
 // Converts one row from its start to its status, and returns the next row when it was
 // started ahead (see startAhead).
-std::unique_ptr<RowStart> convertRow(Batch& batch, RowStart& start, const QString& finalPath)
+std::unique_ptr<RowStart> convertRow(Batch& batch, RowStart& start, const OutputName& finalName)
 {
     BatchView& view = batch.view;
     const int row = start.row;
@@ -262,12 +232,10 @@ std::unique_ptr<RowStart> convertRow(Batch& batch, RowStart& start, const QStrin
     RowOutcome outcome = DecideRowOutcome(facts);
     QString published;
     if (outcome.publish) {
-        if (const int error = start.output->publish(finalPath)) {
+        if (const int error =
+                batch.names.publish(*start.output, finalName, start.mark, &published)) {
             outcome.errorText = SystemErrorText(error);
             outcome.status = RowStatus::ErrorPrefix + outcome.errorText;
-        } else {
-            published = finalPath;
-            batch.names.notePublished(finalPath);
         }
     }
     start.output->remove();
@@ -299,16 +267,10 @@ void tellRowStarted(Batch& batch, int row)
 
 // The row's final name, picked once every earlier row has been decided (an earlier row's
 // output takes its name only when published).
-QString pickFinalName(Batch& batch, RowStart& start)
+OutputName pickFinalName(Batch& batch, RowStart& start)
 {
     batch.summary.outputFolder = start.folder;
-    const QString finalPath = batch.names.freeName(OutputPathForRow(start.folder, start.sourcePath));
-    // A "(2)" added to a name already near the limit.
-    if (start.failureBeforeRun.isEmpty() && nameTooLong(finalPath)) {
-        start.encoder.reset();
-        start.failureBeforeRun = SystemErrorText(ENAMETOOLONG);
-    }
-    return finalPath;
+    return batch.names.pick(OutputPathForRow(start.folder, start.sourcePath), start.mark);
 }
 
 // One batch from the checks to the end-of-batch actions.
@@ -334,6 +296,8 @@ void runBatch(BatchView& view, const RunTimings& timings)
     QStringList sources;
     for (int row = 0; row < rowCount; ++row)
         sources << absoluteSource(view.rowCaption(row));
+    // The hidden leftovers of a killed run go at the next start, in every folder it wrote to.
+    RemoveRecordedLeftovers();
     Batch batch(view, timings, sources);
     batch.summary.outputFolder = folder;
     batch.clock.start();
@@ -363,8 +327,8 @@ void runBatch(BatchView& view, const RunTimings& timings)
         // Folder and preset are read afresh: a change during the batch applies from this row.
         if (!start)
             start = prepareRow(batch, row);
-        const QString finalPath = pickFinalName(batch, *start);
-        ahead = convertRow(batch, *start, finalPath);
+        const OutputName finalName = pickFinalName(batch, *start);
+        ahead = convertRow(batch, *start, finalName);
         ++handled;
     }
     ahead.reset();

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "fileops.h"
+#include "outputmark.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ QStringList PresetDisplayTexts()
     return texts;
 }
 
-QString PresetArgumentTemplate(int presetIndex, const MediaInfo& source)
+QString PresetArgumentTemplate(int presetIndex, const MediaInfo& source, const QString& outputMark)
 {
     const int index = clampedIndex(presetIndex);
     const Preset& preset = kPresets[size_t(index)];
@@ -168,6 +169,10 @@ QString PresetArgumentTemplate(int presetIndex, const MediaInfo& source)
     text += QStringLiteral(" -f mp4");
     if (withAudio)
         text += QStringLiteral(" -async 1");
+    // Our key and a mark of hex digits: nothing in them needs quoting.
+    if (!outputMark.isEmpty())
+        text += QStringLiteral(" -movflags +use_metadata_tags -metadata ") + OutputMarkKey
+                + QLatin1Char('=') + outputMark;
     // The first preset has always carried two blanks before the output path; it is kept so
     // the text stays as users and support have seen it.
     text += QStringLiteral(" -threads 0") + (index == 0 ? QStringLiteral("  ") : QStringLiteral(" "))

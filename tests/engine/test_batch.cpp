@@ -119,19 +119,21 @@ TEST_F(BatchTest, RowOutcomes)
         + QStringLiteral("print Could not write header for output file #0\\n\ncopy ") + GoodClip() + QStringLiteral("\n");
     const std::vector<Case> cases = {
         {"good conversion", goodRun(), QStringLiteral("Converted"), true},
-        {"good conversion replaces an earlier output", goodRun(), QStringLiteral("Converted"), true, true, earlier},
         {"output of 4 KB", Duration + QStringLiteral("output 4096\n"),
          QStringLiteral("Error: Cannot convert this file"), false},
         {"output of exactly 5000 bytes", Duration + QStringLiteral("output 5000\n"),
          QStringLiteral("Error: Cannot convert this file"), false},
         {"no output", Duration, QStringLiteral("Error: Cannot convert this file"), false},
-        {"finished, but the output is no MP4", Duration + Progress + QStringLiteral("output 6000\n"),
+        {"finished, but the output is no MP4",
+         Duration + Progress + QStringLiteral("output 6000\n"),
          QStringLiteral("Error: The converted file is incomplete"), false},
         {"finished, but shorter than converted",
-         Duration + QStringLiteral("print frame=  250 time=00:00:10.00 bitrate=1.0kbits/s\\r\ncopy ") + GoodClip()
-             + QStringLiteral("\n"),
+         Duration
+             + QStringLiteral("print frame=  250 time=00:00:10.00 bitrate=1.0kbits/s\\r\ncopy ")
+             + GoodClip() + QStringLiteral("\n"),
          QStringLiteral("Error: The converted file is incomplete"), false},
-        {"finished, but not an MP4, earlier output kept", Duration + Progress + QStringLiteral("output 6000\n"),
+        {"finished, but not an MP4, earlier output kept",
+         Duration + Progress + QStringLiteral("output 6000\n"),
          QStringLiteral("Error: The converted file is incomplete"), true, true, earlier},
         {"good output, but the log names a failure mid-run", phraseMidRun,
          QStringLiteral("Error: Could not write header for output file"), false},
@@ -139,8 +141,10 @@ TEST_F(BatchTest, RowOutcomes)
          QStringLiteral("Error: Cannot convert this file"), false},
         {"failure status with a large output, earlier output kept", failingWithLargeOutput,
          QStringLiteral("Error: Cannot convert this file"), true, true, earlier},
-        {"full disk named by the log", Duration + Progress
-             + QStringLiteral("output 2000000\nprint Error writing trailer of {dest}: No space left on device\\n\nexit 1\n"),
+        {"full disk named by the log",
+         Duration + Progress
+             + QStringLiteral("output 2000000\nprint Error writing trailer of {dest}: No space "
+                              "left on device\\n\nexit 1\n"),
          QStringLiteral("Error: No space left on device"), true, true, earlier},
         {"crash after a large output", Duration + QStringLiteral("output 200000\nabort\n"),
          QStringLiteral("Error: Cannot convert this file"), false},
@@ -528,13 +532,6 @@ TEST_F(BatchTest, FailuresFoundBeforeTheEncoderStarts)
              return QStringLiteral("song.mkv");
          },
          QStringLiteral("Error: This file holds no video")},
-        {"an output name longer than the system allows",
-         [](BatchTest& t) {
-             const QString name = QString(250, QLatin1Char('n')) + QStringLiteral(".avi");
-             t.addRow(name);
-             return name;
-         },
-         QStringLiteral("Error: File name too long")},
         {"the output folder gone after the batch started",
          [](BatchTest& t) {
              t.addRow(QStringLiteral("clip.avi"));
