@@ -358,33 +358,36 @@ TEST_F(ConvertTest, OutputThatCannotBeWrittenIsAnError)
         EXPECT_EQ(RunQuelmora({QLatin1String(option)}, QStringLiteral("/dev/full")).exitCode, 1)
             << option;
 
-    // The reader of a pipe goes away while the first of two files converts.
+    // The reader of a pipe goes away while the first of two files converts: it takes three
+    // lines (the batch, the file, the first progress) and leaves.
     const QString longClip = clip(QStringLiteral("long.mkv"), 60);
     const QString target = TestSupport::NewFolder(QStringLiteral("piped"));
+    QProcess reader;
     QProcess process;
+    process.setStandardOutputProcess(&reader);
+    reader.setStandardOutputFile(QProcess::nullDevice());
+    reader.start(QStringLiteral("head"), {QStringLiteral("-n"), QStringLiteral("3")});
     process.setProcessEnvironment(TestSupport::HeadlessEnvironment());
     process.start(Program(),
                   {QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("--preset"),
                    QStringLiteral("0"), QStringLiteral("--output"), target, longClip, one});
     ASSERT_TRUE(process.waitForStarted());
-    QByteArray seen;
+    QList<qint64> encoders;
     QElapsedTimer clock;
     clock.start();
-    while (!seen.contains("\"event\":\"progress\"") && clock.elapsed() < 120000
-           && process.state() == QProcess::Running) {
-        process.waitForReadyRead(1000);
-        seen += process.readAllStandardOutput();
+    while (encoders.isEmpty() && clock.elapsed() < 60000 && process.state() == QProcess::Running) {
+        encoders = TestSupport::ChildrenOf(process.processId());
+        QThread::msleep(50);
     }
-    ASSERT_TRUE(seen.contains("\"event\":\"progress\"")) << seen.constData();
-    QList<qint64> encoders = TestSupport::ChildrenOf(process.processId());
     for (qsizetype i = 0; i < encoders.size(); ++i)
         encoders << TestSupport::ChildrenOf(encoders.at(i));
-    process.closeReadChannel(QProcess::StandardOutput);
-    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_TRUE(process.waitForFinished(120000));
+    reader.waitForFinished(10000);
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "not killed by the signal";
     EXPECT_EQ(process.exitCode(), 1);
     const QByteArray err = process.readAllStandardError();
     EXPECT_TRUE(err.contains("cannot write the output: Broken pipe")) << err.constData();
+    EXPECT_FALSE(encoders.isEmpty());
     for (qint64 pid : encoders)
         EXPECT_TRUE(TestSupport::EndsWithin(pid, 10000))
             << "encoder process " << pid << " left running";
