@@ -430,6 +430,7 @@ TEST_F(ConvertTest, ANameThatIsNotUtf8IsSaidAndIsAnError)
                                     + "/caf\\xE9.avi: the name is not valid UTF-8 text"))
         << result.err.constData();
     EXPECT_EQ(FilesUnder(out), QStringList{QStringLiteral("Converted-good.mp4")});
+    ::unlink(latin1.constData());  // a name Qt cannot spell is removed by its bytes
 }
 
 } // namespace
