@@ -312,13 +312,20 @@ public:
     explicit Writer(const QString& folder, bool ownPidNamespace = false)
     {
         const QString tool = TestSupport::TestToolPath(QStringLiteral("temporary_writer"));
-        if (ownPidNamespace)
+        if (ownPidNamespace) {
             m_process.start(
                 QStringLiteral("unshare"),
                 {QStringLiteral("-Urpf"), QStringLiteral("--kill-child"), tool, folder});
-        else
+            // Where namespaces are not allowed (some containers), a plain copy stands in.
+            if (!m_process.waitForReadyRead(20000)) {
+                m_process.kill();
+                m_process.waitForFinished(10000);
+            }
+        }
+        if (m_process.state() == QProcess::NotRunning) {
             m_process.start(tool, {folder});
-        EXPECT_TRUE(m_process.waitForReadyRead(20000));
+            EXPECT_TRUE(m_process.waitForReadyRead(20000));
+        }
         m_path = QString::fromUtf8(m_process.readLine().trimmed());
     }
     ~Writer() { kill(); }
@@ -467,6 +474,26 @@ TEST_F(OutputBatchTest, AListedSourceIsNeverReplacedAndANameTakenMeanwhileIsKept
     EXPECT_EQ(std::get<2>(view.rowEnds[2]),
               m_files + QStringLiteral("/Converted-episode1 (2).mp4"));
     EXPECT_EQ(TemporaryFilesIn(m_files), QStringList());
+}
+
+// A batch's start clears the hidden leftovers of a killed run wherever it wrote, not only in
+// the folder it writes into now; a live copy's file stays.
+TEST_F(OutputBatchTest, ABatchStartClearsAKilledRunsLeftoversElsewhere)
+{
+    const ProgramFolder program = ProgramFolder::scripted();
+    program.setScenario(GoodRun.arg(GoodClip()));
+    const QString earlierFolder = TestSupport::NewFolder(QStringLiteral("earlier"));
+    Writer killed(earlierFolder);
+    Writer alive(earlierFolder);
+    killed.kill();
+    view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
+    WriteFile(m_files + QStringLiteral("/clip.avi"), "clip");
+    view.rows = {m_files + QStringLiteral("/clip.avi")};
+    ConvertBatch(view, QuickTimings());
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+    EXPECT_FALSE(QFileInfo::exists(killed.path()));
+    EXPECT_TRUE(QFileInfo::exists(alive.path()));
+    EXPECT_EQ(entriesIn(view.outputFolder), QStringList{QStringLiteral("Converted-clip.mp4")});
 }
 
 // With the real encoder: every output carries its source's mark, a later run replaces only
