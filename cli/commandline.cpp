@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include "batch.h"
+#include "consoletext.h"
 #include "consoleview.h"
 #include "errors.h"
 #include "fileops.h"
@@ -114,6 +115,15 @@ int runConvert(const ConvertRequest& request)
             printText(stderr, QStringLiteral("quelmora: %1: no such file or folder\n").arg(path));
         return ExitUsage;
     }
+    // Names that are not UTF-8 are said, each once, and make the run an error.
+    for (const QString& name : search.undecodable)
+        printText(
+            stderr,
+            QStringLiteral("quelmora: %1: the name is not valid UTF-8 text; it cannot be converted "
+                           "(rename it to convert it)\n")
+                .arg(PrintableText(name)));
+    if (search.files.isEmpty() && !search.undecodable.isEmpty())
+        return 1;
     if (search.files.isEmpty())
         return fatal(QStringLiteral("no video files found in %1").arg(request.paths.join(QStringLiteral(", "))));
 
@@ -129,8 +139,8 @@ int runConvert(const ConvertRequest& request)
     options.columns = terminalColumns();
     ConsoleView view(options, stdout, stderr);
 
-    // A reader that goes away (a closed pipe) must not kill us mid-file: the conversions
-    // go on, their lines are lost.
+    // A reader that goes away (a closed pipe) must not kill us mid-file: the write then
+    // fails instead, and the view ends the batch as Stop does.
     std::signal(SIGPIPE, SIG_IGN);
     // Ctrl-C, SIGTERM and SIGHUP stop the batch as Stop does: the encoder ends, its
     // unfinished output is removed, the files converted stay.
@@ -142,6 +152,8 @@ int runConvert(const ConvertRequest& request)
         ConvertBatch(view);
         view.finish();
         status = view.exitStatus();
+        if (status == 0 && !search.undecodable.isEmpty())
+            status = 1;
     } catch (...) {
         printText(stderr, QStringLiteral("quelmora: %1\n").arg(errorText(std::current_exception())));
         status = 1;
@@ -333,13 +345,13 @@ int RunCommandLine(int argc, char** argv)
     switch (request.action) {
     case CommandAction::Version:
         std::fputs(VersionText, stdout);
-        return 0;
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     case CommandAction::Help:
         printText(stdout, CommandLineHelp());
-        return 0;
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     case CommandAction::ListPresets:
         printText(stdout, presetList());
-        return 0;
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     case CommandAction::UsageError:
         return usageError(request.error);
     case CommandAction::Convert:

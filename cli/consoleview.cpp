@@ -1,7 +1,10 @@
 // Printing a batch: the terminal line, plain lines and JSON events.
 #include "consoleview.h"
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -276,6 +279,8 @@ int ConsoleView::exitStatus() const
 {
     if (m_signal == 2 /* SIGINT */)
         return 130;
+    if (m_outputLost)
+        return 1;
     return m_summary.converted == rowCount() && rowCount() > 0 ? 0 : 1;
 }
 
@@ -293,7 +298,7 @@ void ConsoleView::drawLine()
     // Carriage return, the line, then "erase to the end of the line".
     const QByteArray text = "\r" + ProgressLineText(line, m_options.columns - 1).toLocal8Bit() + "\x1b[K";
     std::fwrite(text.constData(), 1, size_t(text.size()), m_out);
-    std::fflush(m_out);
+    flushed(m_out);
     m_lineShown = true;
 }
 
@@ -302,7 +307,7 @@ void ConsoleView::clearLine()
     if (!m_lineShown)
         return;
     std::fputs("\r\x1b[K", m_out);
-    std::fflush(m_out);
+    flushed(m_out);
     m_lineShown = false;
 }
 
@@ -312,12 +317,31 @@ void ConsoleView::printLine(std::FILE* stream, const QString& text)
         clearLine();
     const QByteArray bytes = text.toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    flushed(stream);
 }
 
 void ConsoleView::printJson(const QJsonObject& object)
 {
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
-    std::fflush(m_out);
+    flushed(m_out);
+}
+
+// A line that cannot be written is lost for good: the run says so once, on the error stream,
+// and ends with an error. A reader that has gone away (a closed pipe) ends the run as Stop
+// does: no one is left to see the files' outcomes.
+void ConsoleView::flushed(std::FILE* stream)
+{
+    if (std::fflush(stream) == 0 && !std::ferror(stream))
+        return;
+    const int error = errno;
+    if (stream != m_out || m_outputLost)
+        return;
+    m_outputLost = true;
+    const QByteArray text =
+        "quelmora: cannot write the output: " + QByteArray(std::strerror(error)) + '\n';
+    std::fwrite(text.constData(), 1, size_t(text.size()), m_err);
+    std::fflush(m_err);
+    if (error == EPIPE)
+        noteSignal(SIGPIPE);
 }

@@ -62,7 +62,8 @@ public:
     void finish();
     // How the batch went.
     BatchSummary summary() const { return m_summary; }
-    // 0 every file converted; 1 any failed or stopped; 130 when Ctrl-C (SIGINT) stopped it.
+    // 0 every file converted; 1 any failed or stopped, or the output could not be written;
+    // 130 when Ctrl-C (SIGINT) stopped it.
     int exitStatus() const;
 
 private:
@@ -74,6 +75,7 @@ private:
     void clearLine();
     void printLine(std::FILE* stream, const QString& text);
     void printJson(const class QJsonObject& object);
+    void flushed(std::FILE* stream);
 
     ConsoleOptions m_options;
     std::FILE* m_out;
@@ -94,4 +96,5 @@ private:
     QElapsedTimer m_batchClock;
     QElapsedTimer m_lastJsonProgress;
     bool m_lineShown = false;      // a live progress line is on the terminal
+    bool m_outputLost = false;     // writing to the output failed (full, closed, no reader)
 };

@@ -38,7 +38,8 @@ VideoSearch FindVideos(const QStringList& paths)
             continue;
         }
         if (info.isDir()) {
-            for (const QString& found : CollectVideoFiles({info.absoluteFilePath()}))
+            for (const QString& found :
+                 CollectVideoFiles({info.absoluteFilePath()}, &search.undecodable))
                 add(QDir::cleanPath(found));
         } else {
             add(QDir::cleanPath(info.absoluteFilePath()));

@@ -22,8 +22,10 @@
 #include "delay.h"
 #include "encodercommand.h"
 #include "fileops.h"
+#include "freespace.h"
 #include "mediaprobe.h"
 #include "outputfile.h"
+#include "outputmark.h"
 #include "paths.h"
 #include "presets.h"
 #include "rowoutcome.h"
@@ -42,10 +44,6 @@ const QString NoDestination = QStringLiteral("The destination folder does not ex
 // brings the button back at once) is held and run once that batch has ended.
 bool g_batchRunning = false;
 bool g_convertPending = false;
-
-// The estimate of an output's size is the preset's bit rates over the source's duration, plus
-// this share for the container and the encoder's swings.
-constexpr double SizeMargin = 1.10;
 
 bool stopOrClose()
 {
@@ -66,31 +64,6 @@ void setBatchButtons(BatchView& view, bool running)
 QString absoluteSource(const QString& caption)
 {
     return caption.startsWith(QLatin1Char('/')) ? caption : QFileInfo(caption).absoluteFilePath();
-}
-
-bool nameTooLong(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
-    long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    if (limit <= 0)
-        limit = NAME_MAX;
-    return QFile::encodeName(path.mid(slash + 1)).size() > limit;
-}
-
-// False only when the folder's free space is known to be less than the output is likely to
-// need. A source of unknown duration is not estimated.
-bool enoughSpace(const QString& folder, int presetIndex, const MediaInfo& source)
-{
-    if (!source.probed || !(source.durationSeconds > 0))
-        return true;
-    struct statvfs fs;
-    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
-        return true;
-    const Preset& preset = PresetAt(presetIndex);
-    const double bitsPerSecond = preset.videoBitRate.toDouble() + preset.audioBitRate.toDouble();
-    const double estimate = bitsPerSecond / 8 * source.durationSeconds * SizeMargin;
-    return double(fs.f_bavail) * double(fs.f_frsize) >= estimate;
 }
 
 struct Batch {
@@ -230,6 +203,7 @@ struct RowStart {
     QString sourcePath;
     SourceStamp stamp;
     HeldSource held;
+    QString mark;  // where the output comes from, carried in its metadata
     MediaInfo source;
     FailureCause failureBeforeRun;  // found while making ready; the encoder is never started then
     std::unique_ptr<TemporaryOutput> output;
@@ -256,9 +230,7 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
     start->stamp = looked.stamp;
     start->source = looked.info;
     start->held.hold(start->sourcePath, start->stamp);
-
-    // Leftovers of killed programs go whenever a row writes into their folder.
-    RemoveStaleTemporaryOutputs(start->folder);
+    start->mark = OutputMarkFor(start->sourcePath);
 
     start->output = std::make_unique<TemporaryOutput>(start->folder);
     FailureCause& failure = start->failureBeforeRun;
@@ -266,9 +238,7 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
         failure = {RowFailure::CannotFind};
     else if (start->source.probed && !start->source.firstVideo())
         failure = {RowFailure::NoVideo};
-    else if (nameTooLong(OutputPathForRow(start->folder, start->sourcePath)))
-        failure = {RowFailure::SystemError, ENAMETOOLONG};
-    else if (!enoughSpace(start->folder, start->presetIndex, start->source))
+    else if (!EnoughSpaceFor(start->folder, start->presetIndex, start->source, start->stamp.size))
         failure = {RowFailure::NotEnoughSpace};
     else if (const int error = start->output->create())
         failure = {RowFailure::SystemError, error};
@@ -279,7 +249,7 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
 void startEncoder(const Batch& batch, RowStart& start)
 {
     EncoderCommand command = BuildEncoderCommand(start.presetIndex, start.sourcePath,
-                                                 start.output->path(), start.source);
+                                                 start.output->path(), start.source, start.mark);
     command.logPath = start.log.path();
     start.encoder = StartEncoder(command, start.sourcePath, start.output->path(), batch.timings);
 }
@@ -339,18 +309,19 @@ OutputCheck readBack(const RowStart& start, const RowFacts& facts)
 
 // Decide and publish: the row's end, its output renamed onto the final name when it
 // converted; the temporary file goes in every case.
-RowEnd decideAndPublish(Batch& batch, RowStart& start, RowFacts& facts, const QString& finalPath)
+RowEnd decideAndPublish(Batch& batch, RowStart& start, RowFacts& facts,
+                        const OutputName& finalName)
 {
     // A close counts as Stop here: a read-back it cut short proves nothing about the file.
     facts.stopRequested = stopOrClose();
     RowOutcome outcome = DecideRowOutcome(facts);
     if (outcome.publish) {
-        facts.publishError = start.output->publish(finalPath);
+        QString published;
+        facts.publishError = batch.names.publish(*start.output, finalName, start.mark, &published);
         if (facts.publishError != 0) {
             outcome = DecideRowOutcome(facts);
         } else {
-            outcome.end.outputPath = finalPath;
-            batch.names.notePublished(finalPath);
+            outcome.end.outputPath = published;
         }
     }
     start.output->remove();
@@ -387,10 +358,10 @@ void tellRowEnded(Batch& batch, int row, const RowEnd& end)
 
 // The row's final name, picked once every earlier row has been decided (an earlier row's
 // output takes its name only when published).
-QString pickFinalName(Batch& batch, const RowStart& start)
+OutputName pickFinalName(Batch& batch, const RowStart& start)
 {
     batch.summary.outputFolder = start.folder;
-    return batch.names.freeName(OutputPathForRow(start.folder, start.sourcePath));
+    return batch.names.pick(OutputPathForRow(start.folder, start.sourcePath), start.mark);
 }
 
 // One batch from the checks to the end-of-batch actions.
@@ -421,6 +392,8 @@ void runBatch(BatchView& view, const RunTimings& timings)
     QStringList sources;
     for (int row = 0; row < rowCount; ++row)
         sources << absoluteSource(view.rowCaption(row));
+    // The hidden leftovers of a killed run go at the next start, in every folder it wrote to.
+    RemoveRecordedLeftovers();
     Batch batch(view, timings, sources);
     batch.included = included;
     batch.fileCount = int(included.size());
@@ -459,7 +432,7 @@ void runBatch(BatchView& view, const RunTimings& timings)
         tellRowStarted(batch, row);
         if (!start)
             start = prepareRow(batch, row);
-        const QString finalPath = pickFinalName(batch, *start);
+        const OutputName finalName = pickFinalName(batch, *start);
 
         RowFacts facts;
         facts.failureBeforeRun = start->failureBeforeRun;
@@ -478,7 +451,7 @@ void runBatch(BatchView& view, const RunTimings& timings)
             }
         }
         // Decide and publish.
-        const RowEnd end = decideAndPublish(batch, *start, facts, finalPath);
+        const RowEnd end = decideAndPublish(batch, *start, facts, finalName);
         start.reset();
         tellRowEnded(batch, row, end);
         ++handled;

@@ -38,14 +38,16 @@ QStringList splitTemplate(const QString& text)
 } // namespace
 
 EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
-                                   const QString& destPath, const MediaInfo& source)
+                                   const QString& destPath, const MediaInfo& source,
+                                   const QString& outputMark)
 {
     EncoderCommand command;
     command.program = EncoderPath();
     command.workingFolder = EncoderFolder();
     command.logPath = LogFilePath();
     // Split first, fill in after: whatever a path holds, it stays one argument.
-    for (const QString& argument : splitTemplate(PresetArgumentTemplate(presetIndex, source)))
+    for (const QString& argument :
+         splitTemplate(PresetArgumentTemplate(presetIndex, source, outputMark)))
         command.arguments.append(ReplacePlaceholders(argument, sourcePath, destPath));
     return command;
 }

@@ -30,5 +30,7 @@ void PrepareEncoderProcess(QProcess& process, const EncoderCommand& command);
 // cover picture, the first audio stream if there is one. The preset's template is split into
 // arguments first (blanks separate, double quotes group and are removed), then "%SOURCE%"
 // and "%DEST%" replaced inside each argument in one pass.
+// `outputMark`, when not empty, is carried in the output's metadata (OutputMarkFor).
 EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
-                                   const QString& destPath, const MediaInfo& source = {});
+                                   const QString& destPath, const MediaInfo& source = {},
+                                   const QString& outputMark = QString());

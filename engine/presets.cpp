@@ -7,6 +7,7 @@
 
 #include "fileops.h"
 #include "videoquality.h"
+#include "outputmark.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ QStringList PresetDisplayTexts()
     return texts;
 }
 
-QString PresetArgumentTemplate(int presetIndex, const MediaInfo& source)
+QString PresetArgumentTemplate(int presetIndex, const MediaInfo& source, const QString& outputMark)
 {
     const int index = clampedIndex(presetIndex);
     const Preset& preset = kPresets[size_t(index)];
@@ -174,6 +175,10 @@ QString PresetArgumentTemplate(int presetIndex, const MediaInfo& source)
     text += QStringLiteral(" -f mp4");
     if (withAudio)
         text += QStringLiteral(" -async 1");
+    // Our key and a mark of hex digits: nothing in them needs quoting.
+    if (!outputMark.isEmpty())
+        text += QStringLiteral(" -movflags +use_metadata_tags -metadata ") + OutputMarkKey
+                + QLatin1Char('=') + outputMark;
     // The first preset has always carried two blanks before the output path; it is kept so
     // the text stays as users and support have seen it.
     text += QStringLiteral(" -threads 0") + (index == 0 ? QStringLiteral("  ") : QStringLiteral(" "))

@@ -37,8 +37,10 @@ QStringList PresetDisplayTexts();
 //  - a PQ or HLG (HDR) video is tone-mapped to SDR and the output tagged BT.709; other
 //    videos keep their colours and tags;
 //  - the H.264 level is the lowest of 3.1 and 4.0 that holds the preset's frame.
+//  - `outputMark`, when not empty, is carried in the output's metadata under OutputMarkKey.
 // The text has no blank at its start or end; the filter chain holds no blank.
-QString PresetArgumentTemplate(int presetIndex, const MediaInfo& source = {});
+QString PresetArgumentTemplate(int presetIndex, const MediaInfo& source = {},
+                               const QString& outputMark = QString());
 
 // The argument text of a preset for a source with the placeholders replaced (letter case
 // ignored) in a single pass: a source path that itself holds "%DEST%" reaches the encoder

@@ -33,6 +33,22 @@ inline QString UnreadableFile(const QString& path, int line, const QString& reas
         .arg(path, where, reason);
 }
 
+// The settings file or its folder cannot be read or written (permissions, a broken disk).
+inline QString UnavailableFile(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The settings file '%1' cannot be used (%2). Settings are not read or "
+                          "stored until it can be.")
+        .arg(path, reason);
+}
+
+// A change that would make the settings file larger than the program reads.
+inline QString FileTooLarge(const QString& path, const QString& name, qint64 limitMb)
+{
+    return QStringLiteral("'%1' is not stored: the settings file '%2' would grow past %3 MB.")
+        .arg(name, path)
+        .arg(limitMb);
+}
+
 // Another copy of the program held the settings file for too long.
 inline QString FileInUse(const QString& path)
 {

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
@@ -82,6 +84,55 @@ private:
 
 enum class Load { Loaded, Unavailable };
 
+// Why the file could not be used, and whether that has been said in this run.
+QString g_unavailableReason;
+bool g_problemSaid = false;
+std::function<void(const QString&)> g_noticeHandler;
+
+void notice(const QString& text)
+{
+    if (g_noticeHandler) {
+        g_noticeHandler(text);
+        return;
+    }
+    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The store cannot be used: said once in a run, by a read to the notice handler, by a write
+// as an error.
+void unavailable(const QString& path, bool writing)
+{
+    if (g_problemSaid)
+        return;
+    g_problemSaid = true;
+    const QString text = RegistryMessages::UnavailableFile(
+        path,
+        g_unavailableReason.isEmpty() ? QStringLiteral("unknown reason") : g_unavailableReason);
+    if (writing)
+        throw RegistryError(text);
+    notice(text);
+}
+
+// The file a settings path names, through any links: a link stays a link, its target is
+// what changes.
+QString linkTarget(const QString& path)
+{
+    QString current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        current = info.symLinkTarget();
+    }
+    return current;
+}
+
 // A settings file holds a few values; one past this size is not one the program wrote, and
 // reading it would hold the window up.
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
@@ -108,14 +159,18 @@ Load loadDocument(const QString& path, RegDocument* doc)
         *doc = RegDocument();
         return Load::Loaded;
     }
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        g_unavailableReason = file.errorString();
         return Load::Unavailable;
+    }
     if (file.size() > kMaxFileBytes)
         throw RegistryError(RegistryMessages::UnreadableFile(path, 0, tooLargeReason()));
     // One byte more than allowed tells a file that grew since its size was taken.
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        g_unavailableReason = file.errorString();
         return Load::Unavailable;
+    }
     if (bytes.size() > kMaxFileBytes)
         throw RegistryError(RegistryMessages::UnreadableFile(path, 0, tooLargeReason()));
     if (g_lastParsed && g_lastParsed->bytes == bytes) {
@@ -135,13 +190,17 @@ Load loadDocument(const QString& path, RegDocument* doc)
 // and are renamed over the old file.
 bool saveDocument(const QString& path, const RegDocument& doc)
 {
-    QSaveFile file(path);
+    QSaveFile file(linkTarget(path));
     // Unbuffered, so a short write (disk full, file-size limit) shows in write()'s count: a
     // buffered QSaveFile loses the tail while flushing and still commits the cut file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = doc.toBytes();
+    if (bytes.size() > kMaxFileBytes) {
+        file.cancelWriting();
+        return false;
+    }
     if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();
@@ -165,6 +224,16 @@ void SetSettingsFilePath(const QString& path)
     g_pathOverride = path;
 }
 
+void SetSettingsNoticeHandler(std::function<void(const QString&)> handler)
+{
+    g_noticeHandler = std::move(handler);
+}
+
+void ResetSettingsNotice()
+{
+    g_problemSaid = false;
+}
+
 std::optional<RegValue> ReadSettingsValue(const QString& keyPath, const QString& name)
 {
     const QString path = SettingsFilePath();
@@ -180,19 +249,32 @@ std::optional<RegValue> ReadSettingsValue(const QString& keyPath, const QString&
     // Reading needs no lock and no write at all when the key is already there, which keeps
     // a read-only settings file readable.
     RegDocument doc;
-    if (loadDocument(path, &doc) == Load::Unavailable)
+    if (loadDocument(path, &doc) == Load::Unavailable) {
+        unavailable(path, false);
         return {};
+    }
     if (doc.findKey(keyPath))
         return lookup(doc);
+    // A file that is there is never rewritten by a read: only a change the user makes writes.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return {};
 
-    // The key is missing: create it, with no value, as opening a key does.
-    if (!ensureFolder(QFileInfo(path).absolutePath()))
+    // There is no file yet: create it with the key, with no value, as opening a key does.
+    if (!ensureFolder(QFileInfo(path).absolutePath())) {
+        g_unavailableReason = systemReason(errno);
+        unavailable(path, false);
         return {};
+    }
     FileLock lock;
-    if (!lock.acquire(path))
+    if (!lock.acquire(path)) {
+        g_unavailableReason = systemReason(errno);
+        unavailable(path, false);
         return {};
-    if (loadDocument(path, &doc) == Load::Unavailable)
+    }
+    if (loadDocument(path, &doc) == Load::Unavailable) {
+        unavailable(path, false);
         return {};
+    }
     if (doc.findKey(keyPath))
         return lookup(doc);
     doc.ensureKey(keyPath);
@@ -206,15 +288,32 @@ void WriteSettingsValue(const QString& keyPath, const RegValue& value)
     const QString path = SettingsFilePath();
     if (!RegDocument::isWritableName(value.name))
         throw RegistryError(RegistryMessages::FailedToSetData(value.name));
-    if (!ensureFolder(QFileInfo(path).absolutePath()))
+    if (!ensureFolder(QFileInfo(path).absolutePath())) {
+        g_unavailableReason = systemReason(errno);
+        unavailable(path, true);
         return;
+    }
     FileLock lock;
-    if (!lock.acquire(path))
+    if (!lock.acquire(path)) {
+        g_unavailableReason = systemReason(errno);
+        unavailable(path, true);
         return;
+    }
     RegDocument doc;
-    if (loadDocument(path, &doc) == Load::Unavailable)
+    if (loadDocument(path, &doc) == Load::Unavailable) {
+        unavailable(path, true);
         return;
+    }
+    // The value already stored: nothing changes, nothing is written.
+    if (const RegKey* key = doc.findKey(keyPath)) {
+        if (const RegValue* stored = RegDocument::findValue(*key, value.name);
+            stored && stored->type == value.type && stored->data == value.data)
+            return;
+    }
     RegDocument::setValue(doc.ensureKey(keyPath), value);
+    if (doc.toBytes().size() > kMaxFileBytes)
+        throw RegistryError(
+            RegistryMessages::FileTooLarge(path, value.name, kMaxFileBytes / (1024 * 1024)));
     if (!saveDocument(path, doc))
         throw RegistryError(RegistryMessages::FailedToSetData(value.name));
 }

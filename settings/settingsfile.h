@@ -13,9 +13,17 @@
 // - A file that cannot be parsed, or one over 16 MB (which is not read at all), is never
 //   overwritten: reading or writing raises RegistryError naming the file.
 // - The key cannot be opened when its folder cannot be made, the file exists but cannot be
-//   read, or the lock cannot be created: reads then find nothing and writes do nothing.
+//   read, or the lock cannot be created: reads then find nothing and writes do nothing. The
+//   first time in a run, this is said: a read tells the notice handler, a write raises
+//   RegistryError; after that the store stays quiet.
+// - Nothing is written that the user did not change: storing the value already stored writes
+//   nothing, and a read creates the key only when there is no settings file yet.
+// - A settings file that is a link is written through the link to its target, which stays
+//   where it is.
+// - A change that would make the file larger than 16 MB is refused before anything is written.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -26,6 +34,12 @@
 QString SettingsFilePath();
 // Points the store at another file (tests and test programs); empty restores the default.
 void SetSettingsFilePath(const QString& path);
+
+// Where the one notice of a settings file that cannot be used goes (by default, the error
+// stream); the window shows it.
+void SetSettingsNoticeHandler(std::function<void(const QString&)> handler);
+// Forgets that the notice was given (tests).
+void ResetSettingsNotice();
 
 // Opens `keyPath` (a full path such as "HKEY_CURRENT_USER\Software\Ostrivane\Quelmora"),
 // creating it when missing, and looks up the value `name`: nothing when the key cannot be

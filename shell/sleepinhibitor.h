@@ -32,8 +32,9 @@ public:
     SleepInhibitor& operator=(const SleepInhibitor&) = delete;
 
     // Takes the inhibitor if not held: logind first, then the screen saver. Each call waits
-    // at most a couple of seconds for its answer. Returns what is held (None: nothing could
-    // be taken; the caller goes on all the same).
+    // at most a couple of seconds for its answer; while logind is asked the window's events
+    // are handled, and a system bus that does not answer its greeting in time is not used. Returns
+    // what is held (None: nothing could be taken; the caller goes on all the same).
     Kind hold();
     // Lets the machine sleep again: closes the logind descriptor or gives the screen saver
     // cookie back. Nothing happens when nothing is held.
@@ -42,6 +43,8 @@ public:
 
 private:
     Kind m_kind = Kind::None;
+    bool m_asking = false;    // logind is being asked (the window's events run meanwhile)
+    bool m_released = false;  // released while asking
     QDBusUnixFileDescriptor m_descriptor;
     uint m_cookie = 0;
 };

@@ -1,11 +1,16 @@
 #include "videofiles.h"
 
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include "outputmark.h"
 
 namespace {
 
@@ -26,21 +31,69 @@ void sortNaturally(QStringList& names, const QCollator& collator)
         names.append(std::move(entry.second));
 }
 
-void collectFolder(const QString& folder, const QCollator& collator, QStringList& found)
+bool decodable(const QByteArray& name)
 {
-    const QDir dir(folder);
-    QStringList files = dir.entryList(QDir::Files, QDir::NoSort);
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const QString& name) { return !IsVideoFileName(name); }),
-                files.end());
+    return QFile::encodeName(QFile::decodeName(name)) == name;
+}
+
+bool hasVideoExtension(const QByteArray& name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot >= 0 && IsVideoFileName(QString::fromLatin1(name.mid(dot)));
+}
+
+// This program's outputs are MP4 files with their mark.
+bool isOwnOutput(const QString& name, const QString& path)
+{
+    return name.endsWith(QStringLiteral(".mp4"), Qt::CaseInsensitive) && IsMarkedOutput(path);
+}
+
+void collectFolder(const QString& folder, const QCollator& collator, QStringList& found,
+                   QStringList* undecodable)
+{
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    DIR* dir = ::opendir(nativeFolder.constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    QStringList files;
+    QStringList folders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.'))
+            continue;  // hidden, and "." and ".."
+        bool isFile = entry->d_type == DT_REG;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            // A link counts as the file it points to; a link to a folder is not followed.
+            struct stat st;
+            if (::fstatat(dirFd, entry->d_name, &st, 0) != 0)
+                continue;
+            isFile = S_ISREG(st.st_mode);
+            isFolder = S_ISDIR(st.st_mode) && entry->d_type != DT_LNK;
+        }
+        if (!(isFile && hasVideoExtension(name)) && !isFolder)
+            continue;
+        if (!decodable(name)) {
+            if (undecodable)
+                undecodable->append(EscapedPath(nativeFolder + '/' + name));
+            continue;
+        }
+        (isFolder ? folders : files).append(QFile::decodeName(name));
+    }
+    ::closedir(dir);
+
+    const QDir base(folder);
+    files.erase(
+        std::remove_if(files.begin(), files.end(),
+                       [&](const QString& name) { return isOwnOutput(name, base.filePath(name)); }),
+        files.end());
     sortNaturally(files, collator);
     for (const QString& name : files)
-        found.append(dir.filePath(name));
-
-    QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
+        found.append(base.filePath(name));
     sortNaturally(folders, collator);
     for (const QString& name : folders)
-        collectFolder(dir.filePath(name), collator, found);
+        collectFolder(base.filePath(name), collator, found, undecodable);
 }
 
 } // namespace
@@ -77,7 +130,7 @@ bool IsVideoFileName(const QString& name)
                        });
 }
 
-QStringList CollectVideoFiles(const QStringList& paths)
+QStringList CollectVideoFiles(const QStringList& paths, QStringList* undecodable)
 {
     // The user's language decides how names sort; the bare C locale has no collation rules
     // (not even numbers), so English rules stand in for it.
@@ -100,6 +153,40 @@ QStringList CollectVideoFiles(const QStringList& paths)
     sortNaturally(folders, collator);
     QStringList found = files;
     for (const QString& folder : folders)
-        collectFolder(folder, collator, found);
+        collectFolder(folder, collator, found, undecodable);
     return found;
+}
+
+QString EscapedPath(const QByteArray& path)
+{
+    QString text;
+    qsizetype i = 0;
+    while (i < path.size()) {
+        // The longest run of valid UTF-8 from here, as it is.
+        qsizetype end = i;
+        while (end < path.size()) {
+            const uchar c = uchar(path.at(end));
+            const int length = c < 0x80           ? 1
+                               : (c >> 5) == 0x6  ? 2
+                               : (c >> 4) == 0xE  ? 3
+                               : (c >> 3) == 0x1E ? 4
+                                                  : 0;
+            if (length == 0 || end + length > path.size() || !decodable(path.mid(end, length)))
+                break;
+            end += length;
+        }
+        text += QString::fromUtf8(path.mid(i, end - i))
+                    .replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        if (end < path.size())
+            text += QString::asprintf("\\x%02X", uchar(path.at(end)));
+        i = end + 1;
+    }
+    return text;
+}
+
+QString UndecodableNamesMessage(const QStringList& escapedPaths)
+{
+    return QStringLiteral("These names are not valid UTF-8 text, so they cannot be converted "
+                          "(rename them to convert them):\n")
+           + escapedPaths.join(QLatin1Char('\n'));
 }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -31,6 +32,7 @@
 #include <QScreen>
 #include <QStorageInfo>
 #include <QToolTip>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "appsettings.h"
@@ -47,6 +49,7 @@
 #include "outputfile.h"
 #include "presets.h"
 #include "rowlooks.h"
+#include "settingsfile.h"
 #include "shellservices.h"
 #include "sleepinhibitor.h"
 #include "statusdelegate.h"
@@ -539,6 +542,10 @@ void TForm1::loadPictures()
 
 void TForm1::FormCreate()
 {
+    // A settings file that cannot be used is said once, when the window is up.
+    SetSettingsNoticeHandler([](const QString& text) {
+        QTimer::singleShot(0, [text] { ShowMessageBox(QMessageBox::Warning, text); });
+    });
     if (const std::optional<QString> stored = StoredOutputFolder()) {
         if (isExistingFolder(*stored))
             edOutputDir->setText(*stored);
@@ -992,15 +999,23 @@ void TForm1::dropUrls(const QList<QUrl>& urls)
     if (!btnAddFiles->isEnabled())
         return;
     QStringList paths;
+    QStringList undecodable;  // names that are not UTF-8: said, never lost silently
     for (const QUrl& url : urls) {
-        if (url.isLocalFile())
+        if (!url.isLocalFile())
+            continue;
+        const QByteArray bytes =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
+            undecodable.append(EscapedPath(bytes));
+        else
             paths.append(url.toLocalFile());
     }
-    if (paths.isEmpty())
-        return;
-    const QStringList files = CollectVideoFiles(paths);
+    const QStringList files =
+        paths.isEmpty() ? QStringList() : CollectVideoFiles(paths, &undecodable);
     if (!files.isEmpty())
         addFiles(files);
+    if (!undecodable.isEmpty())
+        showWarning(UndecodableNamesMessage(undecodable));
 }
 
 // A drop only ever copies: a file manager that was told "moved" could delete the user's

@@ -3,6 +3,8 @@
 // statuses, errors found before anything starts, JSON events read back, a stop by signal
 // mid-file, and output fit for a pipe.
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -35,10 +37,13 @@ struct Result {
     QByteArray err;
 };
 
-Result RunQuelmora(const QStringList& arguments)
+// `outputFile`: standard output goes there instead of to the test.
+Result RunQuelmora(const QStringList& arguments, const QString& outputFile = QString())
 {
     QProcess process;
     process.setProcessEnvironment(TestSupport::HeadlessEnvironment());
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(Program(), arguments);
     Result result;
     if (!process.waitForFinished(300000)) {
@@ -390,6 +395,98 @@ TEST_F(ConvertTest, SignalNeverPowersOff)
     QDBusConnection::disconnectFromBus(connectionName);
     serviceThread.quit();
     serviceThread.wait();
+}
+
+// Output that cannot be written (a full device) is an error, though the files are converted;
+// a reader that goes away ends the run as Stop does and leaves nothing half done.
+TEST_F(ConvertTest, OutputThatCannotBeWrittenIsAnError)
+{
+    const QString one = clip(QStringLiteral("one.mkv"));
+    const Result full = RunQuelmora({QStringLiteral("convert"), QStringLiteral("--preset"),
+                                     QStringLiteral("3"), QStringLiteral("--output"), out, one},
+                                    QStringLiteral("/dev/full"));
+    EXPECT_EQ(full.exitCode, 1) << full.err.constData();
+    EXPECT_TRUE(full.err.contains("cannot write the output: No space left on device"))
+        << full.err.constData();
+    EXPECT_EQ(full.err.count("cannot write"), 1) << "said once";
+    EXPECT_EQ(FilesUnder(out), QStringList{QStringLiteral("Converted-one.mp4")});
+    for (const char* option : {"--version", "--help", "--list-presets"})
+        EXPECT_EQ(RunQuelmora({QLatin1String(option)}, QStringLiteral("/dev/full")).exitCode, 1)
+            << option;
+
+    // The reader of a pipe goes away while the first of two files converts: it takes three
+    // lines (the batch, the file, the first progress) and leaves.
+    const QString longClip = clip(QStringLiteral("long.mkv"), 60);
+    const QString target = TestSupport::NewFolder(QStringLiteral("piped"));
+    QProcess reader;
+    QProcess process;
+    process.setStandardOutputProcess(&reader);
+    reader.setStandardOutputFile(QProcess::nullDevice());
+    reader.start(QStringLiteral("head"), {QStringLiteral("-n"), QStringLiteral("3")});
+    process.setProcessEnvironment(TestSupport::HeadlessEnvironment());
+    process.start(Program(),
+                  {QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("--preset"),
+                   QStringLiteral("0"), QStringLiteral("--output"), target, longClip, one});
+    ASSERT_TRUE(process.waitForStarted());
+    QList<qint64> encoders;
+    QElapsedTimer clock;
+    clock.start();
+    while (encoders.isEmpty() && clock.elapsed() < 60000 && process.state() == QProcess::Running) {
+        encoders = TestSupport::ChildrenOf(process.processId());
+        QThread::msleep(50);
+    }
+    for (qsizetype i = 0; i < encoders.size(); ++i)
+        encoders << TestSupport::ChildrenOf(encoders.at(i));
+    ASSERT_TRUE(process.waitForFinished(120000));
+    reader.waitForFinished(10000);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "not killed by the signal";
+    EXPECT_EQ(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.contains("cannot write the output: Broken pipe")) << err.constData();
+    EXPECT_FALSE(encoders.isEmpty());
+    for (qint64 pid : encoders)
+        EXPECT_TRUE(TestSupport::EndsWithin(pid, 10000))
+            << "encoder process " << pid << " left running";
+    EXPECT_EQ(FilesUnder(target), QStringList())
+        << "stopped: no partial output, the next file not started";
+}
+
+// A folder converted into itself, run after run: the outputs are not converted again, and
+// each run replaces its own outputs rather than adding "(2)".
+TEST_F(ConvertTest, AFolderConvertedIntoItselfConvertsOnlyItsVideos)
+{
+    clip(QStringLiteral("a.mkv"));
+    clip(QStringLiteral("sub/b.avi"));
+    for (int run = 1; run <= 2; ++run) {
+        const Result result =
+            RunQuelmora({QStringLiteral("convert"), QStringLiteral("--preset"), QStringLiteral("3"),
+                         QStringLiteral("--output"), files, files});
+        EXPECT_EQ(result.exitCode, 0) << run << result.out.constData() << result.err.constData();
+        EXPECT_TRUE(result.out.contains("2 converted, 0 failed")) << run << result.out.constData();
+    }
+    EXPECT_EQ(FilesUnder(files),
+              (QStringList{QStringLiteral("Converted-a.mp4"), QStringLiteral("Converted-b.mp4"),
+                           QStringLiteral("a.mkv"), QStringLiteral("sub/b.avi")}));
+}
+
+// A name that is not UTF-8 is said plainly, with its bytes escaped, and the run is an error;
+// the other files are converted.
+TEST_F(ConvertTest, ANameThatIsNotUtf8IsSaidAndIsAnError)
+{
+    clip(QStringLiteral("good.mkv"));
+    const QByteArray latin1 = QFile::encodeName(files) + "/caf\xe9.avi";
+    ASSERT_EQ(::rename(QFile::encodeName(clip(QStringLiteral("cafe.avi"))).constData(),
+                       latin1.constData()),
+              0);
+    const Result result =
+        RunQuelmora({QStringLiteral("convert"), QStringLiteral("--preset"), QStringLiteral("3"),
+                     QStringLiteral("--output"), out, files});
+    EXPECT_EQ(result.exitCode, 1) << result.out.constData() << result.err.constData();
+    EXPECT_TRUE(result.err.contains(QFile::encodeName(files)
+                                    + "/caf\\xE9.avi: the name is not valid UTF-8 text"))
+        << result.err.constData();
+    EXPECT_EQ(FilesUnder(out), QStringList{QStringLiteral("Converted-good.mp4")});
+    ::unlink(latin1.constData());  // a name Qt cannot spell is removed by its bytes
 }
 
 } // namespace

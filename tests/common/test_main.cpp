@@ -27,6 +27,7 @@ int main(int argc, char** argv)
     qputenv("HOME", root + "/home");
     qputenv("XDG_CONFIG_HOME", root + "/config");
     qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    qputenv("XDG_STATE_HOME", root + "/state");
     qputenv("TMPDIR", root + "/tmp");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // No sound device in tests; keep the multimedia backend quiet.

@@ -120,8 +120,6 @@ TEST_F(BatchTest, RowOutcomes)
         + QStringLiteral("print Could not write header for output file #0\\n\ncopy ") + GoodClip() + QStringLiteral("\n");
     const std::vector<Case> cases = {
         {"good conversion", goodRun(), QStringLiteral("Converted"), true},
-        {"good conversion replaces an earlier output", goodRun(), QStringLiteral("Converted"), true,
-         true, earlier},
         {"output of 4 KB that is no MP4", Duration + QStringLiteral("output 4096\n"),
          QStringLiteral("Error: The converted file is incomplete"), false},
         {"no output", Duration, QStringLiteral("Error: Cannot convert this file"), false},
@@ -645,13 +643,6 @@ TEST_F(BatchTest, FailuresFoundBeforeTheEncoderStarts)
              return QStringLiteral("song.mkv");
          },
          QStringLiteral("Error: This file holds no video")},
-        {"an output name longer than the system allows",
-         [](BatchTest& t) {
-             const QString name = QString(250, QLatin1Char('n')) + QStringLiteral(".avi");
-             t.addRow(name);
-             return name;
-         },
-         QStringLiteral("Error: File name too long")},
         {"the output folder gone after the batch started",
          [](BatchTest& t) {
              t.addRow(QStringLiteral("clip.avi"));

@@ -315,9 +315,9 @@ TEST_F(RealBatchTest, OneOutputPerRowNeverOntoASource)
     EXPECT_EQ(TemporaryFilesIn(m_files), QStringList());
 }
 
-// A link at the final name pointing outside the folder: the link is replaced by the output,
-// the file it pointed to stays as it was.
-TEST_F(RealBatchTest, LinkAtTheFinalNameIsReplacedNotWrittenThrough)
+// A link at the final name pointing outside the folder: neither the link nor the file it points
+// to is touched; the output takes the next free name.
+TEST_F(RealBatchTest, LinkAtTheFinalNameIsNeitherReplacedNorWrittenThrough)
 {
     const ProgramFolder program = ProgramFolder::real();
     const QString clip = addClip(QStringLiteral("clip.avi"));
@@ -328,8 +328,9 @@ TEST_F(RealBatchTest, LinkAtTheFinalNameIsReplacedNotWrittenThrough)
     ConvertBatch(view, QuickTimings());
 
     EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
-    EXPECT_FALSE(QFileInfo(outputOf(clip)).isSymLink());
-    ExpectPlayable(outputOf(clip));
+    EXPECT_TRUE(QFileInfo(outputOf(clip)).isSymLink());
+    EXPECT_EQ(QFileInfo(outputOf(clip)).symLinkTarget(), target);
+    ExpectPlayable(view.outputFolder + QStringLiteral("/Converted-clip (2).mp4"));
     EXPECT_EQ(FileContent(target), QByteArray("precious"));
 }
 

@@ -223,3 +223,96 @@ TEST_F(SettingsFile, TwoWritersAtOnceBothKeepTheirValues)
     EXPECT_TRUE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
+
+namespace {
+
+// A settings file behind a link, with another program's key and line ends: the window's start
+// (reads, and the write-back of a value as it is stored) leaves every byte as it was; a real
+// change is written through the link.
+TEST_F(SettingsFile, NothingIsWrittenThatTheUserDidNotChangeAndALinkStaysALink)
+{
+    const QString target =
+        TestSupport::NewFolder(QStringLiteral("dotfiles")) + QStringLiteral("/quelmora.reg");
+    const QByteArray original = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"x\"=\"y\"\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Ostrivane\\Quelmora]\r\n"
+                                "\"CheckBox1\"=dword:00000000\r\n";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    QDir().mkpath(m_folder);
+    ASSERT_TRUE(QFile::link(target, m_file));
+    const auto targetBytes = [&] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    EXPECT_FALSE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound));
+    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
+    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, QStringLiteral("\\Software\\Elsewhere\\"),
+                                Settings::PowerOff));
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, false);  // as stored
+    EXPECT_EQ(targetBytes(), original);
+    EXPECT_TRUE(QFileInfo(m_file).isSymLink());
+
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound, true);
+    EXPECT_TRUE(QFileInfo(m_file).isSymLink()) << "written through the link";
+    EXPECT_EQ(QFileInfo(m_file).symLinkTarget(), target);
+    EXPECT_TRUE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PlaySound));
+    EXPECT_TRUE(targetBytes().contains("\"x\"=\"y\"")) << "the other key is kept";
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// A settings file that cannot be used is said once in a run: by the first read to the notice
+// handler, or by the first write as an error; then the store stays quiet.
+TEST_F(SettingsFile, AStoreThatCannotBeUsedIsSaidOnce)
+{
+    QDir().mkpath(m_file);  // a folder where the file should be: it cannot be read
+    QStringList notices;
+    SetSettingsNoticeHandler([&](const QString& text) { notices << text; });
+    ResetSettingsNotice();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
+        EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::OutputFolder),
+                  QString());
+    }
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QLatin1Char('\'') + m_file + QLatin1Char('\'')))
+        << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("not read or stored")))
+        << notices[0].toStdString();
+    EXPECT_NO_THROW(RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true));
+
+    ResetSettingsNotice();
+    expectErrorsNamingTheFile(
+        {+[] { RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true); }},
+        QStringLiteral("not read or stored"));
+    EXPECT_NO_THROW(RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, true));
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_TRUE(QFileInfo(m_file).isDir());
+    SetSettingsNoticeHandler({});
+    ResetSettingsNotice();
+}
+
+TEST_F(SettingsFile, AChangeThatWouldPassTheCapIsRefusedBeforeWriting)
+{
+    constexpr qint64 kLimit = 16 * 1024 * 1024;
+    // Another program's long value fills the file up to a few bytes short of the limit.
+    const QByteArray start = kKeyLines + "\"CheckBox2\"=dword:00000001\n\"notes\"=\"";
+    const QByteArray nearlyFull = start + QByteArray(kLimit - start.size() - 22, 'n') + "\"\n";
+    writeFile(nearlyFull);
+    expectErrorsNamingTheFile({+[] {
+                                  RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath,
+                                                 Settings::OutputFolder, QString(100, u'x'));
+                              }},
+                              QStringLiteral("would grow past 16 MB"));
+    EXPECT_EQ(fileBytes(), nearlyFull);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    // A change that fits is stored.
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, false);
+    EXPECT_FALSE(RegReadBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff));
+}
+
+}  // namespace

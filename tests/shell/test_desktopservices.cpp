@@ -3,6 +3,8 @@
 // signal, and the end-of-batch notification with its "Open folder" action.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <memory>
@@ -10,7 +12,9 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -124,6 +128,48 @@ TEST_F(DesktopServicesTest, NoInhibitorAnywhereIsNoObstacle)
         EXPECT_EQ(inhibitor.hold(), SleepInhibitor::Kind::None);
         inhibitor.release();
     }
+}
+
+// A system bus that takes the connection and never answers (a wedged bus): the inhibitor gives
+// up on it within a bound, the window's events run all the while, and the batch goes on
+// without an inhibitor. The real logind call is used, against the stand-in bus only.
+TEST(SleepInhibitorBus, AWedgedSystemBusNeverFreezesTheWindow)
+{
+    UseDesktopSessionBus(QString());
+    const QString socketPath =
+        TestSupport::NewFolder(QStringLiteral("bus")) + QStringLiteral("/system_bus_socket");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
+    memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);  // connections are taken, never answered
+    const QByteArray before = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + native);
+    SetLogindInhibitCall({});
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    SleepInhibitor inhibitor;
+    EXPECT_EQ(inhibitor.hold(), SleepInhibitor::Kind::None);
+    const qint64 took = clock.elapsed();
+    EXPECT_LT(took, 10000) << "a bounded wait";
+    EXPECT_GE(ticks, int(took / 50) / 3) << "the window's events ran while the bus was asked";
+    inhibitor.release();
+
+    SetLogindInhibitCall([](const LogindInhibitRequest&) { return QDBusUnixFileDescriptor(); });
+    if (before.isEmpty())
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", before);
+    ::close(listener);
 }
 
 TEST_F(DesktopServicesTest, LauncherEntryShowsAndHidesTheProgress)

@@ -2,11 +2,17 @@
 // natural order, subfolders, hidden entries and links, on a small tree made by the test.
 #include <ostream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include "outputmark.h"
 #include "testsupport.h"
 #include "videofiles.h"
 
@@ -79,6 +85,81 @@ TEST(VideoFiles, FoldersAreSearchedThroughInNaturalOrder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CollectVideoFiles(c.dropped), c.expected) << c.what;
+}
+
+// A folder converted into itself: this program's outputs (recognised by their mark, not by
+// their name) are not found again; a user's MP4, even one named like an output, is.
+TEST(VideoFiles, AFolderSearchPassesOverThisProgramsOutputs)
+{
+    const QString root = TestSupport::NewFolder(QStringLiteral("videos"));
+    const auto make = [&](const QString& name, const QString& mark) {
+        QStringList args{QStringLiteral("-nostdin"),
+                         QStringLiteral("-loglevel"),
+                         QStringLiteral("error"),
+                         QStringLiteral("-f"),
+                         QStringLiteral("lavfi"),
+                         QStringLiteral("-i"),
+                         QStringLiteral("testsrc=size=32x32:rate=5"),
+                         QStringLiteral("-t"),
+                         QStringLiteral("0.4")};
+        if (!mark.isEmpty())
+            args << QStringLiteral("-movflags") << QStringLiteral("+use_metadata_tags")
+                 << QStringLiteral("-metadata") << OutputMarkKey + QLatin1Char('=') + mark;
+        QProcess ffmpeg;
+        ffmpeg.start(TestSupport::SystemFfmpeg(), args << root + QLatin1Char('/') + name);
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+        ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    };
+    make(QStringLiteral("holiday.mp4"), QString());
+    make(QStringLiteral("Converted-phone.mp4"), QString());  // the user's own, despite its name
+    make(QStringLiteral("Converted-holiday.mp4"), QString(64, QLatin1Char('a')));
+    QDir().mkpath(root + QStringLiteral("/sub"));
+    make(QStringLiteral("sub/renamed by the user.MP4"), QString(64, QLatin1Char('b')));
+
+    EXPECT_EQ(CollectVideoFiles({root}), (QStringList{root + QStringLiteral("/Converted-phone.mp4"),
+                                                      root + QStringLiteral("/holiday.mp4")}));
+    // Named directly, an output is taken: the user chose it.
+    EXPECT_EQ(CollectVideoFiles({root + QStringLiteral("/Converted-holiday.mp4")}),
+              QStringList{root + QStringLiteral("/Converted-holiday.mp4")});
+}
+
+// Names that are not UTF-8 (a Latin-1 archive): never skipped silently, listed with their
+// bytes escaped.
+TEST(VideoFiles, NamesThatAreNotUtf8AreListedApart)
+{
+    const QString root = TestSupport::NewFolder(QStringLiteral("latin1"));
+    const QByteArray native = QFile::encodeName(root);
+    for (const QByteArray& name :
+         {QByteArray("caf\xe9.avi"), QByteArray("ok.avi"), QByteArray("\xe9t\xe9.txt")}) {
+        const int fd = ::open((native + '/' + name).constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ASSERT_EQ(::mkdir((native + "/Fr\xfchling").constData(), 0700), 0);
+
+    QStringList undecodable;
+    EXPECT_EQ(CollectVideoFiles({root}, &undecodable),
+              QStringList{root + QStringLiteral("/ok.avi")});
+    undecodable.sort();
+    EXPECT_EQ(undecodable, (QStringList{root + QStringLiteral("/Fr\\xFChling"),
+                                        root + QStringLiteral("/caf\\xE9.avi")}));
+
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } escapes[] = {
+        {"plain/\xc3\xa9t\xc3\xa9.avi", QStringLiteral("plain/\u00e9t\u00e9.avi")},
+        {"caf\xe9.avi", QStringLiteral("caf\\xE9.avi")},
+        {"back\\slash\xff", QStringLiteral("back\\\\slash\\xFF")},
+        {"cut\xc3", QStringLiteral("cut\\xC3")},
+    };
+    for (const auto& e : escapes)
+        EXPECT_EQ(EscapedPath(e.bytes), e.text) << e.bytes.constData();
+
+    // Names Qt cannot spell are removed by their bytes.
+    for (const char* name : {"/caf\xe9.avi", "/ok.avi", "/\xe9t\xe9.txt"})
+        ::unlink((native + name).constData());
+    ::rmdir((native + "/Fr\xfchling").constData());
 }
 
 } // namespace

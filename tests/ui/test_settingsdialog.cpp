@@ -248,7 +248,8 @@ TEST_F(SettingsDialogTest, StoreErrorWhileLoadingIsReportedAndEndsLoading)
         const char* what;
         bool wrongType;  // else a stored "off" whose write-back cannot be saved
     };
-    for (const Case& c : {Case{"value of the wrong type", true}, Case{"write-back fails", false}}) {
+    // (A write-back of the value as stored writes nothing, so it cannot fail.)
+    for (const Case& c : {Case{"value of the wrong type", true}}) {
         SCOPED_TRACE(c.what);
         SetSettingsFilePath(TestSupport::NewFolder(QStringLiteral("settings")) + QStringLiteral("/Quelmora.reg"));
         if (c.wrongType)

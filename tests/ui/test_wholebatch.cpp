@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDBusUnixFileDescriptor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -16,8 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QComboBox>
-#include <QCheckBox>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,6 +178,25 @@ TEST_F(WholeBatchTest, DroppedFilesAndFoldersAreAddedAsAddAddsThem)
     EXPECT_EQ(performed, Qt::CopyAction);
     EXPECT_EQ(form->rowCaption(7), moved);
     EXPECT_TRUE(QFileInfo::exists(moved));
+}
+
+// Names that are not UTF-8 (a Latin-1 archive), dropped directly or found in a folder, are
+// said in one warning with their bytes escaped; the other videos are added.
+TEST_F(WholeBatchTest, DroppedNamesThatAreNotUtf8AreSaid)
+{
+    const QString good = file(QStringLiteral("good.avi"));
+    const QByteArray latin1 = QFile::encodeName(folder) + "/caf\xe9.avi";
+    ::close(::open(latin1.constData(), O_WRONLY | O_CREAT, 0600));
+    QUrl direct(QStringLiteral("file://"));
+    direct.setPath(QString::fromLatin1(latin1.toPercentEncoding("/")), QUrl::TolerantMode);
+    auto box = UiTest::AnswerNextMessageBox();
+    ASSERT_TRUE(dragAndDrop(form->Lv->viewport(), urlsOf({folder}) << direct));
+    ASSERT_TRUE(box->seen);
+    EXPECT_EQ(box->icon, QMessageBox::Warning);
+    EXPECT_EQ(box->text.count(folder + QStringLiteral("/caf\\xE9.avi")), 2)
+        << box->text.toStdString();
+    EXPECT_EQ(UiTest::Captions(*form), QStringList{good});
+    ::unlink(latin1.constData());
 }
 
 TEST_F(WholeBatchTest, DropsThatHoldNoLocalVideoChangeNothing)

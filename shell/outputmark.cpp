@@ -1,0 +1,190 @@
+// The mark an output carries: made from the source's path and stamp, read back from the MP4's
+// boxes.
+#include "outputmark.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+const QString OutputMarkKey = QStringLiteral("org.example.quelmora.source");
+
+namespace {
+
+// Each box read into memory is bounded: a metadata box larger than this is not ours.
+constexpr quint64 MaxMetaBytes = 64 * 1024;
+// Boxes looked at before giving up: a real file has a handful at each level.
+constexpr int MaxBoxes = 4096;
+
+quint32 be32(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return quint32(u[0]) << 24 | quint32(u[1]) << 16 | quint32(u[2]) << 8 | quint32(u[3]);
+}
+
+quint64 be64(const char* p)
+{
+    return quint64(be32(p)) << 32 | be32(p + 4);
+}
+
+struct Box {
+    QByteArray type;
+    quint64 offset = 0;  // of its contents
+    quint64 size = 0;    // of its contents
+};
+
+// The boxes between `begin` and `end` of the file, read header by header.
+bool readBoxes(int fd, quint64 begin, quint64 end, QList<Box>* boxes)
+{
+    quint64 at = begin;
+    while (at + 8 <= end && boxes->size() < MaxBoxes) {
+        char header[16];
+        if (::pread(fd, header, 8, off_t(at)) != 8)
+            return false;
+        quint64 size = be32(header);
+        quint64 headerSize = 8;
+        if (size == 1) {
+            if (::pread(fd, header + 8, 8, off_t(at + 8)) != 8)
+                return false;
+            size = be64(header + 8);
+            headerSize = 16;
+        } else if (size == 0) {
+            size = end - at;  // to the end of the file
+        }
+        if (size < headerSize || size > end - at)
+            return false;
+        boxes->append({QByteArray(header + 4, 4), at + headerSize, size - headerSize});
+        at += size;
+    }
+    return true;
+}
+
+const Box* findBox(const QList<Box>& boxes, const char* type)
+{
+    for (const Box& box : boxes)
+        if (box.type == type)
+            return &box;
+    return nullptr;
+}
+
+QByteArray readBytes(int fd, const Box& box)
+{
+    if (box.size > MaxMetaBytes)
+        return QByteArray();
+    QByteArray bytes(qsizetype(box.size), Qt::Uninitialized);
+    if (::pread(fd, bytes.data(), size_t(box.size), off_t(box.offset)) != qint64(box.size))
+        return QByteArray();
+    return bytes;
+}
+
+// The value of `key` in a "meta" box's contents with "mdta" keys: the "keys" box lists the
+// names, the "ilst" box holds one box per key, named by the key's number from 1.
+QString mdtaValue(const QByteArray& meta, const QString& key)
+{
+    // A full box: version and flags first.
+    if (meta.size() < 4)
+        return QString();
+    QList<Box> children;
+    quint64 at = 4;
+    while (at + 8 <= quint64(meta.size())) {
+        const quint64 size = be32(meta.constData() + at);
+        if (size < 8 || size > quint64(meta.size()) - at)
+            return QString();
+        children.append({meta.mid(qsizetype(at + 4), 4), at + 8, size - 8});
+        at += size;
+    }
+    const Box* keys = findBox(children, "keys");
+    const Box* items = findBox(children, "ilst");
+    if (!keys || !items || keys->size < 8)
+        return QString();
+    const QByteArray wanted = key.toUtf8();
+    const char* k = meta.constData() + keys->offset;
+    const quint32 count = be32(k + 4);
+    quint64 pos = 8;
+    quint32 index = 0;
+    for (quint32 i = 1; i <= count && pos + 8 <= keys->size; ++i) {
+        const quint32 size = be32(k + pos);
+        if (size < 8 || size > keys->size - pos)
+            return QString();
+        if (QByteArray(k + pos + 4, 4) == "mdta" && QByteArray(k + pos + 8, size - 8) == wanted) {
+            index = i;
+            break;
+        }
+        pos += size;
+    }
+    if (index == 0)
+        return QString();
+    const char* l = meta.constData() + items->offset;
+    pos = 0;
+    while (pos + 8 <= items->size) {
+        const quint32 size = be32(l + pos);
+        if (size < 8 || size > items->size - pos)
+            return QString();
+        if (be32(l + pos + 4) == index && size >= 8 + 16 && QByteArray(l + pos + 12, 4) == "data") {
+            const quint32 dataSize = be32(l + pos + 8);
+            if (dataSize < 16 || dataSize > size - 8)
+                return QString();
+            // Type 1 is UTF-8 text; then the locale; then the value.
+            if (be32(l + pos + 16) != 1)
+                return QString();
+            return QString::fromUtf8(l + pos + 24, dataSize - 16);
+        }
+        pos += size;
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString OutputMarkFor(const QString& sourcePath)
+{
+    const QString absolute = QFileInfo(sourcePath).absoluteFilePath();
+    struct stat st;
+    if (::stat(QFile::encodeName(absolute).constData(), &st) != 0)
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QFile::encodeName(absolute));
+    hash.addData(QByteArray(1, '\0'));
+    hash.addData(QByteArray::number(qint64(st.st_size)) + ' '
+                 + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.'
+                 + QByteArray::number(qint64(st.st_mtim.tv_nsec)));
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString ReadOutputMark(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return QString();
+    QString mark;
+    struct stat st;
+    QList<Box> top;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readBoxes(fd, 0, quint64(st.st_size), &top)
+        && !top.isEmpty() && top.first().type == "ftyp") {
+        QList<Box> movie;
+        const Box* moov = findBox(top, "moov");
+        if (moov && readBoxes(fd, moov->offset, moov->offset + moov->size, &movie)) {
+            // The metadata sits in the movie's user data, or in the movie box itself.
+            QList<Box> candidates;
+            if (const Box* meta = findBox(movie, "meta"))
+                candidates.append(*meta);
+            QList<Box> userData;
+            if (const Box* udta = findBox(movie, "udta");
+                udta && readBoxes(fd, udta->offset, udta->offset + udta->size, &userData)) {
+                for (const Box& box : userData)
+                    if (box.type == "meta")
+                        candidates.append(box);
+            }
+            for (const Box& meta : candidates) {
+                mark = mdtaValue(readBytes(fd, meta), OutputMarkKey);
+                if (!mark.isEmpty())
+                    break;
+            }
+        }
+    }
+    ::close(fd);
+    return mark;
+}
