@@ -7,6 +7,10 @@
 
 namespace EncoderFront {
 
+// The first argument of the engine's own commands (EncoderContract::EngineArgumentsMark):
+// what follows is in today's options and is passed on untranslated.
+inline constexpr const char* EngineArgumentsMark = "--engine-arguments";
+
 // The arguments to hand to the system's FFmpeg for `arguments` (without the program name).
 // Pure: the same list always gives the same list.
 //

@@ -32,6 +32,7 @@
 #include "shutdown.h"
 #include "sound.h"
 #include "sourcelooks.h"
+#include "streamplan.h"
 
 namespace {
 
@@ -146,6 +147,8 @@ struct RowStart {
     QString sourcePath;
     SourceStamp stamp;
     MediaInfo source;
+    bool copyAllowed = true;  // the view's setting: streams that already play are copied
+    StreamPlan plan;
     QString failureBeforeRun;  // found while making ready; the encoder is never started then
     std::unique_ptr<TemporaryOutput> output;
     // Declared after the output, so a row dropped before its end ends its encoder before
@@ -169,6 +172,9 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
     const LookedSource looked = batch.looks.lookAt(row, start->sourcePath, stopOrClose);
     start->stamp = looked.stamp;
     start->source = looked.info;
+    start->copyAllowed = view.copyStreamsThatPlay();
+    start->plan =
+        PlanForSource(start->presetIndex, start->sourcePath, start->source, start->copyAllowed);
 
     // Leftovers of killed programs go whenever a row writes into their folder.
     RemoveStaleTemporaryOutputs(start->folder);
@@ -192,8 +198,8 @@ void startEncoder(const Batch& batch, RowStart& start)
 {
     // The log is the running encoder's alone: an earlier row's is gone before it starts.
     ForceDeleteFile(LogFilePath());
-    const EncoderCommand command = BuildEncoderCommand(start.presetIndex, start.sourcePath,
-                                                       start.output->path(), start.source);
+    const EncoderCommand command =
+        BuildEncoderCommand(start.plan, start.sourcePath, start.output->path());
     start.encoder = StartEncoder(command, start.sourcePath, start.output->path(), batch.timings);
 }
 
@@ -202,8 +208,10 @@ void startEncoder(const Batch& batch, RowStart& start)
 bool stillFits(const RowStart& start, BatchView& view)
 {
     return start.row < view.rowCount() && view.rowCaption(start.row) == start.caption
-        && AbsoluteFolderPath(view.outputFolderText()) == start.folder
-        && view.presetIndex() == start.presetIndex && StampOf(start.sourcePath) == start.stamp;
+           && AbsoluteFolderPath(view.outputFolderText()) == start.folder
+           && view.presetIndex() == start.presetIndex
+           && view.copyStreamsThatPlay() == start.copyAllowed
+           && StampOf(start.sourcePath) == start.stamp;
 }
 
 // While a finished row's output is read back, the next row is made ready and its encoder
@@ -230,6 +238,9 @@ std::unique_ptr<RowStart> convertRow(Batch& batch, RowStart& start, const QStrin
     RowFacts facts;
     facts.failureBeforeRun = start.failureBeforeRun;
     std::unique_ptr<RowStart> next;
+    QString holds;
+    if (facts.failureBeforeRun.isEmpty())
+        view.rowContents(row, start.plan.summary(), QString());
     if (!facts.failureBeforeRun.isEmpty()) {
         // No encoder runs for this row: no earlier row's log stays behind either.
         ForceDeleteFile(LogFilePath());
@@ -253,8 +264,9 @@ std::unique_ptr<RowStart> convertRow(Batch& batch, RowStart& start, const QStrin
             // start, which keeps one core busy at most.
             next = startAhead(batch, row + 1);
             MediaLook readBack(outputPath);
-            facts.check = CheckOutput(readBack.wait(), start.source,
-                                      LastProgressSeconds(facts.run.log));
+            facts.check =
+                CheckOutput(readBack.wait(), start.plan, LastProgressSeconds(facts.run.log));
+            holds = ContentsSummary(readBack.wait());
         }
     }
     facts.stopRequested = StopRequested;
@@ -274,6 +286,8 @@ std::unique_ptr<RowStart> convertRow(Batch& batch, RowStart& start, const QStrin
 
     ErrorText = outcome.errorText;
     view.setRowStatus(row, outcome.status);
+    if (!published.isEmpty())
+        view.rowContents(row, start.plan.summary(), holds);
     view.rowEnded(row, outcome.status, published);
     if (!published.isEmpty())
         ++batch.summary.converted;
