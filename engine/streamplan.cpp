@@ -780,7 +780,9 @@ EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath
     if (plan.looked) {
         arguments.add(QStringLiteral("-map_chapters"),
                       plan.chapters > 0 ? QStringLiteral("0") : QStringLiteral("-1"));
-        arguments.add(QStringLiteral("-map_metadata"), QStringLiteral("-1"));
+        // Only the file's own tags are left to the plan: "-map_metadata -1" would drop the
+        // chapters' titles as well.
+        arguments.add(QStringLiteral("-map_metadata:g"), QStringLiteral("-1"));
         for (auto it = plan.tags.begin(); it != plan.tags.end(); ++it)
             arguments.add(QStringLiteral("-metadata"), it.key() + QLatin1Char('=') + it.value());
     }
