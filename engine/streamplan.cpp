@@ -637,7 +637,12 @@ void addVideo(EncoderArguments& arguments, const StreamPlan& plan)
         arguments.add(QStringLiteral("-tag:v"), QStringLiteral("avc1"));
         return;
     }
-    QStringList after = scaleFilters(plan);
+    // A rate over 30 keeps every second (third, ...) frame, evenly, and ends with the source's
+    // last frame: "-r" would repeat frames at the end to fill out its constant rate.
+    QStringList after;
+    if (plan.looked && !plan.keepsTiming && plan.frameRate.known())
+        after << QStringLiteral("fps=%1:eof_action=pass").arg(frameRateText(plan.frameRate));
+    after << scaleFilters(plan);
     if (plan.toneMap && video)
         after << toneMapFilters(*video);
     const MediaStream* burn = plan.burnIn();
@@ -678,12 +683,10 @@ void addVideo(EncoderArguments& arguments, const StreamPlan& plan)
         arguments.add(options.at(i), options.at(i + 1));
     if (!plan.looked) {
         arguments.add(QStringLiteral("-fpsmax"), QStringLiteral("30"));
-    } else if (plan.keepsTiming) {
-        // Every frame at its own time: nothing dropped or repeated, a variable-rate clip
-        // keeps its rhythm.
+    } else {
+        // Every frame at its own time: nothing dropped or repeated beyond what the filters
+        // chose, and a variable-rate clip keeps its rhythm.
         arguments.add(QStringLiteral("-fps_mode"), QStringLiteral("vfr"));
-    } else if (plan.frameRate.known()) {
-        arguments.add(QStringLiteral("-r"), frameRateText(plan.frameRate));
     }
     if (!burn) {
         QStringList chain;

@@ -293,7 +293,7 @@ TEST(StreamPlan, FrameRatesUpToThirtyAreKeptFasterOnesDividedEvenly)
     struct Case {
         const char* what;
         FrameRate average, base;
-        const char* rate;  // the -r value; "" when every frame keeps its time
+        const char* rate;  // the rate the frames are thinned to; "" when every frame keeps its time
     };
     const Case cases[] = {
         {"24", {24, 1}, {24, 1}, ""},
@@ -313,14 +313,16 @@ TEST(StreamPlan, FrameRatesUpToThirtyAreKeptFasterOnesDividedEvenly)
         video.baseFrameRate = c.base;
         const StreamPlan plan = PlanStreams(Preset1080, source({video}), {}, true);
         const QStringList arguments = PlanArguments(plan, "/s.mkv", "/d.mp4").list();
-        const qsizetype r = arguments.indexOf(QStringLiteral("-r"));
+        EXPECT_FALSE(arguments.contains(QStringLiteral("-r"))) << c.what;
+        EXPECT_EQ(arguments.at(arguments.indexOf(QStringLiteral("-fps_mode")) + 1), "vfr")
+            << c.what;
+        const QString filters = arguments.at(arguments.indexOf(QStringLiteral("-vf")) + 1);
         if (*c.rate == 0) {
-            EXPECT_EQ(r, -1) << c.what;
-            EXPECT_EQ(arguments.at(arguments.indexOf(QStringLiteral("-fps_mode")) + 1), "vfr")
-                << c.what;
+            EXPECT_FALSE(filters.contains(QStringLiteral("fps="))) << c.what;
         } else {
-            ASSERT_GE(r, 0) << c.what;
-            EXPECT_EQ(arguments.at(r + 1), QLatin1String(c.rate)) << c.what;
+            EXPECT_TRUE(filters.startsWith(
+                QStringLiteral("fps=%1:eof_action=pass,").arg(QLatin1String(c.rate))))
+                << c.what << ": " << filters.toStdString();
             EXPECT_LE(plan.frameRate.value(), 30.0) << c.what;
         }
     }
