@@ -11,7 +11,13 @@ using namespace ShapeTesting;
 const Case kCases[] = {
     {"NoSound", "silent.mkv", MakeSilent, Preset1024, Check::Shape, kVideoOnly},
     {"AudioFirst", "audiofirst.mkv", MakeAudioFirst, Preset1024, Check::Shape, kVideoAudio},
-    {"SubtitleBetween", "subtitled.mkv", MakeSubtitleBetween, Preset1024, Check::Shape, kVideoAudio},
+    // The text subtitle becomes an MP4 text track after the sound.
+    {"SubtitleBetween",
+     "subtitled.mkv",
+     MakeSubtitleBetween,
+     Preset1024,
+     Check::Shape,
+     {QStringLiteral("video"), QStringLiteral("audio"), QStringLiteral("subtitle")}},
     {"AudioOnly", "song.m4a", MakeAudioOnly, Preset1024, Check::NoVideo, {}},
     // Without a look the arguments must still fit: the same outputs.
     {"NotLookedAt_Wide", "wide.mkv", MakeWide, Preset1024, Check::Shape, kVideoAudio, false},
@@ -25,7 +31,7 @@ protected:
     static void TearDownTestSuite() { SetAppFolder(QString()); }
 };
 
-TEST_P(StreamLayout, ConvertsTheFirstPictureAndSound)
+TEST_P(StreamLayout, ConvertsWhateverStandsWhere)
 {
     CheckConversion(GetParam());
 }
@@ -55,10 +61,14 @@ TEST(PresetLevel, EveryPresetDeclaresALevelThatHoldsItsFrame)
         ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
         EXPECT_FALSE(run.log.contains(QStringLiteral("level limit"))) << run.log.toStdString();
         const QJsonObject video = VideoOf(Probe(output));
+        // The 16:9 picture fills a 16:9 frame and the width of the 4:3 one.
+        const QString fitted = PresetAt(preset).frameSize == QLatin1String("1024x768")
+                                   ? QStringLiteral("1024x576")
+                                   : PresetAt(preset).frameSize;
         EXPECT_EQ(QStringLiteral("%1x%2")
                       .arg(video.value("width").toInt())
                       .arg(video.value("height").toInt()),
-                  PresetAt(preset).frameSize);
+                  fitted);
         EXPECT_EQ(video.value("level").toInt(), video.value("height").toInt() == 1080 ? 40 : 31);
     }
     SetAppFolder(QString());
