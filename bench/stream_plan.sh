@@ -4,7 +4,7 @@
 #           with one audio track (goal: at most 1.08 times);
 #   copy:   a batch of 20 playable 10 s 720p H.264/AAC clips with preset 2 against the same files
 #           copied by bare FFmpeg back to back (goal: at most 1.5 times), and against the batch
-#           with copying off (goal: at most 0.05 times).
+#           with copying off (goal: at most 0.05 times; that batch runs in the first round only).
 # Each pair is alternated over the rounds; prints every round's times, then min/median/max of
 # the ratios.
 #
@@ -79,8 +79,9 @@ copy)
         batch=$(seconds "$quelmora" convert --preset 2 --output "$work/out" "${clips[@]}")
         direct=$(seconds bare)
         copyRatios+=("$(echo "$batch / $direct" | bc -l)")
-        if (( round <= 2 )); then
-            # The batch with copying off takes minutes: two rounds are enough to see the ratio.
+        if (( round == 1 )); then
+            # The batch with copying off takes minutes, some twenty times the rest: one round
+            # shows the ratio.
             encoded=$(seconds "$quelmora" convert --always-encode --preset 2 --output "$work/enc" "${clips[@]}")
             encodeRatios+=("$(echo "$batch / $encoded" | bc -l)")
             printf 'round %d: batch %.2f s, bare copies %.2f s, batch with copying off %.2f s\n' "$round" "$batch" "$direct" "$encoded"
