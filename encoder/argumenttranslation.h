@@ -1,5 +1,7 @@
-// Turning an argument list in the older FFmpeg dialect that our presets speak into one that
-// today's FFmpeg (5.1 and later) accepts and that gives the same conversion.
+// Turning an argument list in the older FFmpeg dialect that our presets once spoke (and that
+// scripts written for them may still send) into one that today's FFmpeg (5.1 and later)
+// accepts and that gives the same conversion. The engine's own arguments are written in
+// today's options and are not translated.
 #pragma once
 
 #include <string>
