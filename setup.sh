@@ -17,6 +17,7 @@ packages=(
   # groff for the manual page; GNU parallel for the fan-out benchmark.
   dpkg-dev desktop-file-utils appstream groff-base parallel
   dbus-daemon
+  dvdauthor  # spumux: the tests make bitmap (DVD) subtitles with it
 )
 
 usage() {

@@ -133,6 +133,7 @@ int runConvert(const ConvertRequest& request)
     options.preset = request.preset;
     options.powerOff = request.powerOff;
     options.sound = request.sound;
+    options.copyStreams = !request.alwaysEncode;
     options.style = request.json                ? ConsoleStyle::Json
                   : isTerminal(STDOUT_FILENO)  ? ConsoleStyle::Terminal
                                                : ConsoleStyle::Plain;
@@ -202,6 +203,8 @@ QString CommandLineHelp()
         "  --json          one JSON object per line for each event, for scripts\n"
         "  --power-off     power the computer off when the batch is done\n"
         "  --sound         play a sound when the batch is done\n"
+        "  --always-encode encode every picture and sound again, even those that already\n"
+        "                  play on the tablet (which are otherwise copied: faster, no loss)\n"
         "  --list-presets  print the presets with their numbers\n"
         "  -h, --help      print this help\n"
         "  -v, --version   print the version\n"
@@ -286,6 +289,8 @@ ConvertRequest ParseCommandLine(const QStringList& arguments)
             request.powerOff = true;
         } else if (name == u"--sound") {
             request.sound = true;
+        } else if (name == u"--always-encode") {
+            request.alwaysEncode = true;
         } else if (name == u"--list-presets") {
             request.action = CommandAction::ListPresets;
             return request;

@@ -31,6 +31,7 @@ struct ConvertRequest {
     bool json = false;
     bool powerOff = false;
     bool sound = false;
+    bool alwaysEncode = false;  // never copy streams that already play
     QStringList paths;
 };
 

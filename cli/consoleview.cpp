@@ -112,6 +112,31 @@ void ConsoleView::batchProgressChanged(const BatchProgress& progress)
     progressChanged();
 }
 
+// The plan is told as the file starts (a "file_planned" event in JSON, a line on a terminal);
+// what the file holds goes with its end. Plain output stays a line per file.
+void ConsoleView::rowContents(int row, const QString& plan, const QString& holds)
+{
+    if (!holds.isEmpty()) {
+        m_holds[row] = holds;
+        return;
+    }
+    if (m_options.style == ConsoleStyle::Json) {
+        printJson({{QStringLiteral("event"), QStringLiteral("file_planned")},
+                   {QStringLiteral("file"), row + 1},
+                   {QStringLiteral("path"), rowCaption(row)},
+                   {QStringLiteral("plan"), plan}});
+        return;
+    }
+    if (m_options.style != ConsoleStyle::Terminal)
+        return;
+    clearLine();
+    printLine(m_out, QStringLiteral("[%1/%2] %3: %4")
+                         .arg(row + 1)
+                         .arg(rowCount())
+                         .arg(PrintableText(rowCaption(row)), PrintableText(plan)));
+    drawLine();
+}
+
 void ConsoleView::rowEnded(int row, const RowEnd& end)
 {
     fileEnded(row, end);
@@ -197,6 +222,8 @@ void ConsoleView::fileEnded(int row, const RowEnd& end)
                           {QStringLiteral("result"), outcomeName(end.kind)}};
         event.insert(QStringLiteral("output"),
                      outputPath.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(outputPath));
+        if (m_holds.count(row))
+            event.insert(QStringLiteral("holds"), m_holds[row]);
         printJson(event);
         return;
     }
@@ -207,6 +234,8 @@ void ConsoleView::fileEnded(int row, const RowEnd& end)
                        .arg(PrintableText(rowCaption(row)), PrintableText(status));
     if (!outputPath.isEmpty())
         text += QStringLiteral(" -> ") + PrintableText(outputPath);
+    if (m_options.style == ConsoleStyle::Terminal && m_holds.count(row))
+        text += QStringLiteral(" (") + PrintableText(m_holds[row]) + QLatin1Char(')');
     printLine(m_out, text);
 }
 

@@ -23,6 +23,7 @@ struct ConsoleOptions {
     int preset = 0;
     bool powerOff = false;
     bool sound = false;
+    bool copyStreams = true;  // streams that already play are copied
     ConsoleStyle style = ConsoleStyle::Plain;
     int columns = 80;        // the terminal's width (Terminal style)
 };
@@ -51,6 +52,8 @@ public:
     void rowStarted(int row, int fileNumber, int fileCount) override;
     void batchProgressChanged(const BatchProgress& progress) override;
     void rowEnded(int row, const RowEnd& end) override;
+    bool copyStreamsThatPlay() const override { return m_options.copyStreams; }
+    void rowContents(int row, const QString& plan, const QString& holds) override;
     void batchEnded(const BatchSummary& summary) override;
     bool confirmPowerOff() override;
 
@@ -92,6 +95,7 @@ private:
     double m_batchFraction = 0;
     std::optional<qint64> m_secondsLeft;
     std::map<int, RowEndKind> m_finalStatus;  // row → how it ended
+    std::map<int, QString> m_holds;           // row → what its published file holds
     BatchSummary m_summary;
     QElapsedTimer m_batchClock;
     QElapsedTimer m_lastJsonProgress;

@@ -1,11 +1,17 @@
-// Turning an argument list in the older FFmpeg dialect that our presets speak into one that
-// today's FFmpeg (5.1 and later) accepts and that gives the same conversion.
+// Turning an argument list in the older FFmpeg dialect that our presets once spoke (and that
+// scripts written for them may still send) into one that today's FFmpeg (5.1 and later)
+// accepts and that gives the same conversion. The engine's own arguments are written in
+// today's options and are not translated.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace EncoderFront {
+
+// The first argument of the engine's own commands (EncoderContract::EngineArgumentsMark):
+// what follows is in today's options and is passed on untranslated.
+inline constexpr const char* EngineArgumentsMark = "--engine-arguments";
 
 // The arguments to hand to the system's FFmpeg for `arguments` (without the program name).
 // Pure: the same list always gives the same list.

@@ -1,7 +1,8 @@
-// Our encoder front: the program that sits in the encoder folder as "ffmpeg". It takes the
-// older FFmpeg dialect our presets are written in, translates it, and runs the system's
-// FFmpeg as its child, so that FFmpeg's own words reach the log unchanged and ending this
-// process (by its image path) ends the conversion.
+// Our encoder front: the program that sits in the encoder folder as "ffmpeg". It passes the
+// engine's own arguments (marked by their first one) on as they are, translates the older
+// FFmpeg dialect that others may still call it with, and runs the system's FFmpeg as its child, so
+// that FFmpeg's own words reach the log unchanged and ending this process (by its image path) ends
+// the conversion.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,7 +44,12 @@ int main(int argc, char** argv)
                    stderr);
         return 127;
     }
+    // The engine marks its own arguments, written in today's options: they go to FFmpeg as they
+    // are. Anything else (a script or a person calling us as "ffmpeg" with the older options
+    // the presets once spoke) is translated.
+    const bool engines = argc > 1 && std::string(argv[1]) == EncoderFront::EngineArgumentsMark;
+    const std::vector<std::string> given(argv + (engines ? 2 : 1), argv + argc);
     const std::vector<std::string> arguments =
-        EncoderFront::TranslateArguments(std::vector<std::string>(argv + 1, argv + argc));
+        engines ? given : EncoderFront::TranslateArguments(given);
     return EncoderFront::RunChild(ffmpeg, arguments);
 }

@@ -34,6 +34,7 @@
 #include "sound.h"
 #include "probeservice.h"
 #include "sourcelooks.h"
+#include "streamplan.h"
 
 namespace {
 
@@ -205,7 +206,10 @@ struct RowStart {
     HeldSource held;
     QString mark;  // where the output comes from, carried in its metadata
     MediaInfo source;
+    bool copyAllowed = true;  // the view's setting: streams that already play are copied
+    StreamPlan plan;
     FailureCause failureBeforeRun;  // found while making ready; the encoder is never started then
+    QString holds;  // what the read-back found the output to hold
     std::unique_ptr<TemporaryOutput> output;
     RowLog log;
     // Declared last, so a row dropped before its end ends its encoder before its log and its
@@ -231,6 +235,9 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
     start->source = looked.info;
     start->held.hold(start->sourcePath, start->stamp);
     start->mark = OutputMarkFor(start->sourcePath);
+    start->copyAllowed = view.copyStreamsThatPlay();
+    start->plan =
+        PlanForSource(start->presetIndex, start->sourcePath, start->source, start->copyAllowed);
 
     start->output = std::make_unique<TemporaryOutput>(start->folder);
     FailureCause& failure = start->failureBeforeRun;
@@ -248,8 +255,8 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
 // Start: the encoder writes into the row's temporary output and its own log.
 void startEncoder(const Batch& batch, RowStart& start)
 {
-    EncoderCommand command = BuildEncoderCommand(start.presetIndex, start.sourcePath,
-                                                 start.output->path(), start.source, start.mark);
+    EncoderCommand command =
+        BuildEncoderCommand(start.plan, start.sourcePath, start.output->path(), start.mark);
     command.logPath = start.log.path();
     start.encoder = StartEncoder(command, start.sourcePath, start.output->path(), batch.timings);
 }
@@ -259,8 +266,10 @@ void startEncoder(const Batch& batch, RowStart& start)
 bool stillFits(const RowStart& start, BatchView& view)
 {
     return start.row < view.rowCount() && view.rowCaption(start.row) == start.caption
-        && AbsoluteFolderPath(view.outputFolderText()) == start.folder
-        && view.presetIndex() == start.presetIndex && StampOf(start.sourcePath) == start.stamp;
+           && AbsoluteFolderPath(view.outputFolderText()) == start.folder
+           && view.presetIndex() == start.presetIndex
+           && view.copyStreamsThatPlay() == start.copyAllowed
+           && StampOf(start.sourcePath) == start.stamp;
 }
 
 // The next row made ready and its encoder started while a finished output is read back,
@@ -300,11 +309,14 @@ bool worthReadingBack(RowFacts facts)
     return DecideRowOutcome(facts).publish;
 }
 
-// Read back: the finished output as a player would see it.
-OutputCheck readBack(const RowStart& start, const RowFacts& facts)
+// Read back: the finished output as a player would see it, against the row's plan; what it
+// holds is kept for the view.
+OutputCheck readBack(RowStart& start, const RowFacts& facts)
 {
     MediaLook look(start.output->path());
-    return CheckOutput(look.wait(), start.source, LastProgressSeconds(facts.run.log));
+    const MediaInfo& output = look.wait();
+    start.holds = ContentsSummary(output);
+    return CheckOutput(output, start.plan, LastProgressSeconds(facts.run.log));
 }
 
 // Decide and publish: the row's end, its output renamed onto the final name when it
@@ -437,6 +449,7 @@ void runBatch(BatchView& view, const RunTimings& timings)
         RowFacts facts;
         facts.failureBeforeRun = start->failureBeforeRun;
         if (facts.failureBeforeRun.isNone()) {
+            view.rowContents(row, start->plan.summary(), QString());
             // Start (unless it started ahead) and supervise.
             if (!start->encoder)
                 startEncoder(batch, *start);
@@ -452,6 +465,8 @@ void runBatch(BatchView& view, const RunTimings& timings)
         }
         // Decide and publish.
         const RowEnd end = decideAndPublish(batch, *start, facts, finalName);
+        if (end.kind == RowEndKind::Converted)
+            view.rowContents(row, start->plan.summary(), start->holds);
         start.reset();
         tellRowEnded(batch, row, end);
         ++handled;

@@ -49,6 +49,8 @@ public:
     // Read afresh for every row: a change during a batch applies from the next row.
     virtual QString outputFolderText() const = 0;
     virtual int presetIndex() const = 0;
+    // Streams that already play on the tablet are copied rather than encoded again.
+    virtual bool copyStreamsThatPlay() const { return true; }
 
     virtual void setButtonEnabled(BatchButton button, bool enabled) = 0;
 
@@ -69,6 +71,13 @@ public:
         (void)row, (void)fileNumber, (void)fileCount;
     }
     virtual void batchProgressChanged(const BatchProgress& progress) { (void)progress; }
+    // What the row's file will hold and why ("Video copied · Audio: English (default),
+    // French · ..."), told once the row's encoder is about to start with `holds` empty; and,
+    // once its output is published (before rowEnded), again with what the file holds.
+    virtual void rowContents(int row, const QString& plan, const QString& holds)
+    {
+        (void)row, (void)plan, (void)holds;
+    }
     // How the row ended, told once: converted, stopped or failed and why, the status text
     // the row shows from now on, and the file published for it. Every view shows it.
     virtual void rowEnded(int row, const RowEnd& end) = 0;

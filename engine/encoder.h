@@ -17,4 +17,8 @@ inline const QString DurationUnknown = QStringLiteral("N/A");
 // Progress lines carry the position between these two.
 inline const QString ProgressStart = QStringLiteral("time=");
 inline const QString ProgressEnd = QStringLiteral(" bitrate=");
+// The first argument of the engine's own commands: the rest is in today's FFmpeg options and
+// goes to FFmpeg unchanged. Without it the front takes the older option dialect and
+// translates it. FFmpeg itself refuses it as an unknown option.
+inline const QString EngineArgumentsMark = QStringLiteral("--engine-arguments");
 } // namespace EncoderContract

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "mediaprobe.h"
+#include "streamplan.h"
 
 class QProcess;
 
@@ -21,16 +22,16 @@ struct EncoderCommand {
 // from the null device, standard output and error together into the log (emptied first).
 void PrepareEncoderProcess(QProcess& process, const EncoderCommand& command);
 
-// The command for one row: the preset's template split into arguments first (blanks
-// separate, double quotes group and are removed), then "%SOURCE%" and "%DEST%" replaced
-// inside each argument in one pass.
-// `source` is what a look at the source found: the streams to take and the filters its
-// picture needs follow from it (PresetArgumentTemplate says how). Without a look
-// (probed == false) the arguments fit any source: the first video stream that is not a
-// cover picture, the first audio stream if there is one. The preset's template is split into
-// arguments first (blanks separate, double quotes group and are removed), then "%SOURCE%"
-// and "%DEST%" replaced inside each argument in one pass.
-// `outputMark`, when not empty, is carried in the output's metadata (OutputMarkFor).
+// The command for one row: the plan's arguments (PlanArguments) as a list, one element per
+// argument, after a first argument that tells our encoder front they are the engine's own, in
+// today's FFmpeg options, to be passed on unchanged. `outputMark` is a mark of the source
+// written into the output's tags; none when empty.
+EncoderCommand BuildEncoderCommand(const StreamPlan& plan, const QString& sourcePath,
+                                   const QString& destPath, const QString& outputMark = QString());
+
+// The same for a preset and a look at the source: the plan is made with PlanForSource, the
+// copying of streams that already play allowed. Without a look (probed == false) the
+// arguments fit any source.
 EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
                                    const QString& destPath, const MediaInfo& source = {},
                                    const QString& outputMark = QString());

@@ -2,6 +2,7 @@
 // cares about.
 #include "mediaprobe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -67,6 +68,48 @@ int readRotation(const QJsonObject& stream)
     return ((quarterTurns % 4) + 4) % 4 * 90;
 }
 
+qint64 bitRateField(const QJsonObject& object)
+{
+    bool ok = false;
+    const qint64 value = object.value(QLatin1String("bit_rate")).toString().toLongLong(&ok);
+    return ok && value > 0 ? value : -1;
+}
+
+// "30000/1001" → 30000, 1001; "0/0" or nothing stays unknown.
+FrameRate readFrameRate(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    FrameRate rate;
+    if (parts.size() != 2)
+        return rate;
+    bool okNum = false;
+    bool okDen = false;
+    const int num = parts[0].toInt(&okNum);
+    const int den = parts[1].toInt(&okDen);
+    if (okNum && okDen && num > 0 && den > 0)
+        rate = {num, den};
+    return rate;
+}
+
+// Tags with their names in lower case: Matroska writes "TITLE", MP4 "title".
+QMap<QString, QString> readTags(const QJsonObject& object)
+{
+    QMap<QString, QString> tags;
+    const QJsonObject raw = object.value(QLatin1String("tags")).toObject();
+    for (auto it = raw.begin(); it != raw.end(); ++it)
+        tags.insert(it.key().toLower(), it.value().toString());
+    return tags;
+}
+
+// ffprobe writes some numbers as strings ("8", "48000"), others as numbers.
+int intField(const QJsonObject& object, const char* name)
+{
+    const QJsonValue value = object.value(QLatin1String(name));
+    if (value.isDouble())
+        return value.toInt();
+    return value.toString().toInt();
+}
+
 MediaStream readStream(const QJsonObject& object)
 {
     MediaStream stream;
@@ -92,6 +135,22 @@ MediaStream readStream(const QJsonObject& object)
         if (stream.frameRate <= 0 && num > 0 && den > 0)
             stream.frameRate = double(num) / den;
     }
+    stream.profile = object.value(QLatin1String("profile")).toString();
+    stream.level = object.value(QLatin1String("level")).toInt(-99);
+    stream.bitRate = bitRateField(object);
+    stream.averageFrameRate =
+        readFrameRate(object.value(QLatin1String("avg_frame_rate")).toString());
+    stream.baseFrameRate = readFrameRate(object.value(QLatin1String("r_frame_rate")).toString());
+    stream.bitDepth = intField(object, "bits_per_raw_sample");
+    stream.channels = intField(object, "channels");
+    stream.channelLayout = object.value(QLatin1String("channel_layout")).toString();
+    stream.sampleRate = intField(object, "sample_rate");
+    const QJsonObject disposition = object.value(QLatin1String("disposition")).toObject();
+    stream.isDefault = disposition.value(QLatin1String("default")).toInt() != 0;
+    stream.isForced = disposition.value(QLatin1String("forced")).toInt() != 0;
+    const QMap<QString, QString> tags = readTags(object);
+    stream.language = tags.value(QStringLiteral("language"));
+    stream.title = tags.value(QStringLiteral("title"));
     return stream;
 }
 
@@ -102,6 +161,23 @@ bool isRegularFile(const QString& path)
 }
 
 } // namespace
+
+bool MediaStream::isBitmapSubtitle() const
+{
+    static const QStringList bitmap = {QStringLiteral("hdmv_pgs_subtitle"),
+                                       QStringLiteral("dvd_subtitle"),
+                                       QStringLiteral("dvb_subtitle"), QStringLiteral("xsub")};
+    return kind == QLatin1String("subtitle") && bitmap.contains(codec);
+}
+
+bool MediaStream::isTextSubtitle() const
+{
+    static const QStringList text = {QStringLiteral("subrip"), QStringLiteral("srt"),
+                                     QStringLiteral("ass"),    QStringLiteral("ssa"),
+                                     QStringLiteral("webvtt"), QStringLiteral("mov_text"),
+                                     QStringLiteral("text")};
+    return kind == QLatin1String("subtitle") && text.contains(codec);
+}
 
 const MediaStream* MediaInfo::firstVideo() const
 {
@@ -162,8 +238,18 @@ MediaInfo ParseProbeOutput(const QByteArray& json)
     info.probed = true;
     info.formatName = format.value(QLatin1String("format_name")).toString();
     info.durationSeconds = numberField(format, "duration");
+    info.bitRate = bitRateField(format);
+    info.tags = readTags(format);
     for (const QJsonValue& stream : root.value(QLatin1String("streams")).toArray())
         info.streams.append(readStream(stream.toObject()));
+    for (const QJsonValue& entry : root.value(QLatin1String("chapters")).toArray()) {
+        const QJsonObject object = entry.toObject();
+        MediaChapter chapter;
+        chapter.startSeconds = std::max(0.0, numberField(object, "start_time"));
+        chapter.endSeconds = std::max(0.0, numberField(object, "end_time"));
+        chapter.title = readTags(object).value(QStringLiteral("title"));
+        info.chapters.append(chapter);
+    }
     return info;
 }
 

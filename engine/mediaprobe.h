@@ -8,11 +8,21 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 class QObject;
 class ProbeRequest;
+
+// A frame rate as a fraction ("30000/1001"); 0/0 when the file does not say.
+struct FrameRate {
+    int num = 0;
+    int den = 0;
+    bool known() const { return num > 0 && den > 0; }
+    double value() const { return known() ? double(num) / den : 0; }
+    bool operator==(const FrameRate&) const = default;
+};
 
 // One stream as ffprobe reports it; fields a stream does not carry keep their defaults.
 struct MediaStream {
@@ -32,6 +42,30 @@ struct MediaStream {
     QString colorSpace;          // "bt709", "bt2020nc", ...
     double durationSeconds = -1; // the stream's own duration; -1 when not stated
     double frameRate = 0;        // average frames per second (else the stated rate); 0 unknown
+    QString profile;             // "Main", "High", "Constrained Baseline", "LC", ...
+    int level = -99;             // H.264 level times ten (31, 40); -99 when not stated
+    qint64 bitRate = -1;         // average bits a second; -1 when not stated
+    FrameRate averageFrameRate;  // frames over the duration
+    FrameRate baseFrameRate;     // the lowest rate that represents every timestamp exactly
+    int bitDepth = 0;            // bits a sample of the picture; 0 when not stated
+    int channels = 0;
+    QString channelLayout;  // "stereo", "5.1(side)", ...
+    int sampleRate = 0;     // samples a second
+    QString language;       // the file's language tag as it stands ("eng", "fre", "und")
+    QString title;
+    bool isDefault = false;  // marked to play (or show) when nothing is chosen
+    bool isForced = false;   // subtitles shown even when none are chosen
+
+    // A subtitle stream drawn as pictures (PGS, VobSub, DVB, XSUB) rather than text.
+    bool isBitmapSubtitle() const;
+    // A subtitle stream of text the tablet's text tracks can carry.
+    bool isTextSubtitle() const;
+};
+
+struct MediaChapter {
+    double startSeconds = 0;
+    double endSeconds = 0;
+    QString title;
 };
 
 struct MediaInfo {
@@ -42,7 +76,11 @@ struct MediaInfo {
     QString error;               // why it was not probed, for messages and tests
     QString formatName;          // ffprobe's format_name, "mov,mp4,m4a,3gp,3g2,mj2" for MP4
     double durationSeconds = -1; // the container's duration; -1 when not stated
+    qint64 bitRate = -1;         // the whole file's average bits a second; -1 when not stated
     QList<MediaStream> streams;  // in file order
+    QList<MediaChapter> chapters;
+    // The file's tags, names in lower case ("title", "date", "show", ...).
+    QMap<QString, QString> tags;
 
     // The first video stream that is not a cover picture, and the first audio stream.
     const MediaStream* firstVideo() const;
@@ -55,7 +93,8 @@ struct MediaInfo {
     bool videoMayBeInterlaced() const;
 };
 
-// Reads ffprobe's JSON (-show_format -show_streams). Unreadable text gives probed == false.
+// Reads ffprobe's JSON (-show_format -show_streams -show_chapters). Unreadable text gives
+// probed == false.
 MediaInfo ParseProbeOutput(const QByteArray& json);
 
 // FFmpeg's own probe program: the one found when the program was built, else "ffprobe" on

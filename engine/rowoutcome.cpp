@@ -194,28 +194,6 @@ std::optional<double> LastProgressSeconds(const QString& log)
     return std::nullopt;
 }
 
-OutputCheck CheckOutput(const MediaInfo& output, const MediaInfo& source,
-                        std::optional<double> lastProgressSeconds)
-{
-    if (!output.probed)
-        return OutputCheck::Incomplete;
-    if (!output.formatName.split(QLatin1Char(',')).contains(QStringLiteral("mp4")))
-        return OutputCheck::Incomplete;
-    const MediaStream* video = output.firstVideo();
-    if (output.countOf(QStringLiteral("video")) != 1 || !video || video->codec != QLatin1String("h264"))
-        return OutputCheck::Incomplete;
-    const int audio = output.countOf(QStringLiteral("audio"));
-    if (audio > 1)
-        return OutputCheck::Incomplete;
-    if (source.probed && (source.firstAudio() != nullptr) != (audio == 1))
-        return OutputCheck::Incomplete;
-    if (!(output.durationSeconds > 0))
-        return OutputCheck::Incomplete;
-    if (lastProgressSeconds && std::fabs(output.durationSeconds - *lastProgressSeconds) > 1.0)
-        return OutputCheck::Incomplete;
-    return OutputCheck::Good;
-}
-
 RowOutcome DecideRowOutcome(const RowFacts& facts)
 {
     // An encode cut short by Stop or a close is unfinished whatever it left.

@@ -8,14 +8,8 @@
 
 #include "encoderrun.h"
 #include "mediaprobe.h"
+#include "outputcheck.h"
 #include "rowend.h"
-
-// The read-back check of a finished output.
-enum class OutputCheck {
-    NotChecked,  // the run had failed already, so the output was not looked at
-    Good,
-    Incomplete,
-};
 
 // Everything a row's outcome depends on.
 struct RowFacts {
@@ -63,11 +57,3 @@ int SystemReasonFromLog(const QString& log);
 // The newest position the encoder reported ("time=" of its last progress line) in seconds,
 // fractions included; nullopt when it reported none.
 std::optional<double> LastProgressSeconds(const QString& log);
-
-// The read-back check of a finished output: an MP4 with exactly one H.264 video stream, audio
-// exactly when the source had audio (either, when the source could not be looked at), and a
-// duration within one second of what the encoder reported converting. The duration the
-// source's container states is not compared: MPEG program streams and joined DVD files often
-// state it wrongly.
-OutputCheck CheckOutput(const MediaInfo& output, const MediaInfo& source,
-                        std::optional<double> lastProgressSeconds);

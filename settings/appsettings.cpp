@@ -46,3 +46,13 @@ void StorePowerOff(bool powerOff)
 {
     RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::PowerOff, powerOff);
 }
+
+std::optional<bool> StoredCopyStreams()
+{
+    return storedBool(Settings::CopyStreams);
+}
+
+void StoreCopyStreams(bool copy)
+{
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::CopyStreams, copy);
+}

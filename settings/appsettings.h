@@ -19,3 +19,7 @@ void StorePlaySound(bool play);
 // Whether to power the computer off when a batch is done; nothing when not stored (then: no).
 std::optional<bool> StoredPowerOff();
 void StorePowerOff(bool powerOff);
+
+// Whether streams that already play are copied; nothing when not stored (then: yes).
+std::optional<bool> StoredCopyStreams();
+void StoreCopyStreams(bool copy);

@@ -12,4 +12,8 @@ constexpr bool PlaySoundDefault = true;
 // Power the computer off when the batch is done: 32-bit integer 0 or 1. Absent: 0.
 inline const QString PowerOff = QStringLiteral("CheckBox2");
 constexpr bool PowerOffDefault = false;
+// Copy video and sound that already play on the tablet instead of encoding them again:
+// 32-bit integer 0 or 1. Absent: 1.
+inline const QString CopyStreams = QStringLiteral("CheckBox3");
+constexpr bool CopyStreamsDefault = true;
 } // namespace Settings

@@ -963,6 +963,22 @@ bool TForm1::soundWhenDone() const
     return m_settings && m_settings->CheckBox1->isChecked();
 }
 
+bool TForm1::copyStreamsThatPlay() const
+{
+    return !m_settings || m_settings->CheckBox3->isChecked();
+}
+
+// The row's tooltip tells what its file will hold and why, then what it holds.
+void TForm1::rowContents(int row, const QString& plan, const QString& holds)
+{
+    QTreeWidgetItem* item = Lv->topLevelItem(row);
+    if (!item)
+        return;
+    const QString tip = holds.isEmpty() ? plan : plan + QStringLiteral("\nHolds: ") + holds;
+    for (int column = 0; column < Lv->columnCount(); ++column)
+        item->setToolTip(column, tip);
+}
+
 void TForm1::showWarning(const QString& text)
 {
     ShowMessageBox(QMessageBox::Warning, text);

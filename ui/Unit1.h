@@ -134,6 +134,8 @@ public:
     void setButtonEnabled(BatchButton button, bool enabled) override;
     bool shutdownWhenDone() const override;
     bool soundWhenDone() const override;
+    bool copyStreamsThatPlay() const override;
+    void rowContents(int row, const QString& plan, const QString& holds) override;
     void showWarning(const QString& text) override;
     void setProgressMaximum(int maximum) override;
     void setProgressPosition(int position) override;

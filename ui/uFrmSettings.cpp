@@ -40,6 +40,11 @@ TFrmSettings::TFrmSettings(QWidget* parent)
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(24, 62, 479, 17);
 
+    CheckBox3 =
+        new QCheckBox(QStringLiteral("Copy videos that already play (faster, no loss)"), this);
+    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+    CheckBox3->setGeometry(24, 85, 479, 17);
+
     Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 182, 524, 2));
 
     // The button strip has its own light grey, not the dialog's white.
@@ -62,6 +67,7 @@ TFrmSettings::TFrmSettings(QWidget* parent)
 
     setTabOrder(CheckBox2, btnOK);
     setTabOrder(btnOK, CheckBox1);
+    setTabOrder(CheckBox1, CheckBox3);
     // The first showing starts on the power-off box; later showings return to whatever had
     // the focus when the dialog was last closed (Qt keeps a window's focus widget).
     CheckBox2->setFocus();
@@ -70,8 +76,10 @@ TFrmSettings::TFrmSettings(QWidget* parent)
     // dialog stores nothing.
     CheckBox1->setChecked(Settings::PlaySoundDefault);
     CheckBox2->setChecked(Settings::PowerOffDefault);
+    CheckBox3->setChecked(Settings::CopyStreamsDefault);
     connect(CheckBox1, &QCheckBox::toggled, this, Guarded([this] { CheckBox1Click(); }));
     connect(CheckBox2, &QCheckBox::toggled, this, Guarded([this] { CheckBox2Click(); }));
+    connect(CheckBox3, &QCheckBox::toggled, this, Guarded([this] { CheckBox3Click(); }));
     connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
 }
 
@@ -92,6 +100,7 @@ void TFrmSettings::FormCreate()
     };
     load(CheckBox1, StoredPlaySound(), &TFrmSettings::CheckBox1Click);
     load(CheckBox2, StoredPowerOff(), &TFrmSettings::CheckBox2Click);
+    load(CheckBox3, StoredCopyStreams(), &TFrmSettings::CheckBox3Click);
 }
 
 void TFrmSettings::CheckBox1Click()
@@ -102,6 +111,11 @@ void TFrmSettings::CheckBox1Click()
 void TFrmSettings::CheckBox2Click()
 {
     StorePowerOff(CheckBox2->isChecked());
+}
+
+void TFrmSettings::CheckBox3Click()
+{
+    StoreCopyStreams(CheckBox3->isChecked());
 }
 
 void TFrmSettings::btnOKClick()

@@ -24,6 +24,7 @@ public:
     // Handlers. A box's handler runs whenever its checked state changes, also from code.
     void CheckBox1Click();  // stores the sound option
     void CheckBox2Click();  // stores the power-off option
+    void CheckBox3Click();  // stores the copy option
     void btnOKClick();      // hides the dialog, ending its modal showing
 
     // Places the dialog centred over `mainWindow` (outer sizes), kept inside the desktop's
@@ -33,6 +34,7 @@ public:
     QFrame* Bevel2 = nullptr;
     QCheckBox* CheckBox2 = nullptr;  // power off when done; unchecked at design
     QCheckBox* CheckBox1 = nullptr;  // play a sound when done; checked at design
+    QCheckBox* CheckBox3 = nullptr;  // copy streams that already play; checked at design
     QFrame* Bevel1 = nullptr;
     QWidget* Panel1 = nullptr;
     QPushButton* btnOK = nullptr;

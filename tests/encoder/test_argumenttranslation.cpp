@@ -43,8 +43,30 @@ TEST(ArgumentTranslation, EveryPresetBecomesTheCurrentForm)
     for (int index = 0; index < PresetCount; ++index) {
         SCOPED_TRACE(index);
         const Preset& preset = PresetAt(index);
-        const Arguments translated = EncoderFront::TranslateArguments(
-            toStd(BuildEncoderCommand(index, source, dest).arguments));
+        // The presets' arguments as the engine wrote them before it wrote today's options
+        // itself, as scripts of that time still call the front with them.
+        const QString frame = QString(preset.frameSize).replace(QLatin1Char('x'), QLatin1Char(':'));
+        Arguments old = words(QStringLiteral("-y -strict experimental -i"));
+        old.push_back(source.toStdString());
+        const Arguments oldRest = words(
+            QStringLiteral(
+                "-map 0:V:0 -map 0:a:0? -ss 0.00 -vcodec libx264 -preset faster -profile:v main "
+                "-level %1 "
+                "-pix_fmt yuv420p -b-pyramid 1 -wpredp 1 -mixed-refs 1 -me_method umh "
+                "-partitions +parti4x4+partp8x8+partb8x8 -bf 3 -refs 2 -trellis 2 -subq 7 "
+                "-brd_scale 1 "
+                "-me_range 16 -qscale 5 -keyint_min 25 -qcomp 0.6 -r %2 "
+                "-vf bwdif=mode=send_frame:parity=auto:deint=interlaced,scale=trunc(iw*sar/2)*2:ih,"
+                "setsar=1,scale=%3:force_original_aspect_ratio=decrease:force_divisible_by=2,"
+                "pad=%3:(ow-iw)/2:(oh-ih)/2,setsar=1 -b:v %4 -acodec libvo_aacenc -b:a %5 -ar "
+                "48000 "
+                "-ac 2 -f mp4 -async 1 -threads 0")
+                .arg(preset.frameSize.endsWith(QStringLiteral("1080")) ? QStringLiteral("40")
+                                                                       : QStringLiteral("31"),
+                     preset.frameRate, frame, preset.videoBitRate, preset.audioBitRate));
+        old.insert(old.end(), oldRest.begin(), oldRest.end());
+        old.push_back(dest.toStdString());
+        const Arguments translated = EncoderFront::TranslateArguments(old);
 
         Arguments expected = words(QStringLiteral("-y -strict experimental -i"));
         expected.push_back(source.toStdString());
@@ -76,10 +98,11 @@ TEST(ArgumentTranslation, NoPresetKeepsAnOptionNewerFfmpegLacks)
                               "-async", "-b-pyramid", "-mixed-refs", "libvo_aacenc"};
     for (int index = 0; index < PresetCount; ++index) {
         SCOPED_TRACE(index);
-        const Arguments translated = EncoderFront::TranslateArguments(
-            toStd(BuildEncoderCommand(index, QStringLiteral("/in/a.avi"),
-                                      QStringLiteral("/out/b.mp4")).arguments));
-        for (const std::string& argument : translated) {
+        // The engine's own arguments reach FFmpeg untranslated: they must hold none either.
+        const Arguments own = toStd(
+            BuildEncoderCommand(index, QStringLiteral("/in/a.avi"), QStringLiteral("/out/b.mp4"))
+                .arguments);
+        for (const std::string& argument : own) {
             EXPECT_FALSE(gone.contains(QString::fromStdString(argument))) << argument;
             EXPECT_EQ(argument.find("+part"), std::string::npos) << argument;
         }

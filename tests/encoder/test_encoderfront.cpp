@@ -182,12 +182,13 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
     EXPECT_EQ(video.value("profile").toString(), "Main");
     EXPECT_EQ(video.value("level").toInt(), size[1] == QStringLiteral("1080") ? 40 : 31);
     EXPECT_EQ(video.value("pix_fmt").toString(), "yuv420p");
-    EXPECT_EQ(video.value("width").toInt(), size[0].toInt());
-    EXPECT_EQ(video.value("height").toInt(), size[1].toInt());
-    EXPECT_EQ(video.value("r_frame_rate").toString(),
-              QStringLiteral("%1/1").arg(int(preset.frameRate.toDouble())));
+    // The frame is the largest the picture may be: this one is smaller and keeps its size,
+    // its shape and its frame rate.
+    EXPECT_EQ(video.value("width").toInt(), 480);
+    EXPECT_EQ(video.value("height").toInt(), 360);
+    EXPECT_EQ(video.value("r_frame_rate").toString(), QStringLiteral("25/1"));
     EXPECT_EQ(video.value("sample_aspect_ratio").toString(), "1:1");
-    EXPECT_EQ(video.value("display_aspect_ratio").toString(), size[0] == QStringLiteral("1024") ? "4:3" : "16:9");
+    EXPECT_EQ(video.value("display_aspect_ratio").toString(), "4:3");
     EXPECT_EQ(audio.value("codec_name").toString(), "aac");
     EXPECT_EQ(audio.value("profile").toString(), "LC");
     EXPECT_EQ(audio.value("sample_rate").toString(), "48000");
@@ -240,10 +241,20 @@ TEST(EncoderFront, GivesTheSameFileAsFfmpegGivenTheOldOptionsItStillKnows)
     // version stamps pinned, the front's translation must give the very same bytes, -async
     // included (the clip's sound starts late, so it has work to do).
     const QString folder = NewFolder(QStringLiteral("same"));
+    // The older dialect, as scripts written for the presets of old still call us.
     QStringList arguments =
-        BuildEncoderCommand(3, lateSoundClip(), folder + QStringLiteral("/front.mp4")).arguments;
-    arguments[arguments.indexOf(QStringLiteral("-vf")) + 1] = QStringLiteral("scale=320:240");
-    arguments[arguments.indexOf(QStringLiteral("-threads")) + 1] = QStringLiteral("1");
+        QStringLiteral(
+            "-y -strict experimental -i SOURCE -map 0:0 -map 0:1 -ss 0.00 -vcodec libx264 -preset "
+            "faster "
+            "-profile:v main -level 31 -pix_fmt yuv420p -b-pyramid 1 -wpredp 1 -mixed-refs 1 "
+            "-me_method umh "
+            "-partitions +parti4x4+partp8x8+partb8x8 -bf 3 -refs 2 -trellis 2 -subq 7 -brd_scale 1 "
+            "-me_range 16 -qscale 5 -keyint_min 25 -qcomp 0.6 -r 25.000000 -vf scale=320:240 -b:v "
+            "2500000 "
+            "-acodec libvo_aacenc -b:a 160000 -ar 48000 -ac 2 -f mp4 -async 1 -threads 1 DEST")
+            .split(QLatin1Char(' '));
+    arguments.replace(arguments.indexOf(QStringLiteral("SOURCE")), lateSoundClip());
+    arguments.last() = folder + QStringLiteral("/front.mp4");
     arguments.insert(arguments.size() - 1, QStringLiteral("-fflags"));
     arguments.insert(arguments.size() - 1, QStringLiteral("+bitexact"));
     arguments.insert(arguments.size() - 1, QStringLiteral("-flags"));
@@ -267,6 +278,37 @@ TEST(EncoderFront, GivesTheSameFileAsFfmpegGivenTheOldOptionsItStillKnows)
     const QByteArray frontBytes = front.readAll();
     EXPECT_GT(frontBytes.size(), 5000);
     EXPECT_TRUE(frontBytes == ffmpeg.readAll());
+}
+
+// The engine's own arguments, marked by their first one, reach FFmpeg exactly as given: an
+// option the translation would rewrite stays as it is.
+TEST(EncoderFront, PassesTheEnginesMarkedArgumentsOnUnchanged)
+{
+    const QString folder = NewFolder(QStringLiteral("marked"));
+    const QString dest = folder + QStringLiteral("/out.mp4");
+    const QStringList given = {QStringLiteral("-y"),
+                               QStringLiteral("-f"),
+                               QStringLiteral("lavfi"),
+                               QStringLiteral("-i"),
+                               QStringLiteral("sine=duration=0.5"),
+                               QStringLiteral("-acodec"),
+                               QStringLiteral("libvo_aacenc"),
+                               dest};
+    const FinishedRun marked =
+        runToEnd(encoderFront(), QStringList{QStringLiteral("--engine-arguments")} + given,
+                 folder + QStringLiteral("/marked.log"));
+    // Untranslated, the old encoder's name reaches FFmpeg, which has no such encoder.
+    EXPECT_NE(marked.exitCode, 0);
+    EXPECT_TRUE(marked.log.contains(QStringLiteral("libvo_aacenc"))) << marked.log.toStdString();
+    EXPECT_FALSE(QFile::exists(dest) && QFileInfo(dest).size() > 0);
+    // Unmarked, the same words are the older dialect and are translated.
+    const FinishedRun unmarked =
+        runToEnd(encoderFront(), given, folder + QStringLiteral("/unmarked.log"));
+    EXPECT_EQ(unmarked.exitCode, 0) << unmarked.log.toStdString();
+    EXPECT_EQ(streamOfType(TestSupport::Probe(dest), QStringLiteral("audio"))
+                  .value("codec_name")
+                  .toString(),
+              "aac");
 }
 
 TEST(EncoderFront, SourceFaultsReachTheLogAndTheExitStatusAsFfmpegGivesThem)

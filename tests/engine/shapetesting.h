@@ -26,6 +26,7 @@
 #include "mediaprobe.h"
 #include "paths.h"
 #include "presets.h"
+#include "streamplan.h"
 #include "testsupport.h"
 #include "text.h"
 
@@ -151,8 +152,16 @@ inline void MakeHlg(const QString& path) { MakeHdr(path, QStringLiteral("arib-st
 
 // --- looking at outputs ------------------------------------------------------------------------
 
-// The source fitted into a WxH frame as it should be: pixel shape made square, fitted inside,
-// centred on black bars. FFmpeg turns a rotated source upright before this.
+// The source brought to the WxH it is shown at: pixel shape made square, then scaled. FFmpeg
+// turns a rotated source upright before this.
+inline QString ScaledTo(int width, int height)
+{
+    return QStringLiteral("scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=%1:%2,setsar=1")
+        .arg(width)
+        .arg(height);
+}
+
+// The source fitted into a WxH frame on black bars, as pictures were once made.
 inline QString Fitted(int width, int height)
 {
     return QStringLiteral("scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=%1:%2:force_original_aspect_ratio="
@@ -330,30 +339,37 @@ inline void CheckConversion(const Case& c)
     const QJsonObject probe = Probe(output);
     EXPECT_EQ(KindsOf(probe), c.outputKinds);
     const QJsonObject video = VideoOf(probe);
-    const QStringList frame = PresetAt(c.preset).frameSize.split(QLatin1Char('x'));
-    const int width = frame.at(0).toInt();
-    const int height = frame.at(1).toInt();
+    // What the plan says the picture becomes: the plan made with a look even when the
+    // conversion had none (a source not looked at is never copied).
+    const MediaInfo looked = ProbeMedia(sourcePath);
+    const StreamPlan plan = PlanStreams(c.preset, looked, {}, c.look);
+    const bool copied = plan.video.action == StreamAction::Copy;
+    const MediaStream* sourceVideo = looked.firstVideo();
+    ASSERT_NE(sourceVideo, nullptr);
+    const int width = plan.width;
+    const int height = plan.height;
     EXPECT_EQ(video.value("codec_name").toString(), "h264");
-    EXPECT_EQ(video.value("width").toInt(), width);
-    EXPECT_EQ(video.value("height").toInt(), height);
+    const bool turned = copied && (sourceVideo->rotation == 90 || sourceVideo->rotation == 270);
+    EXPECT_EQ(video.value("width").toInt(), turned ? height : width);
+    EXPECT_EQ(video.value("height").toInt(), turned ? width : height);
     EXPECT_EQ(video.value("sample_aspect_ratio").toString(), "1:1");
-    EXPECT_EQ(video.value("display_aspect_ratio").toString(), height == 1080 ? "16:9" : "4:3");
-    EXPECT_EQ(video.value("level").toInt(), height == 1080 ? 40 : 31);
+    EXPECT_EQ(video.value("level").toInt(), copied ? sourceVideo->level : plan.level);
     EXPECT_EQ(video.value("pix_fmt").toString(), "yuv420p");
     EXPECT_EQ(video.value("field_order").toString(), "progressive");
-    EXPECT_FALSE(video.contains("side_data_list")) << "the output must need no turning";
+    // A copied picture keeps its turn for the player; an encoded one is upright.
+    EXPECT_EQ(video.contains("side_data_list"), copied && sourceVideo->rotation != 0);
     EXPECT_GT(probe.value("format").toObject().value("duration").toString().toDouble(), ClipSeconds / 2);
 
     const QString reference = sourcePath + QString::fromLatin1(c.referenceSuffix);
     switch (c.check) {
     case Check::Shape: {
-        EXPECT_GT(Ssim(output, reference, Fitted(width, height)), 0.95);
+        EXPECT_GT(Ssim(output, reference, ScaledTo(width, height)), 0.95);
         break;
     }
     case Check::Interlaced: {
-        const double deinterlaced =
-            Ssim(output, reference, QStringLiteral("bwdif=mode=send_frame,") + Fitted(width, height));
-        const double combed = Ssim(output, reference, Fitted(width, height));
+        const double deinterlaced = Ssim(
+            output, reference, QStringLiteral("bwdif=mode=send_frame,") + ScaledTo(width, height));
+        const double combed = Ssim(output, reference, ScaledTo(width, height));
         EXPECT_GT(deinterlaced, 0.95);
         EXPECT_GT(deinterlaced, combed + 0.01) << "the combing is still there";
         break;
@@ -363,8 +379,10 @@ inline void CheckConversion(const Case& c)
         EXPECT_EQ(video.value("color_primaries").toString(), "bt709");
         EXPECT_EQ(video.value("color_space").toString(), "bt709");
         const double converted = MeanLuma(output, QString());
-        const double toneMapped = MeanLuma(reference, Fitted(width, height) + QLatin1Char(',') + kToneMapped);
-        const double naive = MeanLuma(reference, Fitted(width, height) + QStringLiteral(",format=yuv420p"));
+        const double toneMapped =
+            MeanLuma(reference, ScaledTo(width, height) + QLatin1Char(',') + kToneMapped);
+        const double naive =
+            MeanLuma(reference, ScaledTo(width, height) + QStringLiteral(",format=yuv420p"));
         EXPECT_NEAR(converted, toneMapped, 3.0);
         EXPECT_GT(std::abs(converted - naive), 8.0) << "tone-mapped " << toneMapped << ", naive " << naive;
         break;

@@ -10,6 +10,7 @@
 #include "encodercommand.h"
 #include "encoderlog.h"
 #include "fileops.h"
+#include "mediaprobe.h"
 #include "paths.h"
 #include "presets.h"
 #include "testsupport.h"
@@ -20,90 +21,24 @@ namespace {
 
 using namespace TestSupport;
 
-struct PresetValues {
-    QString rate, width, height, level, videoBitRate, audioBitRate;
-};
-
-const PresetValues kPresetValues[PresetCount] = {
-    {QStringLiteral("25.000000"), QStringLiteral("1920"), QStringLiteral("1080"), QStringLiteral("40"), QStringLiteral("3500000"), QStringLiteral("160000")},
-    {QStringLiteral("25.000000"), QStringLiteral("1920"), QStringLiteral("1080"), QStringLiteral("40"), QStringLiteral("3500000"), QStringLiteral("160000")},
-    {QStringLiteral("30.000000"), QStringLiteral("1280"), QStringLiteral("720"), QStringLiteral("31"), QStringLiteral("3000000"), QStringLiteral("320000")},
-    {QStringLiteral("25.000000"), QStringLiteral("1024"), QStringLiteral("768"), QStringLiteral("31"), QStringLiteral("2500000"), QStringLiteral("160000")},
-    {QStringLiteral("25.000000"), QStringLiteral("1920"), QStringLiteral("1080"), QStringLiteral("40"), QStringLiteral("2500000"), QStringLiteral("160000")},
-    {QStringLiteral("25.000000"), QStringLiteral("1280"), QStringLiteral("720"), QStringLiteral("31"), QStringLiteral("2500000"), QStringLiteral("320000")},
-};
+// The values the encoder receives for `option`, in order, from an argument list.
+QStringList valuesOf(const QStringList& arguments, const QString& option)
+{
+    QStringList values;
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == option)
+            values << arguments.at(i + 1);
+    }
+    return values;
+}
 
 const QString kDeinterlace = QStringLiteral("bwdif=mode=send_frame:parity=auto:deint=interlaced");
-
-// The picture fitted into the preset's frame, written out as the encoder must receive it.
-QString shape(const PresetValues& v)
-{
-    return QStringLiteral("scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=%1:%2:force_original_aspect_ratio="
-                          "decrease:force_divisible_by=2,pad=%1:%2:(ow-iw)/2:(oh-ih)/2,setsar=1")
-        .arg(v.width, v.height);
-}
 
 QString toneMap(const char* transfer, const char* primaries, const char* matrix)
 {
     return QStringLiteral("zscale=tin=%1:pin=%2:min=%3:t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,"
                           "tonemap=tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv,format=yuv420p")
         .arg(QLatin1String(transfer), QLatin1String(primaries), QLatin1String(matrix));
-}
-
-// What varies with the source.
-struct SourceParts {
-    QStringList maps;     // the values of the -map options, in order
-    QString filters;      // the -vf value; the shape chain when empty
-    bool audio = true;    // audio options (and -async) present
-    bool hdrTags = false; // the output tagged BT.709
-};
-
-const SourceParts kAnySource{{QStringLiteral("0:V:0"), QStringLiteral("0:a:0?")}, {}, true, false};
-
-// The H.264 encoder's options for the preset's frame, rate, bit rate and level (what they
-// hold is checked on their own).
-QStringList x264Options(const PresetValues& v)
-{
-    VideoTarget target;
-    target.width = v.width.toInt();
-    target.height = v.height.toInt();
-    target.frameRate = v.rate.toDouble();
-    target.bitRateCeiling = v.videoBitRate.toLongLong();
-    target.level = v.level.toInt();
-    return VideoEncoderOptions(target);
-}
-
-// The encoder's arguments written out one by one, as the encoder must receive them.
-QStringList expectedArguments(const PresetValues& v, const QString& source, const QString& dest,
-                              const SourceParts& parts = kAnySource)
-{
-    QStringList list = {QStringLiteral("-y"), QStringLiteral("-strict"), QStringLiteral("experimental"),
-                        QStringLiteral("-i"), source};
-    for (const QString& map : parts.maps)
-        list << QStringLiteral("-map") << map;
-    list << QStringLiteral("-ss") << QStringLiteral("0.00")
-         << QStringLiteral("-vcodec") << QStringLiteral("libx264")
-         << x264Options(v)
-         << QStringLiteral("-profile:v") << QStringLiteral("main")
-         << QStringLiteral("-level") << v.level
-         << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
-         << QStringLiteral("-r") << v.rate
-         << QStringLiteral("-vf") << (parts.filters.isEmpty() ? kDeinterlace + QLatin1Char(',') + shape(v)
-                                                               : parts.filters);
-    if (parts.hdrTags)
-        list << QStringLiteral("-color_primaries") << QStringLiteral("bt709")
-             << QStringLiteral("-color_trc") << QStringLiteral("bt709")
-             << QStringLiteral("-colorspace") << QStringLiteral("bt709");
-    if (parts.audio)
-        list << QStringLiteral("-acodec") << QStringLiteral("libvo_aacenc")
-             << QStringLiteral("-b:a") << v.audioBitRate
-             << QStringLiteral("-ar") << QStringLiteral("48000")
-             << QStringLiteral("-ac") << QStringLiteral("2");
-    list << QStringLiteral("-f") << QStringLiteral("mp4");
-    if (parts.audio)
-        list << QStringLiteral("-async") << QStringLiteral("1");
-    list << QStringLiteral("-threads") << QStringLiteral("0") << dest;
-    return list;
 }
 
 // A stream as a look at the source reports it.
@@ -117,6 +52,13 @@ MediaStream stream(int index, const char* kind, const char* fieldOrder = "progre
         s.height = 360;
         s.fieldOrder = QLatin1String(fieldOrder);
         s.pixelFormat = QStringLiteral("yuv420p");
+        s.codec = QStringLiteral("mpeg4");
+        s.averageFrameRate = {25, 1};
+        s.baseFrameRate = {25, 1};
+    } else if (s.kind == QLatin1String("audio")) {
+        s.codec = QStringLiteral("ac3");
+    } else if (s.kind == QLatin1String("subtitle")) {
+        s.codec = QStringLiteral("subrip");
     }
     return s;
 }
@@ -179,21 +121,27 @@ TEST(EncoderCommand, RunsTheEncoderInItsFolderWithTheLogOfThisProgram)
     EXPECT_EQ(BuildEncoderCommand(0, QString(), QString()).program, EncoderPath());
 }
 
-TEST(EncoderCommand, WithoutALookTheArgumentsFitAnySourceInAllSixPresets)
+TEST(EncoderCommand, TheListIsTheShownTextAfterTheFrontsMark)
 {
     const QString src = QStringLiteral("/home/user/Videos/holiday.avi");
     const QString dst = QStringLiteral("/home/user/Out/Converted-holiday.mp4");
     MediaInfo notProbed;
     notProbed.error = QStringLiteral("not a regular file");
+    const MediaInfo looked =
+        probed({stream(0, "video"), stream(1, "audio"), stream(2, "subtitle")});
     for (int i = 0; i < PresetCount; ++i) {
-        const QStringList arguments = BuildEncoderCommand(i, src, dst).arguments;
-        EXPECT_EQ(arguments, expectedArguments(kPresetValues[i], src, dst)) << "preset " << i;
-        EXPECT_EQ(BuildEncoderCommand(i, src, dst, notProbed).arguments, arguments) << "preset " << i;
-        // The same words as the argument text, less its quotes and the first preset's second
-        // blank before the output path.
-        QString text = BuildEncoderArguments(i, src, dst);
-        text.remove(QLatin1Char('"')).replace(QStringLiteral("  "), QStringLiteral(" "));
-        EXPECT_EQ(arguments.join(QLatin1Char(' ')), text) << "preset " << i;
+        for (const MediaInfo& source : {MediaInfo{}, notProbed, looked}) {
+            QStringList arguments = BuildEncoderCommand(i, src, dst, source).arguments;
+            ASSERT_FALSE(arguments.isEmpty());
+            EXPECT_EQ(arguments.takeFirst(), QStringLiteral("--engine-arguments"));
+            // The same words as the text, less its quotes and the first preset's second blank
+            // before the output path.
+            QString text = BuildEncoderArguments(i, src, dst, source);
+            text.remove(QLatin1Char('"')).replace(QStringLiteral("  "), QStringLiteral(" "));
+            EXPECT_EQ(arguments.join(QLatin1Char(' ')), text) << "preset " << i;
+        }
+        EXPECT_EQ(BuildEncoderCommand(i, src, dst, notProbed).arguments,
+                  BuildEncoderCommand(i, src, dst).arguments);
     }
 }
 
@@ -201,82 +149,130 @@ TEST(EncoderCommand, ALookAtTheSourceChoosesStreamsAndFilters)
 {
     const QString src = QStringLiteral("/home/user/Videos/clip.mkv");
     const QString dst = QStringLiteral("/home/user/Out/Converted-clip.mp4");
-    const PresetValues& hd = kPresetValues[0];
-    const PresetValues& ipad = kPresetValues[3];
     MediaStream cover = stream(0, "video");
     cover.attachedPicture = true;
     cover.codec = QStringLiteral("mjpeg");
     const MediaStream pq = hdr(stream(0, "video"), "smpte2084", "bt2020", "bt2020nc");
+    const QString fit = QStringLiteral("scale=640:360,setsar=1");
 
     struct Case {
         const char* what;
         int preset;
         MediaInfo source;
-        SourceParts parts;
+        QStringList maps;
+        QString filters;
+        bool hdrTags = false;
     };
     const Case cases[] = {
-        {"video then audio", 0, probed({stream(0, "video"), stream(1, "audio")}),
-         {{"0:0", "0:1"}, shape(hd)}},
-        {"audio first", 3, probed({stream(0, "audio"), stream(1, "video")}),
-         {{"0:1", "0:0"}, shape(ipad)}},
-        {"a subtitle between video and audio", 3,
+        {"video then audio",
+         0,
+         probed({stream(0, "video"), stream(1, "audio")}),
+         {"0:0", "0:1"},
+         fit},
+        {"audio first", 3, probed({stream(0, "audio"), stream(1, "video")}), {"0:1", "0:0"}, fit},
+        {"a subtitle between video and audio",
+         3,
          probed({stream(0, "video"), stream(1, "subtitle"), stream(2, "audio")}),
-         {{"0:0", "0:2"}, shape(ipad)}},
-        {"data, attachments and a second audio are left out", 3,
+         {"0:0", "0:2", "0:1"},
+         fit},
+        {"data and attachments left out, every audio and text subtitle taken",
+         3,
          probed({stream(0, "data"), stream(1, "video"), stream(2, "attachment"), stream(3, "audio"),
                  stream(4, "audio"), stream(5, "subtitle")}),
-         {{"0:1", "0:3"}, shape(ipad)}},
-        {"a cover picture before the video", 3, probed({cover, stream(1, "video"), stream(2, "audio")}),
-         {{"0:1", "0:2"}, shape(ipad)}},
-        {"no audio: no audio options either", 0, probed({stream(0, "video")}),
-         {{"0:0"}, shape(hd), false}},
-        {"no audio but a subtitle", 3, probed({stream(0, "video"), stream(1, "subtitle")}),
-         {{"0:0"}, shape(ipad), false}},
-        {"interlaced fields", 3, probed({stream(0, "video", "tt"), stream(1, "audio")}),
-         {{"0:0", "0:1"}, kDeinterlace + QLatin1Char(',') + shape(ipad)}},
-        {"fields not stated", 3, probed({stream(0, "video", ""), stream(1, "audio")}),
-         {{"0:0", "0:1"}, kDeinterlace + QLatin1Char(',') + shape(ipad)}},
-        {"PQ", 0, probed({pq, stream(1, "audio")}),
-         {{"0:0", "0:1"}, shape(hd) + QLatin1Char(',') + toneMap("smpte2084", "bt2020", "bt2020nc"), true, true}},
-        {"interlaced HLG without a colour description", 3,
+         {"0:1", "0:3", "0:4", "0:5"},
+         fit},
+        {"a cover picture before the video",
+         3,
+         probed({cover, stream(1, "video"), stream(2, "audio")}),
+         {"0:1", "0:2"},
+         fit},
+        {"no audio", 0, probed({stream(0, "video")}), {"0:0"}, fit},
+        {"interlaced fields",
+         3,
+         probed({stream(0, "video", "tt"), stream(1, "audio")}),
+         {"0:0", "0:1"},
+         kDeinterlace + QLatin1Char(',') + fit},
+        {"fields not stated",
+         3,
+         probed({stream(0, "video", ""), stream(1, "audio")}),
+         {"0:0", "0:1"},
+         kDeinterlace + QLatin1Char(',') + fit},
+        {"PQ",
+         0,
+         probed({pq, stream(1, "audio")}),
+         {"0:0", "0:1"},
+         fit + QLatin1Char(',') + toneMap("smpte2084", "bt2020", "bt2020nc"),
+         true},
+        {"interlaced HLG without a colour description",
+         3,
          probed({hdr(stream(0, "video", "bb"), "arib-std-b67", "", "")}),
-         {{"0:0"}, kDeinterlace + QLatin1Char(',') + shape(ipad) + QLatin1Char(',')
-                       + toneMap("arib-std-b67", "bt2020", "bt2020nc"), false, true}},
-        {"PQ in P3 with a BT.709 matrix", 3, probed({hdr(stream(0, "video"), "smpte2084", "smpte432", "bt709")}),
-         {{"0:0"}, shape(ipad) + QLatin1Char(',') + toneMap("smpte2084", "smpte432", "bt709"), false, true}},
+         {"0:0"},
+         kDeinterlace + QLatin1Char(',') + fit + QLatin1Char(',')
+             + toneMap("arib-std-b67", "bt2020", "bt2020nc"),
+         true},
+        {"PQ in P3 with a BT.709 matrix",
+         3,
+         probed({hdr(stream(0, "video"), "smpte2084", "smpte432", "bt709")}),
+         {"0:0"},
+         fit + QLatin1Char(',') + toneMap("smpte2084", "smpte432", "bt709"),
+         true},
         // Only names from short lists reach the filter, whatever the file's tags hold.
-        {"a colour description zimg cannot convert, or made up", 3,
+        {"a colour description zimg cannot convert, or made up",
+         3,
          probed({hdr(stream(0, "video"), "smpte2084", "bt2020,drawtext=text=x", "bt2020c")}),
-         {{"0:0"}, shape(ipad) + QLatin1Char(',') + toneMap("smpte2084", "bt2020", "bt2020nc"), false, true}},
-        {"SDR in BT.2020 keeps its colours", 3,
-         probed({hdr(stream(0, "video"), "bt2020-10", "bt2020", "bt2020nc")}), {{"0:0"}, shape(ipad), false}},
+         {"0:0"},
+         fit + QLatin1Char(',') + toneMap("smpte2084", "bt2020", "bt2020nc"),
+         true},
+        {"SDR in BT.2020 keeps its colours",
+         3,
+         probed({hdr(stream(0, "video"), "bt2020-10", "bt2020", "bt2020nc")}),
+         {"0:0"},
+         fit},
         // The batch does not start the encoder for these; should it, FFmpeg says there is
         // no video rather than converting some other stream.
-        {"a look that found no video", 3, probed({stream(0, "audio"), stream(1, "subtitle")}), kAnySource},
-        {"a look that found only a cover picture", 3, probed({cover, stream(1, "audio")}), kAnySource},
+        {"a look that found no video",
+         3,
+         probed({stream(0, "audio"), stream(1, "subtitle")}),
+         {"0:V:0", "0:a?"},
+         QString()},
+        {"a look that found only a cover picture",
+         3,
+         probed({cover, stream(1, "audio")}),
+         {"0:V:0", "0:a?"},
+         QString()},
     };
     for (const Case& c : cases) {
-        const PresetValues& v = kPresetValues[c.preset];
         const QStringList arguments = BuildEncoderCommand(c.preset, src, dst, c.source).arguments;
-        EXPECT_EQ(arguments, expectedArguments(v, src, dst, c.parts)) << c.what;
-        QString text = BuildEncoderArguments(c.preset, src, dst, c.source);
-        text.remove(QLatin1Char('"')).replace(QStringLiteral("  "), QStringLiteral(" "));
-        EXPECT_EQ(arguments.join(QLatin1Char(' ')), text) << c.what;
+        EXPECT_EQ(valuesOf(arguments, QStringLiteral("-map")), c.maps) << c.what;
+        if (!c.filters.isEmpty()) {
+            EXPECT_EQ(valuesOf(arguments, QStringLiteral("-vf")), QStringList{c.filters}) << c.what;
+        }
+        EXPECT_EQ(valuesOf(arguments, QStringLiteral("-color_trc")),
+                  c.hdrTags ? QStringList{QStringLiteral("bt709")} : QStringList())
+            << c.what;
+        EXPECT_EQ(arguments.last(), dst);
     }
 }
 
 TEST(EncoderCommand, APathIsExactlyOneArgumentWhateverItHolds)
 {
+    const QStringList ordinary =
+        BuildEncoderCommand(2, QStringLiteral("/v/a.avi"), QStringLiteral("/o/x.mp4")).arguments;
     for (const HostilePath& source : kHostilePaths) {
         for (const HostilePath& dest : {source, HostilePath{"ordinary", QStringLiteral("/o/x.mp4")}}) {
             for (int i : {0, 2}) {
-                EXPECT_EQ(BuildEncoderCommand(i, source.path, dest.path).arguments,
-                          expectedArguments(kPresetValues[i], source.path, dest.path))
-                    << "source with " << source.what << ", output with " << dest.what
-                    << ", preset " << i;
+                QStringList expected =
+                    BuildEncoderCommand(i, QStringLiteral("/v/a.avi"), QStringLiteral("/o/x.mp4"))
+                        .arguments;
+                expected[expected.indexOf(QStringLiteral("/v/a.avi"))] = source.path;
+                expected.last() = dest.path;
+                EXPECT_EQ(BuildEncoderCommand(i, source.path, dest.path).arguments, expected)
+                    << "source with " << source.what << ", output with " << dest.what << ", preset "
+                    << i;
             }
         }
     }
+    EXPECT_EQ(ordinary.count(QStringLiteral("/v/a.avi")), 1);
 }
 
 TEST(EncoderCommand, AHostilePathReachesTheRealEncoderAsOneArgument)
@@ -289,11 +285,11 @@ TEST(EncoderCommand, AHostilePathReachesTheRealEncoderAsOneArgument)
     const QString output = OutputPathForRow(NewFolder(QStringLiteral("out put")), source);
     MakeClip(source, {.seconds = 2});
 
-    const EncoderCommand command = BuildEncoderCommand(3, source, output);
+    const EncoderCommand command = BuildEncoderCommand(3, source, output, ProbeMedia(source));
     SetAppFolder(QString());
-    // The system FFmpeg has no libvo_aacenc; our encoder front makes the same substitution.
+    // The engine's own words go to FFmpeg as they are, after the front's mark.
     QStringList arguments = command.arguments;
-    arguments.replaceInStrings(QStringLiteral("libvo_aacenc"), QStringLiteral("aac"));
+    ASSERT_EQ(arguments.takeFirst(), QStringLiteral("--engine-arguments"));
 
     QProcess encoder;
     encoder.setWorkingDirectory(command.workingFolder);

@@ -27,57 +27,55 @@ TEST(Presets, ArgumentTextsAreExactForEveryPreset)
     const QString src = QStringLiteral("/home/user/Videos/holiday.avi");
     const QString dst = QStringLiteral("/home/user/Out/Converted-holiday.mp4");
     // The whole text for a source nobody has looked at, character for character: only the
-    // level, -r, the frame in the filter chain, the H.264 options and -b:a differ, and the first preset
-    // has two blanks before the output path.
-    const QString head = QStringLiteral(
-        "-y -strict experimental -i \"/home/user/Videos/holiday.avi\" -map 0:V:0 -map 0:a:0? "
-        "-ss 0.00 -vcodec libx264 %5 -profile:v main -level %1 -pix_fmt yuv420p -r %2 "
-        "-vf bwdif=mode=send_frame:parity=auto:deint=interlaced,scale=trunc(iw*sar/2)*2:ih,"
-        "setsar=1,scale=%3:%4:force_original_aspect_ratio=decrease:force_divisible_by=2,"
-        "pad=%3:%4:(ow-iw)/2:(oh-ih)/2,setsar=1 ");
-    const QString tail = QStringLiteral("-acodec libvo_aacenc -b:a %1 -ar 48000 -ac 2 -f mp4 "
-                                        "-async 1 -threads 0%2\"/home/user/Out/Converted-holiday.mp4\"");
-    const auto text = [&](const char* level, const char* rate, const char* width, const char* height,
-                          const char* videoBitRate, const char* audioBitRate, const char* blanks) {
-        // The H.264 options for the preset's frame, rate, bit rate and level; what they hold is
-        // checked on their own.
+    // level, the frame in the filter chain and the bit rates differ, and the first preset has
+    // two blanks before the output path. The encoder's tuning is its own function's.
+    const auto text = [&](int level, int width, int height, qint64 videoBitRate,
+                          const char* audioBitRate, const char* blanks) {
         VideoTarget target;
-        target.width = QByteArray(width).toInt();
-        target.height = QByteArray(height).toInt();
-        target.frameRate = QByteArray(rate).toDouble();
-        target.bitRateCeiling = QByteArray(videoBitRate).toLongLong();
-        target.level = QByteArray(level).toInt();
-        return head.arg(QLatin1String(level), QLatin1String(rate), QLatin1String(width), QLatin1String(height),
-                        VideoEncoderOptions(target).join(QLatin1Char(' ')))
-            + tail.arg(QLatin1String(audioBitRate), QLatin1String(blanks));
+        target.width = width;
+        target.height = height;
+        target.frameRate = 30;
+        target.bitRateCeiling = videoBitRate;
+        target.level = level;
+        QStringList tuning = VideoEncoderOptions(target);
+        for (QString& word : tuning) {
+            if (word.contains(QLatin1Char(' ')))
+                word = QLatin1Char('"') + word + QLatin1Char('"');
+        }
+        return QStringLiteral(
+                   "-y -strict experimental -i \"/home/user/Videos/holiday.avi\" -map 0:V:0 "
+                   "-c:v libx264 -profile:v main -level %1 -pix_fmt yuv420p %2 -fpsmax 30 "
+                   "-vf bwdif=mode=send_frame:parity=auto:deint=interlaced,"
+                   "scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=w='min(%3,iw)':h='min(%4,ih)':"
+                   "force_original_aspect_ratio=decrease:force_divisible_by=2,setsar=1 "
+                   "-map 0:a? -c:a aac -b:a %5 -ar 48000 -ac 2 -af aresample=async=1:first_pts=0 "
+                   "-f mp4 -threads 0%6\"/home/user/Out/Converted-holiday.mp4\"")
+            .arg(level)
+            .arg(tuning.join(QLatin1Char(' ')))
+            .arg(width)
+            .arg(height)
+            .arg(QLatin1String(audioBitRate), QLatin1String(blanks));
     };
     const QString expected[PresetCount] = {
-        text("40", "25.000000", "1920", "1080", "3500000", "160000", "  "),
-        text("40", "25.000000", "1920", "1080", "3500000", "160000", " "),
-        text("31", "30.000000", "1280", "720", "3000000", "320000", " "),
-        text("31", "25.000000", "1024", "768", "2500000", "160000", " "),
-        text("40", "25.000000", "1920", "1080", "2500000", "160000", " "),
-        text("31", "25.000000", "1280", "720", "2500000", "320000", " "),
+        text(40, 1920, 1080, 3500000, "160000", "  "), text(40, 1920, 1080, 3500000, "160000", " "),
+        text(31, 1280, 720, 3000000, "320000", " "),   text(31, 1024, 768, 2500000, "160000", " "),
+        text(40, 1920, 1080, 2500000, "160000", " "),  text(31, 1280, 720, 2500000, "320000", " "),
     };
     for (int i = 0; i < PresetCount; ++i) {
         EXPECT_EQ(BuildEncoderArguments(i, src, dst), expected[i]) << "preset " << i;
-        QString withPlaceholders = expected[i];
-        withPlaceholders.replace(src, QStringLiteral("%SOURCE%")).replace(dst, QStringLiteral("%DEST%"));
-        EXPECT_EQ(PresetArgumentTemplate(i), withPlaceholders) << "preset " << i;
-        EXPECT_FALSE(PresetArgumentTemplate(i).startsWith(QLatin1Char(' ')));
-        EXPECT_FALSE(PresetArgumentTemplate(i).endsWith(QLatin1Char(' ')));
+        EXPECT_FALSE(BuildEncoderArguments(i, src, dst).startsWith(QLatin1Char(' ')));
     }
 }
 
-TEST(Presets, PathsGoInOnceAndAreNeverSearchedAgain)
+TEST(Presets, PathsGoInWholeAndAreNeverSearched)
 {
     struct Case {
         const char* what;
         QString source, dest;
     };
     const Case cases[] = {
-        {"a source holding the output placeholder",
-         QStringLiteral("/v/%DEST%.avi"), QStringLiteral("/o/Converted-%DEST%.mp4")},
+        {"a source holding a placeholder of old", QStringLiteral("/v/%DEST%.avi"),
+         QStringLiteral("/o/Converted-%DEST%.mp4")},
         {"in any letter case", QStringLiteral("/v/%dest% and %Source%.avi"),
          QStringLiteral("/o/Converted-x.mp4")},
         {"an output holding the source placeholder", QStringLiteral("/v/a.avi"),
@@ -91,10 +89,6 @@ TEST(Presets, PathsGoInOnceAndAreNeverSearchedAgain)
         EXPECT_TRUE(text.endsWith(QStringLiteral("-threads 0 \"") + c.dest + QLatin1Char('"')))
             << c.what << ": " << text.toStdString();
     }
-    // The placeholders themselves are found whatever their letter case.
-    EXPECT_EQ(ReplacePlaceholders(QStringLiteral("-i \"%source%\" \"%Dest%\" %DEST"),
-                                  QStringLiteral("/a"), QStringLiteral("/b")),
-              QStringLiteral("-i \"/a\" \"/b\" %DEST"));
 }
 
 TEST(Presets, OutputPathIsConvertedDashTheNameWithoutExtensionInTheOutputFolder)
@@ -129,10 +123,8 @@ TEST(Presets, OutputPathIsConvertedDashTheNameWithoutExtensionInTheOutputFolder)
                                             QStringLiteral("/home/user/Videos/holiday.avi"));
     EXPECT_EQ(output, QStringLiteral("/data/Out/Converted-holiday.mp4"));
     const QString text = BuildEncoderArguments(2, QStringLiteral("/home/user/Videos/holiday.avi"), output);
-    EXPECT_TRUE(text.contains(QStringLiteral(" -r 30.000000 -vf ")));
-    EXPECT_TRUE(text.contains(QStringLiteral(",pad=1280:720:(ow-iw)/2:(oh-ih)/2,setsar=1 ")));
-    // 3 Mbit/s is the ceiling: the average aims a per cent under it.
-    EXPECT_TRUE(text.contains(QStringLiteral(" -b:v 2970000 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("scale=w='min(1280,iw)':h='min(720,ih)'")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" -b:v 3000000 ")));
     EXPECT_TRUE(text.contains(QStringLiteral(" -b:a 320000 ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("-threads 0 \"/data/Out/Converted-holiday.mp4\"")));
 }
@@ -141,6 +133,8 @@ TEST(Presets, AnIndexOutsideTheTableMeansTheFirstPreset)
 {
     for (int index : {-1, PresetCount, 1000}) {
         EXPECT_EQ(PresetAt(index).displayText, PresetAt(0).displayText) << index;
-        EXPECT_EQ(PresetArgumentTemplate(index), PresetArgumentTemplate(0)) << index;
+        EXPECT_EQ(BuildEncoderArguments(index, QStringLiteral("/a.avi"), QStringLiteral("/b.mp4")),
+                  BuildEncoderArguments(0, QStringLiteral("/a.avi"), QStringLiteral("/b.mp4")))
+            << index;
     }
 }

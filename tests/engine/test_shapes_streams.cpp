@@ -11,7 +11,13 @@ using namespace ShapeTesting;
 const Case kCases[] = {
     {"NoSound", "silent.mkv", MakeSilent, Preset1024, Check::Shape, kVideoOnly},
     {"AudioFirst", "audiofirst.mkv", MakeAudioFirst, Preset1024, Check::Shape, kVideoAudio},
-    {"SubtitleBetween", "subtitled.mkv", MakeSubtitleBetween, Preset1024, Check::Shape, kVideoAudio},
+    // The text subtitle becomes an MP4 text track after the sound.
+    {"SubtitleBetween",
+     "subtitled.mkv",
+     MakeSubtitleBetween,
+     Preset1024,
+     Check::Shape,
+     {QStringLiteral("video"), QStringLiteral("audio"), QStringLiteral("subtitle")}},
     {"AudioOnly", "song.m4a", MakeAudioOnly, Preset1024, Check::NoVideo, {}},
     // Without a look the arguments must still fit: the same outputs.
     {"NotLookedAt_Wide", "wide.mkv", MakeWide, Preset1024, Check::Shape, kVideoAudio, false},
@@ -25,7 +31,7 @@ protected:
     static void TearDownTestSuite() { SetAppFolder(QString()); }
 };
 
-TEST_P(StreamLayout, ConvertsTheFirstPictureAndSound)
+TEST_P(StreamLayout, ConvertsWhateverStandsWhere)
 {
     CheckConversion(GetParam());
 }
@@ -35,14 +41,17 @@ INSTANTIATE_TEST_SUITE_P(Sources, StreamLayout, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
-// Every preset's frame fits the level it declares: x264 checks the frame size, the
-// macroblock rate and the decoded picture buffer against it and only warns when one is over.
+// Every preset's largest picture fits the level it declares: x264 checks the frame size,
+// the macroblock rate and the decoded picture buffer against it and only warns when one is
+// over.
 TEST(PresetLevel, EveryPresetDeclaresALevelThatHoldsItsFrame)
 {
     SetAppFolder(BuildBinFolder());
     const QString folder = NewFolder(QStringLiteral("levels"));
-    const QString source = folder + QStringLiteral("/wide.mkv");
-    MakeWide(source);
+    const QString source = folder + QStringLiteral("/large.mkv");
+    // MPEG-4 Part 2: encoded, never copied, so each preset writes its largest picture.
+    RunFfmpeg(Picture(QStringLiteral("1920x1080"), 0.2, 30)
+              + QStringList{"-c:v", "mpeg4", "-q:v", "8", source});
     const MediaInfo info = ProbeMedia(source);
     ASSERT_TRUE(info.probed) << info.error.toStdString();
     for (int preset = 0; preset < PresetCount; ++preset) {
@@ -51,8 +60,16 @@ TEST(PresetLevel, EveryPresetDeclaresALevelThatHoldsItsFrame)
         const Conversion run = Convert(BuildEncoderCommand(preset, source, output, info), source, output);
         ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
         EXPECT_FALSE(run.log.contains(QStringLiteral("level limit"))) << run.log.toStdString();
-        const int height = PresetAt(preset).frameSize.section(QLatin1Char('x'), 1).toInt();
-        EXPECT_EQ(VideoOf(Probe(output)).value("level").toInt(), height == 1080 ? 40 : 31);
+        const QJsonObject video = VideoOf(Probe(output));
+        // The 16:9 picture fills a 16:9 frame and the width of the 4:3 one.
+        const QString fitted = PresetAt(preset).frameSize == QLatin1String("1024x768")
+                                   ? QStringLiteral("1024x576")
+                                   : PresetAt(preset).frameSize;
+        EXPECT_EQ(QStringLiteral("%1x%2")
+                      .arg(video.value("width").toInt())
+                      .arg(video.value("height").toInt()),
+                  fitted);
+        EXPECT_EQ(video.value("level").toInt(), video.value("height").toInt() == 1080 ? 40 : 31);
     }
     SetAppFolder(QString());
 }

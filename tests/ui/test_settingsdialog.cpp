@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Unit1.h"
+#include "appsettings.h"
 #include "errorbox.h"
 #include "settingsfile.h"
 #include "settingstable.h"
@@ -68,10 +69,18 @@ TEST_F(SettingsDialogTest, ControlsAndLook)
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
 
-    const struct { const char* name; const char* className; QRect geometry; QString caption; } facts[] = {
+    const struct { const char* name; const char* className; QRect geometry; QString caption;
+    } facts[] = {
         {"Bevel2", "QFrame", {0, 0, 524, 2}, ""},
-        {"CheckBox2", "QCheckBox", {24, 39, 479, 17}, "Shutdown computer when done (requires admin privileges)"},
+        {"CheckBox2",
+         "QCheckBox",
+         {24, 39, 479, 17},
+         "Shutdown computer when done (requires admin privileges)"},
         {"CheckBox1", "QCheckBox", {24, 62, 479, 17}, "Play a sound when done"},
+        {"CheckBox3",
+         "QCheckBox",
+         {24, 85, 479, 17},
+         "Copy videos that already play (faster, no loss)"},
         {"Bevel1", "QFrame", {0, 182, 524, 2}, ""},
         {"Panel1", "QWidget", {0, 184, 524, 56}, ""},
         {"btnOK", "QPushButton", {24, 14, 108, 28}, "OK"},
@@ -102,6 +111,11 @@ TEST_F(SettingsDialogTest, FirstRunKeepsDesignStatesAndStoresNothing)
     EXPECT_FALSE(dialog->CheckBox2->isChecked());
     EXPECT_FALSE(stored(Settings::PlaySound));
     EXPECT_FALSE(stored(Settings::PowerOff));
+    // Copying what already plays is on until the user turns it off, which is stored.
+    EXPECT_TRUE(dialog->CheckBox3->isChecked());
+    EXPECT_FALSE(stored(Settings::CopyStreams));
+    dialog->CheckBox3->click();
+    EXPECT_EQ(StoredCopyStreams(), std::optional<bool>(false));
 }
 
 TEST_F(SettingsDialogTest, StoredOptionsAreLoadedAndDifferencesWrittenBack)
