@@ -329,13 +329,11 @@ protected:
             const QString output =
                 folder + QStringLiteral("/Converted-%1.mp4").arg(QChar(u'a' + row));
             writeFile(output, QByteArray(6000, 'x'));
-            form->setRowStatus(row, RowStatus::Converted);
-            form->rowEnded(row, RowStatus::Converted, output);
+            form->rowEnded(row, RowEnd{RowEndKind::Converted, {}, RowStatus::Converted, output});
         }
-        form->setRowStatus(1, QStringLiteral("Error: Cannot convert this file"));
-        form->rowEnded(1, statusOf(*form, 1), QString());
-        form->setRowStatus(2, RowStatus::Stopped);
-        form->rowEnded(2, RowStatus::Stopped, QString());
+        form->rowEnded(1, RowEnd{RowEndKind::Failed, {RowFailure::CannotConvert},
+                                 QStringLiteral("Error: Cannot convert this file"), QString()});
+        form->rowEnded(2, RowEnd{RowEndKind::Stopped, {}, RowStatus::Stopped, QString()});
         form->show();
         QApplication::setActiveWindow(form.get());
         form->Lv->setFocus();
