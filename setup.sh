@@ -71,8 +71,9 @@ case "$mode" in
     ;;
   test)
     install_missing
-    # CI (CI=true) holds the code to its habits: warnings are errors, and the tests run in a
-    # build of their own under the address and undefined-behaviour sanitizers.
+    # CI (CI=true) holds the code to its habits: changed lines keep the layout, warnings are
+    # errors, and the tests run in a build of their own under the address and
+    # undefined-behaviour sanitizers.
     [ "${CI:-}" = true ] && "$here/.ci/check-format"
     if [ "${CI:-}" = true ] || [ -n "${QUELMORA_SANITIZE:-}" ]; then
       build="${QUELMORA_BUILD_DIR:-$here/build-sanitize}"
