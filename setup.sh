@@ -18,13 +18,17 @@ packages=(
   dpkg-dev desktop-file-utils appstream groff-base parallel
   dbus-daemon
   dvdauthor  # spumux: the tests make bitmap (DVD) subtitles with it
+  # The package test runs lintian on the .deb.
+  lintian
 )
+# CI checks the layout of the changed lines (.ci/check-format).
+[ "${CI:-}" = true ] && packages+=(clang-format git)
 
 usage() {
   echo "usage: $0 [run|test|build|package]" >&2
   echo "  run      install what is missing, build, start Quelmora" >&2
-  echo "  test     install what is missing, build, run every test" >&2
-  echo "  build    install what is missing and build" >&2
+  echo "  test     install what is missing, build with the tests and benchmarks, run every test" >&2
+  echo "  build    install what is missing and build the program" >&2
   echo "  package  install what is missing, build, make the Debian package in the build folder" >&2
   exit 2
 }
@@ -45,11 +49,13 @@ install_missing() {
 }
 
 # build_all [cmake options...]: configures $build with the options given and builds it.
+# Without -DQUELMORA_BUILD_TESTS=ON only the program and what it installs are built.
 build_all() {
   # ccache, where the machine has it, makes rebuilds of a second checkout cheap.
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMORA_BUILD_TESTS=OFF \
+    "${launcher[@]}" "$@"
   cmake --build "$build" -j"$(nproc)"
 }
 
@@ -66,13 +72,15 @@ case "$mode" in
     ;;
   test)
     install_missing
-    # CI (CI=true) holds the code to its habits: warnings are errors, and the tests run in a
-    # build of their own under the address and undefined-behaviour sanitizers.
+    # CI (CI=true) holds the code to its habits: changed lines keep the layout, warnings are
+    # errors, and the tests run in a build of their own under the address and
+    # undefined-behaviour sanitizers.
+    [ "${CI:-}" = true ] && "$here/.ci/check-format"
     if [ "${CI:-}" = true ] || [ -n "${QUELMORA_SANITIZE:-}" ]; then
       build="${QUELMORA_BUILD_DIR:-$here/build-sanitize}"
-      build_all -DQUELMORA_WERROR=ON -DQUELMORA_SANITIZE=ON
+      build_all -DQUELMORA_BUILD_TESTS=ON -DQUELMORA_WERROR=ON -DQUELMORA_SANITIZE=ON
     else
-      build_all
+      build_all -DQUELMORA_BUILD_TESTS=ON
     fi
     cd "$build"
     ctest --output-on-failure

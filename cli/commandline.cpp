@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -63,10 +64,16 @@ int fatal(const QString& message)
     return ExitUsage;
 }
 
-ConvertRequest failed(const QString& error)
+ConvertRequest answered(CommandAction action)
 {
     ConvertRequest request;
-    request.action = CommandAction::UsageError;
+    request.action = action;
+    return request;
+}
+
+ConvertRequest failed(const QString& error)
+{
+    ConvertRequest request = answered(CommandAction::UsageError);
     request.error = error;
     return request;
 }
@@ -170,6 +177,82 @@ int runConvert(const ConvertRequest& request)
     return status;
 }
 
+// The options of every call. A value option reads "--name value" and "--name=value".
+struct CommandOptions {
+    QCommandLineOption preset{QStringLiteral("preset"), {}, QStringLiteral("N")};
+    QCommandLineOption output{QStringLiteral("output"), {}, QStringLiteral("DIR")};
+    QCommandLineOption json{QStringLiteral("json")};
+    QCommandLineOption powerOff{QStringLiteral("power-off")};
+    QCommandLineOption sound{QStringLiteral("sound")};
+    QCommandLineOption alwaysEncode{QStringLiteral("always-encode")};
+    QCommandLineOption listPresets{QStringLiteral("list-presets")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
+
+    QList<QCommandLineOption> all() const
+    {
+        return {preset, output, json, powerOff, sound, alwaysEncode, listPresets, help, version};
+    }
+
+    // What an option that answers alone asks for.
+    std::optional<CommandAction> actionOf(const QString& name) const
+    {
+        if (help.names().contains(name))
+            return CommandAction::Help;
+        if (version.names().contains(name))
+            return CommandAction::Version;
+        if (listPresets.names().contains(name))
+            return CommandAction::ListPresets;
+        return std::nullopt;
+    }
+};
+
+// An option's name as the parser reads an argument: without its dashes and its "=value".
+QString optionNameOf(const QString& argument)
+{
+    if (!argument.startsWith(u'-'))
+        return QString();
+    const QString name = argument.startsWith(u"--") ? argument.mid(2) : argument.mid(1);
+    return name.section(u'=', 0, 0);
+}
+
+// How the user wrote option `name`: "--name" unless only "-name" was given.
+QString writtenOption(const QStringList& arguments, const QString& name)
+{
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(u'-') && !argument.startsWith(u"--")
+            && optionNameOf(argument) == name)
+            return u'-' + name;
+    }
+    return QStringLiteral("--") + name;
+}
+
+// What is wrong when the parser refuses the arguments, in the words of our other usage
+// errors. The parser refuses an unknown option, a value option at the very end (it takes
+// whatever follows it as its value) and "=value" after an option that takes none.
+QString parseProblem(const QCommandLineParser& parser, const CommandOptions& options,
+                     const QStringList& arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("unknown option '%1'").arg(writtenOption(arguments, unknown.first()));
+    const QString last = optionNameOf(arguments.last());
+    if (options.preset.names().contains(last))
+        return QStringLiteral("--preset needs a number from 0 to 5");
+    if (options.output.names().contains(last))
+        return QStringLiteral("--output needs a folder");
+    for (const QString& argument : arguments) {
+        const QString name = optionNameOf(argument);
+        for (const QCommandLineOption& option : options.all()) {
+            if (argument.contains(u'=') && option.valueName().isEmpty()
+                && option.names().contains(name))
+                return QStringLiteral("option '%1' takes no value")
+                    .arg(argument.section(u'=', 0, 0));
+        }
+    }
+    return parser.errorText();
+}
+
 } // namespace
 
 bool IsCommandLineCall(int argc, char** argv)
@@ -216,94 +299,51 @@ QString CommandLineHelp()
 
 ConvertRequest ParseCommandLine(const QStringList& arguments)
 {
-    if (arguments.isEmpty())
-        return failed(QStringLiteral("nothing to do"));
-    ConvertRequest request;
-    qsizetype i = 0;
-    const QString& first = arguments.first();
-    if (first == u"--help" || first == u"-h" || first == u"help") {
-        request.action = CommandAction::Help;
-        return request;
-    }
-    if (first == u"--version" || first == u"-v") {
-        request.action = CommandAction::Version;
-        return request;
-    }
-    if (first == u"--list-presets") {
-        request.action = CommandAction::ListPresets;
-        return request;
-    }
-    if (first != u"convert") {
-        if (first.startsWith(u'-'))
-            return failed(QStringLiteral("unknown option '%1'").arg(first));
-        return failed(QStringLiteral("unknown command '%1'").arg(first));
-    }
-    request.action = CommandAction::Convert;
-    ++i;
+    const CommandOptions options;
+    QCommandLineParser parser;
+    // "-name" reads as "--name"; "-h" and "-v" are the options' short names.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(options.all());
+    // parse() skips the first entry, the program's name.
+    if (!parser.parse(QStringList(QStringLiteral("quelmora")) + arguments))
+        return failed(parseProblem(parser, options, arguments));
 
-    bool optionsEnded = false;
-    for (; i < arguments.size(); ++i) {
-        const QString& arg = arguments.at(i);
-        if (optionsEnded || !arg.startsWith(u'-') || arg == u"-") {
-            request.paths << arg;
-            continue;
-        }
-        if (arg == u"--") {
-            optionsEnded = true;
-            continue;
-        }
-        // "--name=value" and "--name value" alike.
-        QString name = arg;
-        std::optional<QString> value;
-        const qsizetype equals = arg.indexOf(u'=');
-        if (arg.startsWith(u"--") && equals > 0) {
-            name = arg.left(equals);
-            value = arg.mid(equals + 1);
-        }
-        const auto takeValue = [&]() -> std::optional<QString> {
-            if (value)
-                return value;
-            if (i + 1 >= arguments.size())
-                return std::nullopt;
-            return arguments.at(++i);
-        };
-        if (name == u"--preset") {
-            const std::optional<QString> text = takeValue();
-            if (!text)
-                return failed(QStringLiteral("--preset needs a number from 0 to 5"));
-            bool ok = false;
-            const int preset = text->toInt(&ok);
-            if (!ok || preset < 0 || preset >= PresetCount)
-                return failed(QStringLiteral("unknown preset '%1': choose 0 to 5 (quelmora --list-presets)").arg(*text));
-            request.preset = preset;
-        } else if (name == u"--output") {
-            const std::optional<QString> text = takeValue();
-            if (!text || text->isEmpty())
-                return failed(QStringLiteral("--output needs a folder"));
-            request.output = *text;
-        } else if (value) {
-            return failed(QStringLiteral("option '%1' takes no value").arg(name));
-        } else if (name == u"--json") {
-            request.json = true;
-        } else if (name == u"--power-off") {
-            request.powerOff = true;
-        } else if (name == u"--sound") {
-            request.sound = true;
-        } else if (name == u"--always-encode") {
-            request.alwaysEncode = true;
-        } else if (name == u"--list-presets") {
-            request.action = CommandAction::ListPresets;
-            return request;
-        } else if (name == u"--help" || name == u"-h") {
-            request.action = CommandAction::Help;
-            return request;
-        } else if (name == u"--version" || name == u"-v") {
-            request.action = CommandAction::Version;
-            return request;
-        } else {
-            return failed(QStringLiteral("unknown option '%1'").arg(arg));
-        }
+    // --help, --version or --list-presets answers alone, the first one given.
+    for (const QString& name : parser.optionNames()) {
+        if (const std::optional<CommandAction> action = options.actionOf(name))
+            return answered(*action);
     }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return failed(arguments.isEmpty()
+                          ? QStringLiteral("nothing to do")
+                          : QStringLiteral("no command: quelmora convert [OPTION]... PATH..."));
+    const QString& command = positional.first();
+    if (command == u"help")
+        return answered(CommandAction::Help);
+    if (command != u"convert")
+        return failed(QStringLiteral("unknown command '%1'").arg(command));
+
+    ConvertRequest request = answered(CommandAction::Convert);
+    // Each value given is checked; the last one counts.
+    for (const QString& text : parser.values(options.preset)) {
+        bool ok = false;
+        request.preset = text.toInt(&ok);
+        if (!ok || request.preset < 0 || request.preset >= PresetCount)
+            return failed(
+                QStringLiteral("unknown preset '%1': choose 0 to 5 (quelmora --list-presets)")
+                    .arg(text));
+    }
+    for (const QString& folder : parser.values(options.output)) {
+        if (folder.isEmpty())
+            return failed(QStringLiteral("--output needs a folder"));
+        request.output = folder;
+    }
+    request.json = parser.isSet(options.json);
+    request.powerOff = parser.isSet(options.powerOff);
+    request.sound = parser.isSet(options.sound);
+    request.alwaysEncode = parser.isSet(options.alwaysEncode);
+    request.paths = positional.mid(1);
     if (request.paths.isEmpty())
         return failed(QStringLiteral("convert needs at least one file or folder"));
     return request;

@@ -50,7 +50,26 @@ TEST(ParseCommandLineTest, ActionsAndUsageErrors)
         {{"convert", "a", "--output"}, CommandAction::UsageError, "--output needs a folder"},
         {{"convert", "--output=", "a"}, CommandAction::UsageError, "--output needs a folder"},
         {{"convert", "--json=1", "a"}, CommandAction::UsageError, "takes no value"},
-        {{"convert", "--frobnicate", "a"}, CommandAction::UsageError, "unknown option '--frobnicate'"},
+        {{"convert", "--frobnicate", "a"},
+         CommandAction::UsageError,
+         "unknown option '--frobnicate'"},
+        {{"convert", "--frobnicate=3", "a"},
+         CommandAction::UsageError,
+         "unknown option '--frobnicate'"},
+        {{"convert", "-x", "a"}, CommandAction::UsageError, "unknown option '-x'"},
+        {{"convert", "-sound=on", "a"},
+         CommandAction::UsageError,
+         "option '-sound' takes no value"},
+        {{"convert", "--preset=9", "--preset", "2", "a"},
+         CommandAction::UsageError,
+         "unknown preset '9'"},
+        {{"convert", "--output=", "--output", "out", "a"},
+         CommandAction::UsageError,
+         "--output needs a folder"},
+        {{}, CommandAction::UsageError, "nothing to do"},
+        {{"--json"}, CommandAction::UsageError, "no command"},
+        {{"help"}, CommandAction::Help, {}},
+        {{"--version", "--help"}, CommandAction::Version, {}},
     };
     for (const ParseCase& c : cases) {
         const ConvertRequest request = ParseCommandLine(c.arguments);
@@ -73,6 +92,13 @@ TEST(ParseCommandLineTest, OptionsAnywhereAndPathsAfterDoubleDash)
     EXPECT_TRUE(request.sound);
     EXPECT_FALSE(request.powerOff) << "after --, --power-off is a file name";
     EXPECT_EQ(request.paths, QStringList({"a.mkv", "--power-off", "-"}));
+
+    const ConvertRequest before =
+        ParseCommandLine({"--output=out", "-preset", "2", "convert", "--", "-x"});
+    ASSERT_EQ(before.action, CommandAction::Convert) << qPrintable(before.error);
+    EXPECT_EQ(before.preset, 2);
+    EXPECT_EQ(before.output, QStringLiteral("out"));
+    EXPECT_EQ(before.paths, QStringList({"-x"}));
 
     const ConvertRequest plain = ParseCommandLine({"convert", "x"});
     EXPECT_EQ(plain.preset, 0);

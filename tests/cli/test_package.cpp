@@ -1,9 +1,11 @@
 // The Debian package and the desktop integration files: the .desktop file, the AppStream
 // metainfo and the manual page pass their validators; the package built by CPack carries
-// the right control fields and files, and the program unpacked from it runs and converts.
+// the right control fields and files, lintian finds no error in it, and the program unpacked
+// from it runs and converts.
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -92,17 +94,28 @@ TEST(PackageTest, BuildUnpackRunAndConvert)
                              "libqt6dbus6", "libqt6svg6", "libc6", "libstdc++6", "libavformat59"})
         EXPECT_TRUE(dependsOn(QLatin1String(name))) << name << " not in: " << qPrintable(depends.join(u','));
 
+    // Debian's own checks find no error: copyright, changelog, permissions, stripped programs.
+    EXPECT_EQ(Tool(QStringLiteral("lintian"),
+                   {QStringLiteral("--fail-on"), QStringLiteral("error"), package}, &output),
+              0)
+        << qPrintable(output);
+    EXPECT_FALSE(output.contains(
+        QRegularExpression(QStringLiteral("^E: "), QRegularExpression::MultilineOption)))
+        << qPrintable(output);
+
     // Unpacked into a root of its own: the program runs from there and finds its encoder.
     const QString root = work + QStringLiteral("/root");
     ASSERT_EQ(Tool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), package, root}, &output), 0)
         << qPrintable(output);
-    for (const char* file : {"usr/bin/quelmora", "usr/lib/quelmora/quelmora", "usr/lib/quelmora/ffmpeg/ffmpeg",
-                             "usr/lib/quelmora/quelmora-probe",
-                             "usr/lib/quelmora/sound/music-box-big-daddy.wav",
-                             "usr/share/applications/org.example.quelmora.Quelmora.desktop",
-                             "usr/share/icons/hicolor/scalable/apps/quelmora.svg",
-                             "usr/share/metainfo/org.example.quelmora.Quelmora.metainfo.xml",
-                             "usr/share/man/man1/quelmora.1.gz"})
+    for (const char* file :
+         {"usr/bin/quelmora", "usr/lib/quelmora/quelmora", "usr/lib/quelmora/ffmpeg/ffmpeg",
+           "usr/lib/quelmora/quelmora-probe",
+          "usr/lib/quelmora/sound/music-box-big-daddy.wav",
+          "usr/share/applications/org.example.quelmora.Quelmora.desktop",
+          "usr/share/icons/hicolor/scalable/apps/quelmora.svg",
+          "usr/share/metainfo/org.example.quelmora.Quelmora.metainfo.xml",
+          "usr/share/man/man1/quelmora.1.gz", "usr/share/doc/quelmora/copyright",
+          "usr/share/doc/quelmora/changelog.gz"})
         EXPECT_TRUE(QFileInfo::exists(root + QLatin1Char('/') + QLatin1String(file))) << file;
     EXPECT_EQ(QFileInfo(root + QStringLiteral("/usr/bin/quelmora")).symLinkTarget(),
               root + QStringLiteral("/usr/lib/quelmora/quelmora"));

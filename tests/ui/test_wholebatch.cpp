@@ -451,8 +451,7 @@ TEST_F(WholeBatchTest, EndToEndRealBatchShowsItselfAndCleansUp)
     EXPECT_FALSE(UiTest::Captions(*form).contains(extra));
     EXPECT_EQ(form->windowTitle(), IdleTitle);
 
-    if (!window->started)
-        GTEST_SKIP() << "needs the batch's progress events";
+    ASSERT_TRUE(window->started) << "the batch tells the window it starts, through the view's hook";
 
     const QRegularExpression withPercent(QStringLiteral("^\\d+ % \u00b7 ") + QRegularExpression::escape(IdleTitle) + QLatin1Char('$'));
     ASSERT_FALSE(titles.isEmpty());
@@ -493,10 +492,7 @@ TEST_F(WholeBatchTest, EndToEndCancelledCountdownKeepsTheMachineOn)
                                                           60000);
     form->btnConvert->click();
     SetAppFolder(QString());
-    if (!window->asked) {
-        // The batch powers off without asking the window yet.
-        GTEST_SKIP() << "needs the batch's progress events";
-    }
+    EXPECT_TRUE(window->asked) << "the batch asks the window before it powers off";
     EXPECT_TRUE(*answered);
     EXPECT_TRUE(recorders->powerOffs.isEmpty());
 }
