@@ -28,11 +28,11 @@
 #include "outputmark.h"
 #include "paths.h"
 #include "presets.h"
+#include "probeservice.h"
 #include "rowoutcome.h"
 #include "runstate.h"
 #include "shutdown.h"
 #include "sound.h"
-#include "probeservice.h"
 #include "sourcelooks.h"
 #include "streamplan.h"
 
@@ -209,7 +209,7 @@ struct RowStart {
     bool copyAllowed = true;  // the view's setting: streams that already play are copied
     StreamPlan plan;
     FailureCause failureBeforeRun;  // found while making ready; the encoder is never started then
-    QString holds;  // what the read-back found the output to hold
+    QString holds;                  // what the read-back found the output to hold
     std::unique_ptr<TemporaryOutput> output;
     RowLog log;
     // Declared last, so a row dropped before its end ends its encoder before its log and its
@@ -321,8 +321,7 @@ OutputCheck readBack(RowStart& start, const RowFacts& facts)
 
 // Decide and publish: the row's end, its output renamed onto the final name when it
 // converted; the temporary file goes in every case.
-RowEnd decideAndPublish(Batch& batch, RowStart& start, RowFacts& facts,
-                        const OutputName& finalName)
+RowEnd decideAndPublish(Batch& batch, RowStart& start, RowFacts& facts, const OutputName& finalName)
 {
     // A close counts as Stop here: a read-back it cut short proves nothing about the file.
     facts.stopRequested = stopOrClose();

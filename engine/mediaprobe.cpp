@@ -160,7 +160,7 @@ bool isRegularFile(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-} // namespace
+}  // namespace
 
 bool MediaStream::isBitmapSubtitle() const
 {

@@ -78,7 +78,8 @@ QStringList VideoEncoderOptions(const VideoTarget& target)
     // One pass, its average a per cent under the ceiling: x264 lands within about that of its
     // target on clips of several seconds, either side. The peaks stay within what the level
     // allows, as a player of that level expects.
-    const qint64 average = std::min(target.bitRateCeiling, LevelMaxBitRate(target.level)) * 99 / 100;
+    const qint64 average =
+        std::min(target.bitRateCeiling, LevelMaxBitRate(target.level)) * 99 / 100;
     QStringList options;
     options << QStringLiteral("-preset") << QStringLiteral("faster");
     options << QStringLiteral("-x264-params") << x264.join(QLatin1Char(':'));

@@ -31,8 +31,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStorageInfo>
-#include <QToolTip>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "appsettings.h"

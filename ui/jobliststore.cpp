@@ -152,11 +152,13 @@ JobListStore::Loaded JobListStore::load()
     loaded.rows.clear();
     const QString aside = setAside();
     // Only the file's name: it is shown in the progress line, which must hold no path.
-    loaded.problem = aside.isEmpty()
-        ? QStringLiteral("The list saved by the last session could not be used (%1).").arg(problem)
-        : QStringLiteral("The list saved by the last session could not be used (%1); it was "
-                         "kept beside it as %2.")
-              .arg(problem, QFileInfo(aside).fileName());
+    loaded.problem =
+        aside.isEmpty()
+            ? QStringLiteral("The list saved by the last session could not be used (%1).")
+                  .arg(problem)
+            : QStringLiteral("The list saved by the last session could not be used (%1); it was "
+                             "kept beside it as %2.")
+                  .arg(problem, QFileInfo(aside).fileName());
     return loaded;
 }
 

@@ -90,8 +90,9 @@ TEST(PackageTest, BuildUnpackRunAndConvert)
             return d == name || d.startsWith(name + QStringLiteral(" ("));
         });
     };
-    for (const char* name : {"ffmpeg", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6",
-                             "libqt6dbus6", "libqt6svg6", "libc6", "libstdc++6", "libavformat59"})
+    for (const char* name :
+         {"ffmpeg", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6",
+          "libqt6dbus6", "libqt6svg6", "libc6", "libstdc++6", "libavformat59"})
         EXPECT_TRUE(dependsOn(QLatin1String(name))) << name << " not in: " << qPrintable(depends.join(u','));
 
     // Debian's own checks find no error: copyright, changelog, permissions, stripped programs.
@@ -109,8 +110,7 @@ TEST(PackageTest, BuildUnpackRunAndConvert)
         << qPrintable(output);
     for (const char* file :
          {"usr/bin/quelmora", "usr/lib/quelmora/quelmora", "usr/lib/quelmora/ffmpeg/ffmpeg",
-           "usr/lib/quelmora/quelmora-probe",
-          "usr/lib/quelmora/sound/music-box-big-daddy.wav",
+          "usr/lib/quelmora/quelmora-probe", "usr/lib/quelmora/sound/music-box-big-daddy.wav",
           "usr/share/applications/org.example.quelmora.Quelmora.desktop",
           "usr/share/icons/hicolor/scalable/apps/quelmora.svg",
           "usr/share/metainfo/org.example.quelmora.Quelmora.metainfo.xml",

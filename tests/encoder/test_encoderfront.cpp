@@ -207,9 +207,18 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
     const QStringList options = optionsLine.split(QLatin1Char(' '));
     const int rate = int(preset.frameRate.toDouble());
     const QStringList expected = {
-        "me=hex", "subme=5", "ref=3", "bframes=3", "b_pyramid=2", "weightp=1", "trellis=1",
-        "psy=1", QStringLiteral("keyint=%1").arg(rate * 10), QStringLiteral("keyint_min=%1").arg(rate),
-        "analyse=0x1:0x111", "rc=abr",
+        "me=hex",
+        "subme=5",
+        "ref=3",
+        "bframes=3",
+        "b_pyramid=2",
+        "weightp=1",
+        "trellis=1",
+        "psy=1",
+        QStringLiteral("keyint=%1").arg(rate * 10),
+        QStringLiteral("keyint_min=%1").arg(rate),
+        "analyse=0x1:0x111",
+        "rc=abr",
         QStringLiteral("bitrate=%1").arg(preset.videoBitRate.toInt() * 99 / 100 / 1000)};
     for (const QString& setting : expected)
         EXPECT_TRUE(options.contains(setting)) << setting.toStdString() << " missing in "

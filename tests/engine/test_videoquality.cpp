@@ -107,7 +107,8 @@ TEST(VideoEncoderOptions, StayWithinTheLevelAndTheCeilingForEveryFrame)
         ASSERT_FALSE(pyramid.isEmpty()) << x264.toStdString();
         EXPECT_LE(bframes, 16);
         const int kept = framesKept(references, bframes, pyramid != QLatin1String("none"));
-        EXPECT_TRUE(kept * macroblocksOf(c.target.width, c.target.height) <= limits.maxDpbMacroblocks
+        EXPECT_TRUE(kept * macroblocksOf(c.target.width, c.target.height)
+                        <= limits.maxDpbMacroblocks
                     || (references == 1 && bframes == 0))
             << x264.toStdString();
 

@@ -331,8 +331,10 @@ protected:
             writeFile(output, QByteArray(6000, 'x'));
             form->rowEnded(row, RowEnd{RowEndKind::Converted, {}, RowStatus::Converted, output});
         }
-        form->rowEnded(1, RowEnd{RowEndKind::Failed, {RowFailure::CannotConvert},
-                                 QStringLiteral("Error: Cannot convert this file"), QString()});
+        form->rowEnded(1, RowEnd{RowEndKind::Failed,
+                                 {RowFailure::CannotConvert},
+                                 QStringLiteral("Error: Cannot convert this file"),
+                                 QString()});
         form->rowEnded(2, RowEnd{RowEndKind::Stopped, {}, RowStatus::Stopped, QString()});
         form->show();
         QApplication::setActiveWindow(form.get());

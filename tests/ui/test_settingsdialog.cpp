@@ -69,7 +69,11 @@ TEST_F(SettingsDialogTest, ControlsAndLook)
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
 
-    const struct { const char* name; const char* className; QRect geometry; QString caption;
+    const struct {
+        const char* name;
+        const char* className;
+        QRect geometry;
+        QString caption;
     } facts[] = {
         {"Bevel2", "QFrame", {0, 0, 524, 2}, ""},
         {"CheckBox2",
