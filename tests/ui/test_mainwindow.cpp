@@ -119,7 +119,10 @@ TEST_F(MainWindowTest, ControlsStandWhereTheWindowWasDrawn)
         }
     }
 
-    const struct { const char* name; QPoint corner; QString caption;
+    const struct {
+        const char* name;
+        QPoint corner;
+        QString caption;
     } labels[] = {
         {"Label4", {84, 54}, "Convert video files to iPad compatible format"},
         {"Label1", {568, 27}, QStringLiteral(QUELMORA_WEBSITE_TEXT)},
