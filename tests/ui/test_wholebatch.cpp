@@ -271,10 +271,11 @@ TEST_F(WholeBatchTest, BatchShowsInBarTitleAndIconAndEndsWithANotification)
 
     form->rowStarted(2, 3, 40);
     form->setProgressMaximum(120);
-    form->setProgressPosition(30);  // the current file's own seconds stay the bar's value
+    form->setProgressPosition(30);  // the current file's seconds go to its row, not to the bar
     form->batchProgressChanged({2, 3, 40, 0.425, 300});
     EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("File 3 of 40 \u00b7 42 % \u00b7 5 min left"));
-    EXPECT_EQ(form->ProgressBar1->value(), 30);
+    // The bar's fill shows the whole batch, as its text does.
+    EXPECT_NEAR(double(form->ProgressBar1->value()) / form->ProgressBar1->maximum(), 0.425, 0.001);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("42 % \u00b7 ") + IdleTitle);
 
     // A batch started inside this one (after Stop) ends first: the display stays.
@@ -287,7 +288,10 @@ TEST_F(WholeBatchTest, BatchShowsInBarTitleAndIconAndEndsWithANotification)
     form->batchProgressChanged({3, 4, 40, 0.5, 240});
     form->batchEnded({3, 1, 36, folder});
     EXPECT_EQ(form->windowTitle(), IdleTitle);
-    EXPECT_FALSE(form->ProgressBar1->isTextVisible());
+    // The bar keeps the summary until the list changes, with or without a notification.
+    EXPECT_TRUE(form->ProgressBar1->isTextVisible());
+    EXPECT_TRUE(form->ProgressBar1->text().contains(QStringLiteral("3 converted")))
+        << qPrintable(form->ProgressBar1->text());
     EXPECT_FALSE(logind.held()) << "the machine may sleep again";
     EXPECT_EQ(form->ProgressBar1->geometry(), barGeometry);
 
@@ -459,7 +463,8 @@ TEST_F(WholeBatchTest, EndToEndRealBatchShowsItselfAndCleansUp)
         EXPECT_TRUE(withPercent.match(title).hasMatch()) << qPrintable(title);
     EXPECT_TRUE(heldDuring);
     EXPECT_FALSE(logind.held());
-    EXPECT_FALSE(form->ProgressBar1->isTextVisible());
+    EXPECT_TRUE(form->ProgressBar1->text().contains(QStringLiteral("1 converted")))
+        << qPrintable(form->ProgressBar1->text());
     ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 1; }));
     EXPECT_EQ(desktop.service->callsOf(QStringLiteral("Notify")).first().arguments.value(4).toString(),
               QStringLiteral("1 converted, 0 failed, 0 stopped"));

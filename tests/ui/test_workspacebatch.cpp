@@ -129,6 +129,8 @@ protected:
         form->show();
         return form;
     }
+    // The batches' clips are AVI (MPEG-4 video): encoded, never copied, so a batch has a
+    // middle to watch.
     QString clip(const QString& name, double seconds = 1.0,
                  const QString& size = QStringLiteral("160x120"))
     {
@@ -176,9 +178,9 @@ TEST_F(WorkspaceBatchTest, KilledInTheMiddleOfABatchTheListComesBackAndTheRestCo
 {
     const QString stateHome = TestSupport::NewFolder(QStringLiteral("state"));
     const QString state = stateHome + QStringLiteral("/quelmora");
-    const QStringList files{clip(QStringLiteral("first.mp4")),
-                            clip(QStringLiteral("long.mp4"), 8.0, QStringLiteral("320x240")),
-                            clip(QStringLiteral("last.mp4"))};
+    const QStringList files{clip(QStringLiteral("first.avi")),
+                            clip(QStringLiteral("long.avi"), 8.0, QStringLiteral("320x240")),
+                            clip(QStringLiteral("last.avi"))};
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -240,9 +242,9 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
 {
     DesktopOnPrivateBus desktop(false);  // no notification service: the summary stays in the window
     ASSERT_TRUE(desktop.ready());
-    const QString a = clip(QStringLiteral("a.mp4"));
-    const QString b = sources + QStringLiteral("/b.mp4");  // not there yet: it fails
-    const QString c = clip(QStringLiteral("c.mp4"));
+    const QString a = clip(QStringLiteral("a.avi"));
+    const QString b = sources + QStringLiteral("/b.avi");  // not there yet: it fails
+    const QString c = clip(QStringLiteral("c.avi"));
     auto form = window<WatchedForm>();
     // Typed, not picked: the batch takes it and it is remembered.
     const QString typed = TestSupport::NewFolder(QStringLiteral("typed"));
@@ -265,7 +267,7 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
     const QDateTime cPublished = modified(outputOf(c));
 
     // Convert again on a converted and a failed row: only the failed one converts.
-    clip(QStringLiteral("b.mp4"));
+    clip(QStringLiteral("b.avi"));
     form->Lv->topLevelItem(0)->setSelected(true);
     form->Lv->topLevelItem(1)->setSelected(true);
     ASSERT_TRUE(form->makeRowMenu() && form->actConvertAgain->isEnabled());
@@ -290,15 +292,15 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
     EXPECT_TRUE(hiddenFiles(output).isEmpty());
 
     // A change of the list ends the summary.
-    form->addFiles({clip(QStringLiteral("d.mp4"))});
+    form->addFiles({clip(QStringLiteral("d.avi"))});
     EXPECT_NE(form->progressLine(), QStringLiteral("3 converted"));
     EXPECT_EQ(form->btnConvert->text(), QStringLiteral("&Convert"));
 }
 
 TEST_F(WorkspaceBatchTest, TheBarShowsTheWholeBatchAndTheRowItsOwnFile)
 {
-    const QStringList files{clip(QStringLiteral("one.mp4"), 2.0),
-                            clip(QStringLiteral("two.mp4"), 3.0)};
+    const QStringList files{clip(QStringLiteral("one.avi"), 2.0),
+                            clip(QStringLiteral("two.avi"), 3.0)};
     auto form = window<WatchedForm>();
     form->addFiles(files);
     form->btnConvert->click();
