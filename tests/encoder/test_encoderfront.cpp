@@ -205,7 +205,9 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
     ASSERT_GE(optionsAt, 0) << run.log.toStdString();
     const QString optionsLine = run.log.mid(optionsAt).section(QLatin1Char('\n'), 0, 0);
     const QStringList options = optionsLine.split(QLatin1Char(' '));
-    const int rate = int(preset.frameRate.toDouble());
+    // Not looked at, the source's rate is only known to be kept up to 30 frames a second:
+    // keyframes come at most ten seconds of that apart, at least one second.
+    const int rate = 30;
     const QStringList expected = {
         "me=hex",
         "subme=5",

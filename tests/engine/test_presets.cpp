@@ -124,7 +124,8 @@ TEST(Presets, OutputPathIsConvertedDashTheNameWithoutExtensionInTheOutputFolder)
     EXPECT_EQ(output, QStringLiteral("/data/Out/Converted-holiday.mp4"));
     const QString text = BuildEncoderArguments(2, QStringLiteral("/home/user/Videos/holiday.avi"), output);
     EXPECT_TRUE(text.contains(QStringLiteral("scale=w='min(1280,iw)':h='min(720,ih)'")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" -b:v 3000000 ")));
+    // 3 Mbit/s is the ceiling: the average aims a per cent under it.
+    EXPECT_TRUE(text.contains(QStringLiteral(" -b:v 2970000 ")));
     EXPECT_TRUE(text.contains(QStringLiteral(" -b:a 320000 ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("-threads 0 \"/data/Out/Converted-holiday.mp4\"")));
 }

@@ -140,8 +140,10 @@ TEST(VideoEncoderOptions, EveryPresetsStreamFitsTheLevelItDeclares)
     SetAppFolder(TestSupport::BuildBinFolder());
     const QString folder = TestSupport::NewFolder(QStringLiteral("levels"));
     const QString clip = folder + QStringLiteral("/tiny.mkv");
-    // A handful of frames: the preset scales them up to its frame, and the header and the
-    // settings are the same for any length.
+    // A handful of frames: the header and the settings are the same for any length. The
+    // picture is never enlarged, so it keeps its size; without a look at the source the
+    // options are chosen for the preset's whole frame, the largest picture it can make, and
+    // the reference frames are checked against that frame.
     TestSupport::MakeClip(clip,
                           {.seconds = 0.4, .size = QStringLiteral("160x120"), .motion = true});
 
@@ -178,7 +180,7 @@ TEST(VideoEncoderOptions, EveryPresetsStreamFitsTheLevelItDeclares)
         const Limits limits = limitsOf(level);
         EXPECT_EQ(field("profile_idc"), 77) << "Main: 8 bits, 4:2:0";
         EXPECT_EQ(level, macroblocksOf(width, height) > 3600 ? 40 : 31);
-        EXPECT_EQ(field("pic_width_in_mbs_minus1") + 1, (width + 15) / 16);
+        EXPECT_EQ(field("pic_width_in_mbs_minus1") + 1, (160 + 15) / 16);
         EXPECT_LE(field("max_num_ref_frames") * macroblocksOf(width, height),
                   limits.maxDpbMacroblocks);
         EXPECT_LE(field("max_dec_frame_buffering") * macroblocksOf(width, height),
