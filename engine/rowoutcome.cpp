@@ -156,8 +156,13 @@ RowOutcome decide(const RowFacts& facts)
     if (!failure.isNone())
         return failed(withSystemReason(failure, run.log));
 
-    if (facts.check != OutputCheck::Good)
-        return failed({RowFailure::Incomplete});
+    // FFmpeg ends with status 0 when only its trailer or the file's close failed (a disk
+    // that filled at the end): the reason it printed then says more than "incomplete".
+    if (facts.check != OutputCheck::Good) {
+        const int reason = SystemReasonFromLog(run.log);
+        return failed(reason == 0 ? FailureCause{RowFailure::Incomplete}
+                                  : FailureCause{RowFailure::LogSystemReason, reason});
+    }
     if (facts.publishError != 0)
         return failed({RowFailure::PublishFailed, facts.publishError});
     return converted();

@@ -43,8 +43,8 @@ struct RowOutcome {
 //     file".
 //   - Otherwise the run's failure, else a table phrase in the log; a failure with no phrase
 //     of its own shows the system's reason when the log gives one.
-//   - A finished run whose output does not read back as a complete MP4 gives "The converted
-//     file is incomplete".
+//   - A finished run whose output does not read back as a complete MP4 gives the system's
+//     reason the log gives, else "The converted file is incomplete".
 //   - A rename onto the final name that failed gives the system's text for it.
 //   - Only what is left is "Converted", and only then is the output published.
 RowOutcome DecideRowOutcome(const RowFacts& facts);

@@ -54,6 +54,7 @@ public:
     int preset = 3;  // 1024x768, the quickest of the six
     bool shutdownOption = false;
     bool soundOption = false;
+    bool copyStreams = true;  // streams that already play are copied, as the window's default
 
     std::map<int, QStringList>
         statuses;  // every status each row was given (its end's too), in order
@@ -95,6 +96,7 @@ public:
     void setButtonEnabled(BatchButton button, bool enabled) override { buttons[button] = enabled; }
     bool shutdownWhenDone() const override { return shutdownOption; }
     bool soundWhenDone() const override { return soundOption; }
+    bool copyStreamsThatPlay() const override { return copyStreams; }
     void showWarning(const QString& text) override { warnings << text; }
     void setProgressMaximum(int maximum) override
     {

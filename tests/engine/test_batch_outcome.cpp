@@ -66,6 +66,10 @@ TEST(RowOutcome, DecisionTable)
          Converted, true},
         {"finished, read back incomplete", facts({}, finished, 90000, OutputCheck::Incomplete),
          error(QStringLiteral("The converted file is incomplete")), false},
+        // FFmpeg ends with status 0 when only the trailer's write failed.
+        {"finished on a full disk, read back incomplete",
+         facts({}, runEnding(EncoderEnd::Finished, {}, fullDisk), 90000, OutputCheck::Incomplete),
+         error(QStringLiteral("No space left on device")), false},
         {"finished, never read back", facts({}, finished, 90000, OutputCheck::NotChecked),
          error(QStringLiteral("The converted file is incomplete")), false},
         {"finished, nothing written", facts({}, finished, 0, OutputCheck::Incomplete),

@@ -532,7 +532,8 @@ TEST_F(RealBatchTest, ShortTitleCardConverts)
 }
 
 // A source deleted or moved while it converts is no change of the source: the encoder had it
-// open and read it whole, so the row converts.
+// open and read it whole, so the row converts. The clip's video is encoded, not copied, and
+// at a frame size that takes a while, so that the run lasts past its first progress report.
 TEST_F(RealBatchTest, SourceDeletedOrMovedWhileConvertingStillConverts)
 {
     const ProgramFolder program = ProgramFolder::real();
@@ -541,7 +542,13 @@ TEST_F(RealBatchTest, SourceDeletedOrMovedWhileConvertingStillConverts)
         ResetRunState();
         view = RecordingView();
         view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
-        const QString clip = addClip(QStringLiteral("leaving.mkv"), 4.0);
+        view.copyStreams = false;
+        const QString clip = m_files + QStringLiteral("/leaving.mkv");
+        TestSupport::ClipSpec spec;
+        spec.seconds = 4.0;
+        spec.size = QStringLiteral("1024x768");
+        TestSupport::MakeClip(clip, spec);
+        view.rows << clip;
         bool gone = false;
         view.onPosition = [&](int, int position) {
             if (position > 0 && !gone) {
