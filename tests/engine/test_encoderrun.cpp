@@ -16,6 +16,12 @@
 
 using namespace EngineTesting;
 
+// Beside FailureCause's own namespace, where GoogleTest finds it for failure messages.
+void PrintTo(const FailureCause& failure, std::ostream* out)
+{
+    *out << "failure " << int(failure.reason) << " (" << failure.detail << ")";
+}
+
 namespace {
 
 const QString DurationLine =
@@ -36,11 +42,6 @@ FailureCause logPhrase(const QString& phrase)
     const std::optional<int> index = ErrorPhraseInLog(phrase);
     EXPECT_TRUE(index.has_value()) << phrase.toStdString();
     return {RowFailure::LogPhrase, index.value_or(-1)};
-}
-
-void PrintTo(const FailureCause& failure, std::ostream* out)
-{
-    *out << "failure " << int(failure.reason) << " (" << failure.detail << ")";
 }
 
 struct RunCase {
