@@ -129,10 +129,11 @@ protected:
         form->show();
         return form;
     }
-    // The batches' clips are AVI (MPEG-4 video): encoded, never copied, so a batch has a
-    // middle to watch.
+    // The batches' clips are AVI (MPEG-4 video) at the preset's frame: encoded, never copied,
+    // and at the frame's size (a smaller picture keeps its size and takes no time), so a batch
+    // has a middle to watch.
     QString clip(const QString& name, double seconds = 1.0,
-                 const QString& size = QStringLiteral("160x120"))
+                 const QString& size = QStringLiteral("1024x768"))
     {
         const QString path = sources + QLatin1Char('/') + name;
         TestSupport::ClipSpec spec;
@@ -161,6 +162,7 @@ TEST(CrashChild, ConvertsUntilKilled)
     if (files.isEmpty())
         GTEST_SKIP() << "started only by the crash test";
     UiTest::FreshProgramState();
+    qputenv("XDG_STATE_HOME", qgetenv("QUELMORA_TEST_CHILD_STATE"));
     SetAppFolder(TestSupport::BuildBinFolder());
     ProgramWindows windows = CreateProgramWindows();
     windows.Form1->addFiles(files);
@@ -179,12 +181,14 @@ TEST_F(WorkspaceBatchTest, KilledInTheMiddleOfABatchTheListComesBackAndTheRestCo
     const QString stateHome = TestSupport::NewFolder(QStringLiteral("state"));
     const QString state = stateHome + QStringLiteral("/quelmora");
     const QStringList files{clip(QStringLiteral("first.avi")),
-                            clip(QStringLiteral("long.avi"), 8.0, QStringLiteral("320x240")),
+                            clip(QStringLiteral("long.avi"), 8.0),
                             clip(QStringLiteral("last.avi"))};
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
+    // The test main points the child's state folder into its own sandbox; the child takes
+    // this one back before its window opens.
+    environment.insert(QStringLiteral("QUELMORA_TEST_CHILD_STATE"), stateHome);
     environment.insert(QStringLiteral("QUELMORA_TEST_CHILD_FILES"), files.join(QLatin1Char('\n')));
     environment.insert(QStringLiteral("QUELMORA_TEST_CHILD_OUTPUT"), output);
     child.setProcessEnvironment(environment);
@@ -215,7 +219,14 @@ TEST_F(WorkspaceBatchTest, KilledInTheMiddleOfABatchTheListComesBackAndTheRestCo
     const QStringList leftovers = hiddenFiles(output);
     EXPECT_FALSE(leftovers.isEmpty()) << "what the killed program could not clean up";
 
-    // Started again: the rows are back, the converting one ready again.
+    // Started again, with the killed program's state folder (its list, and its record of the
+    // hidden files it was writing): the rows are back, the converting one ready again.
+    const QByteArray ownStateHome = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome));
+    struct RestoreStateHome {
+        QByteArray value;
+        ~RestoreStateHome() { qputenv("XDG_STATE_HOME", value); }
+    } restoreStateHome{ownStateHome};
     TForm1 form;
     ASSERT_TRUE(form.keepListIn(std::make_unique<JobListStore>(state)));
     EXPECT_EQ(UiTest::Captions(form), files);
@@ -267,7 +278,7 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
     const QDateTime cPublished = modified(outputOf(c));
 
     // Convert again on a converted and a failed row: only the failed one converts.
-    clip(QStringLiteral("b.avi"));
+    clip(QStringLiteral("b.avi"), 3.0);
     form->Lv->topLevelItem(0)->setSelected(true);
     form->Lv->topLevelItem(1)->setSelected(true);
     ASSERT_TRUE(form->makeRowMenu() && form->actConvertAgain->isEnabled());
