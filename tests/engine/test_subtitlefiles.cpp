@@ -80,7 +80,7 @@ TEST(SubtitleFiles, BytesAreReadInTheirCharacterSetOrLeftOutWithTheReason)
         {"WebVTT in UTF-16", "vtt", utf16le(), "", "WebVTT must be UTF-8"},
         {"not subtitles", "srt", "just some text\n", "", "holds no SRT subtitles"},
         {"empty", "srt", "", "", "holds no SRT subtitles"},
-        {"a picture", "srt", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR-->", 21), "",
+        {"a picture", "srt", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR-->", 19), "",
          "not a text file"},
         {"ASS", "ass",
          "[Script Info]\n[Events]\nDialogue: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,Hi\n", "", ""},
