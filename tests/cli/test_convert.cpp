@@ -26,6 +26,21 @@
 
 namespace {
 
+// What a `--json` run printed until its first progress event (the encoder at work), its end,
+// or two minutes.
+QByteArray OutputUntilProgress(QProcess& process)
+{
+    QByteArray seen;
+    QElapsedTimer clock;
+    clock.start();
+    while (!seen.contains("\"event\":\"progress\"") && clock.elapsed() < 120000
+           && process.state() == QProcess::Running) {
+        process.waitForReadyRead(1000);
+        seen += process.readAllStandardOutput();
+    }
+    return seen;
+}
+
 QString Program()
 {
     return TestSupport::BuildBinFolder() + QStringLiteral("/quelmora");
@@ -312,14 +327,7 @@ TEST_F(ConvertTest, SignalMidFileStopsLikeStopAndLeavesNothing)
         ASSERT_TRUE(process.waitForStarted());
 
         // Wait for the encoder to be working on the first file: a progress event.
-        QByteArray seen;
-        QElapsedTimer clock;
-        clock.start();
-        while (!seen.contains("\"event\":\"progress\"") && clock.elapsed() < 120000
-               && process.state() == QProcess::Running) {
-            process.waitForReadyRead(1000);
-            seen += process.readAllStandardOutput();
-        }
+        QByteArray seen = OutputUntilProgress(process);
         ASSERT_TRUE(seen.contains("\"event\":\"progress\"")) << seen.constData();
         // The encoder and everything it started, to check on afterwards.
         QList<qint64> encoders = TestSupport::ChildrenOf(process.processId());
@@ -373,14 +381,7 @@ TEST_F(ConvertTest, SignalNeverPowersOff)
                                   QStringLiteral("--power-off"), QStringLiteral("--sound"),
                                   QStringLiteral("--output"), target, longClip});
         ASSERT_TRUE(process.waitForStarted());
-        QByteArray seen;
-        QElapsedTimer clock;
-        clock.start();
-        while (!seen.contains("\"event\":\"progress\"") && clock.elapsed() < 120000
-               && process.state() == QProcess::Running) {
-            process.waitForReadyRead(1000);
-            seen += process.readAllStandardOutput();
-        }
+        QByteArray seen = OutputUntilProgress(process);
         ASSERT_TRUE(seen.contains("\"event\":\"progress\"")) << seen.constData();
 
         ::kill(pid_t(process.processId()), signal);
