@@ -827,7 +827,7 @@ void TForm1::convertRows(const QList<QTreeWidgetItem*>& rows)
     // the title comes back and the machine may sleep again.
     const int depth = m_batchDepth;
     try {
-        ConvertBatch(*this);
+        ConvertBatch(*this, batchTimings);
     } catch (...) {
         endBatchDisplay(depth);
         throw;

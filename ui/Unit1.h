@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "batchview.h"
+#include "encoderrun.h"
 
 class BatchNotifier;
 class ClickableLabel;
@@ -197,6 +198,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
     // The job list takes drops for the window.
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The batch's waits. Tests that watch a batch's progress poll more often than the
+    // program's once a second; the window keeps the defaults.
+    RunTimings batchTimings;
 
 private:
     void buildControls();

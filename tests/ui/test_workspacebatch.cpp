@@ -94,7 +94,10 @@ struct ProgressSample {
     QVariant rowFill;
 };
 
+// The progress is read ten times a second, so that even a clip that encodes in a second is
+// seen in its middle.
 struct WatchedForm : TForm1 {
+    WatchedForm() { batchTimings.pollMs = 100; }
     QList<ProgressSample> samples;
     void batchProgressChanged(const BatchProgress& progress) override
     {
