@@ -2,6 +2,7 @@
 #include "videoquality.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -31,6 +32,21 @@ const LevelLimits& limitsOf(int level)
             found = &limits;
     }
     return *found;
+}
+
+// The threads that decide the frame types ahead of the encoding. x264 gives a faster preset
+// one on a small machine, and that one thread then paces the whole encoder: with two, a
+// batch on two processors converted its heaviest clip in about two thirds of the time, at
+// the same size and picture. Larger machines get what x264 itself would give them (a
+// quarter of its 1.5 encoding threads a processor), and every thread keeps at least 128
+// lines of the picture, so that the decisions stay as good.
+int lookaheadThreads(const VideoTarget& target)
+{
+    const int processors = target.processors > 0
+                               ? target.processors
+                               : std::max(1, int(std::thread::hardware_concurrency()));
+    const int wanted = std::max(std::min(processors, 2), processors * 3 / 2 / 4);
+    return std::clamp(wanted, 1, std::max(1, target.height / 128));
 }
 
 }  // namespace
@@ -73,6 +89,7 @@ QStringList VideoEncoderOptions(const VideoTarget& target)
         QStringLiteral("b-pyramid=%1").arg(pyramid ? "normal" : "none"),
         QStringLiteral("keyint=%1").arg(std::max(1, int(target.frameRate * 10 + 0.5))),
         QStringLiteral("min-keyint=%1").arg(std::max(1, int(target.frameRate + 0.5))),
+        QStringLiteral("lookahead-threads=%1").arg(lookaheadThreads(target)),
     };
 
     // One pass, its average a per cent under the ceiling: x264 lands within about that of its

@@ -14,6 +14,7 @@ struct VideoTarget {
                                  // rate scaled by the picture's area, never above it
     int level = 31;              // the H.264 level the output declares, times ten (31, 40)
     bool highProfile = false;    // High instead of Main
+    int processors = 0;          // the processors the encoder may use; 0: this machine's
 };
 
 // The encoder's options for that picture, in today's FFmpeg option names: x264's preset and

@@ -133,6 +133,27 @@ TEST(VideoEncoderOptions, StayWithinTheLevelAndTheCeilingForEveryFrame)
     }
 }
 
+// The frame-type decisions ahead of the encoder never pace it alone on a machine of two or
+// more processors, and never get so many threads that each sees only a strip of the picture.
+TEST(VideoEncoderOptions, LookaheadThreadsFitTheMachineAndThePicture)
+{
+    struct Case {
+        int processors;
+        int height;
+        int threads;
+    };
+    const Case cases[] = {
+        {1, 1080, 1}, {2, 1080, 2}, {4, 720, 2}, {16, 1080, 6}, {64, 1080, 8}, {2, 200, 1},
+    };
+    for (const Case& c : cases) {
+        VideoTarget target{1920, c.height, 25, 3'500'000, 40, false};
+        target.processors = c.processors;
+        const QString x264 = valueOf(VideoEncoderOptions(target), QStringLiteral("-x264-params"));
+        EXPECT_EQ(x264Setting(x264, QStringLiteral("lookahead-threads")).toInt(), c.threads)
+            << c.processors << " processors, " << c.height << " lines";
+    }
+}
+
 // What x264 wrote for each preset's frame: the stream's header read back with FFmpeg's
 // header tracer, and the settings x264 notes inside the stream.
 TEST(VideoEncoderOptions, EveryPresetsStreamFitsTheLevelItDeclares)
