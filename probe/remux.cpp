@@ -181,7 +181,7 @@ struct CopiedStream {
 
 class Remux {
 public:
-    explicit Remux(const Options& options) : m_options(options) {}
+    explicit Remux(const Options& options) : m_options(options) { }
     Remux(const Remux&) = delete;
     Remux& operator=(const Remux&) = delete;
 
@@ -217,8 +217,11 @@ private:
         AVDictionary* formatOptions = nullptr;
         // Every program of a transport stream, as FFmpeg's program reads it.
         av_dict_set(&formatOptions, "scan_all_pmts", "1", 0);
-        const int opened =
-            avformat_open_input(&m_input, m_options.input.c_str(), nullptr, &formatOptions);
+        // Only the file itself, whatever its name looks like: a name never picks a protocol,
+        // and a playlist or a reference inside it never makes us open another file.
+        av_dict_set(&formatOptions, "protocol_whitelist", "file", 0);
+        const std::string url = "file:" + m_options.input;
+        const int opened = avformat_open_input(&m_input, url.c_str(), nullptr, &formatOptions);
         av_dict_free(&formatOptions);
         if (opened < 0) {
             say("%s: %s\n", m_options.input.c_str(), errorText(opened).c_str());
@@ -291,8 +294,8 @@ private:
 
     bool openOutput()
     {
-        const int made =
-            avformat_alloc_output_context2(&m_output, nullptr, "mp4", m_options.output.c_str());
+        const std::string url = "file:" + m_options.output;
+        const int made = avformat_alloc_output_context2(&m_output, nullptr, "mp4", url.c_str());
         if (made < 0 || !m_output) {
             say("%s: %s\n", m_options.output.c_str(), errorText(made).c_str());
             return false;
@@ -328,7 +331,7 @@ private:
         for (const auto& [key, value] : m_options.tags)
             av_dict_set(&m_output->metadata, key.c_str(), value.c_str(), 0);
 
-        const int opened = avio_open2(&m_output->pb, m_options.output.c_str(), AVIO_FLAG_WRITE,
+        const int opened = avio_open2(&m_output->pb, url.c_str(), AVIO_FLAG_WRITE,
                                       &m_output->interrupt_callback, nullptr);
         if (opened < 0) {
             say("%s: %s\n", m_options.output.c_str(), errorText(opened).c_str());
@@ -374,8 +377,8 @@ private:
     {
         if (m_input->nb_chapters == 0)
             return true;
-        auto** chapters = static_cast<AVChapter**>(
-            av_calloc(m_input->nb_chapters, sizeof(AVChapter*)));
+        auto** chapters =
+            static_cast<AVChapter**>(av_calloc(m_input->nb_chapters, sizeof(AVChapter*)));
         if (!chapters)
             return false;
         m_output->chapters = chapters;
@@ -413,8 +416,8 @@ private:
         if (!stream.sawFirst) {
             stream.dts = 0;
             if (in->avg_frame_rate.num)
-                stream.dts = -int64_t(double(par->video_delay) * AV_TIME_BASE
-                                      / av_q2d(in->avg_frame_rate));
+                stream.dts =
+                    -int64_t(double(par->video_delay) * AV_TIME_BASE / av_q2d(in->avg_frame_rate));
             if (packet->pts != AV_NOPTS_VALUE)
                 stream.dts += av_rescale_q(packet->pts, in->time_base, AV_TIME_BASE_Q);
             stream.sawFirst = true;
@@ -441,8 +444,9 @@ private:
         // Into the muxer's time base; sound timestamps on the sample grid where the input's
         // time base is coarser than a sample.
         const AVRational outBase = stream.out->time_base;
-        int64_t pts = packet->pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
-                                                     : av_rescale_q(packet->pts, in->time_base, outBase);
+        int64_t pts = packet->pts == AV_NOPTS_VALUE
+                          ? AV_NOPTS_VALUE
+                          : av_rescale_q(packet->pts, in->time_base, outBase);
         int64_t dts = 0;
         if (packet->dts == AV_NOPTS_VALUE) {
             dts = av_rescale_q(stream.dts, AV_TIME_BASE_Q, outBase);
@@ -500,10 +504,10 @@ private:
                 say("%s: %s\n", m_options.input.c_str(), errorText(read).c_str());
                 return false;
             }
-            const int at = m_packet->stream_index >= 0
-                                   && unsigned(m_packet->stream_index) < m_streamOf.size()
-                               ? m_streamOf[m_packet->stream_index]
-                               : -1;
+            const int at =
+                m_packet->stream_index >= 0 && unsigned(m_packet->stream_index) < m_streamOf.size()
+                    ? m_streamOf[m_packet->stream_index]
+                    : -1;
             if (at < 0) {
                 av_packet_unref(m_packet);
                 continue;
@@ -536,6 +540,7 @@ private:
             return false;
         }
         avio_flush(m_output->pb);
+        m_bytes = avio_tell(m_output->pb);
         const int pending = m_output->pb->error;
         const int closed = avio_closep(&m_output->pb);
         if (pending < 0 || closed < 0) {
