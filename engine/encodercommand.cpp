@@ -54,15 +54,16 @@ EncoderCommand BuildEncoderCommand(const StreamPlan& plan, const QString& source
                                    const QString& destPath, const QString& outputMark)
 {
     EncoderCommand command;
-    command.workingFolder = EncoderFolder();
     command.logPath = LogFilePath();
     const QString remuxer = PlanCopiesOnly(plan) ? RemuxerPath() : QString();
     if (!remuxer.isEmpty()) {
         command.program = remuxer;
+        command.workingFolder = QFileInfo(remuxer).absolutePath();
         command.arguments = RemuxArguments(plan, sourcePath, destPath, outputMark);
         return command;
     }
     command.program = EncoderPath();
+    command.workingFolder = EncoderFolder();
     command.arguments = QStringList{EncoderContract::EngineArgumentsMark}
                         + PlanArguments(plan, sourcePath, destPath, outputMark).list();
     return command;

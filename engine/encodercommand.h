@@ -14,7 +14,7 @@ class QProcess;
 struct EncoderCommand {
     QString program;         // full path of the encoder, EncoderPath(), or of RemuxerPath()
     QStringList arguments;   // one element per argument, paths whole and unquoted
-    QString workingFolder;   // EncoderFolder()
+    QString workingFolder;   // EncoderFolder(), or the remuxer's
     QString logPath;         // standard output and error go here, LogFilePath()
 };
 
