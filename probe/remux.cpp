@@ -247,6 +247,10 @@ private:
             say("Stream map '0:%d' matches no streams.\n", index);
             return nullptr;
         }
+        if (m_streamOf[index] >= 0) {
+            say("Stream 0:%d is chosen twice.\n", index);
+            return nullptr;
+        }
         return m_input->streams[index];
     }
 

@@ -362,7 +362,9 @@ TEST_F(RemuxBatchTest, FailuresSayWhatFfmpegSays)
           QStringList{"--input", base, "--output", output, "--video", "0", "--default"},
           QStringList{"--input", base, "--output", output, "--video", "0", "--tag", "=v"},
           QStringList{"--input", base, "--output", output, "--video", "0", "--audio"},
-          QStringList{"--input", base, "--output", output, "--video", "1"}}) {
+          QStringList{"--input", base, "--output", output, "--video", "1"},
+          QStringList{"--input", base, "--output", output, "--video", "0", "--audio", "1",
+                      "--audio", "1"}}) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         EXPECT_NE(TestSupport::RunProgram(RemuxerPath(), arguments), 0);
         EXPECT_FALSE(QFileInfo::exists(output));
