@@ -22,26 +22,17 @@
 #include "mediaprobe.h"
 #include "outputmark.h"
 #include "processes.h"
+#include "shapetesting.h"
 #include "streamplan.h"
 #include "text.h"
 
 using namespace EngineTesting;
+using ShapeTesting::RunFfmpeg;
 
 namespace {
 
 // Small enough that every preset copies it: H.264 Main with B-frames, two AAC tracks.
 constexpr int Preset = 3;
-
-void RunFfmpeg(QStringList arguments)
-{
-    arguments = QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                            QStringLiteral("error"), QStringLiteral("-y")}
-                + arguments;
-    QString output;
-    ASSERT_EQ(TestSupport::RunProgram(TestSupport::SystemFfmpeg(), arguments, &output), 0)
-        << arguments.join(QLatin1Char(' ')).toStdString() << "\n"
-        << output.toStdString();
-}
 
 // The sources, made once for the program: `base` first, the others copied from it.
 class Sources {
