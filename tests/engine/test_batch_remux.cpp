@@ -446,7 +446,17 @@ TEST_F(RemuxBatchTest, SignalsEndItPromptly)
         remuxer.start(RemuxerPath(),
                       {"--input", pipe, "--output", folder + "/out.mp4", "--video", "0"});
         ASSERT_TRUE(remuxer.waitForStarted(10000));
-        QThread::msleep(300);
+        // Sent once it handles the signal and waits for the pipe's other end.
+        const QString status = QStringLiteral("/proc/%1/status").arg(remuxer.processId());
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                const QString text = QString::fromLatin1(FileContent(status));
+                const qsizetype caught = text.indexOf(QStringLiteral("SigCgt:"));
+                const quint64 mask = text.mid(caught + 7, 17).trimmed().toULongLong(nullptr, 16);
+                return caught >= 0 && (mask >> (signal - 1) & 1)
+                       && text.contains(QStringLiteral("State:\tS"));
+            },
+            10000));
         ::kill(pid_t(remuxer.processId()), signal);
         ASSERT_TRUE(remuxer.waitForFinished(5000)) << "still running";
         EXPECT_EQ(remuxer.exitStatus(), QProcess::NormalExit);
