@@ -1,18 +1,69 @@
 // The command that runs the encoder for one row, as a program and an argument list.
 #include "encodercommand.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "encoder.h"
 #include "paths.h"
 
+namespace {
+
+constexpr char RemuxerName[] = "quelmora-remux";
+
+QString& remuxerOverride()
+{
+    static QString path;
+    return path;
+}
+
+bool isProgram(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+}  // namespace
+
+QString RemuxerPath()
+{
+    if (!remuxerOverride().isEmpty())
+        return isProgram(remuxerOverride()) ? remuxerOverride() : QString();
+    QStringList candidates = {AppFolder() + QLatin1String(RemuxerName)};
+    if (QCoreApplication::instance())
+        candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                          + QLatin1String(RemuxerName);
+#ifdef QUELMORA_BUILD_REMUXER
+    // Tests and benchmarks run from the build folder, away from the program.
+    candidates << QStringLiteral(QUELMORA_BUILD_REMUXER);
+#endif
+    for (const QString& candidate : candidates) {
+        if (isProgram(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+void SetRemuxerPath(const QString& path)
+{
+    remuxerOverride() = path;
+}
+
 EncoderCommand BuildEncoderCommand(const StreamPlan& plan, const QString& sourcePath,
                                    const QString& destPath, const QString& outputMark)
 {
     EncoderCommand command;
+    command.logPath = LogFilePath();
+    const QString remuxer = PlanCopiesOnly(plan) ? RemuxerPath() : QString();
+    if (!remuxer.isEmpty()) {
+        command.program = remuxer;
+        command.workingFolder = QFileInfo(remuxer).absolutePath();
+        command.arguments = RemuxArguments(plan, sourcePath, destPath, outputMark);
+        return command;
+    }
     command.program = EncoderPath();
     command.workingFolder = EncoderFolder();
-    command.logPath = LogFilePath();
     command.arguments = QStringList{EncoderContract::EngineArgumentsMark}
                         + PlanArguments(plan, sourcePath, destPath, outputMark).list();
     return command;

@@ -12,9 +12,9 @@
 class QProcess;
 
 struct EncoderCommand {
-    QString program;         // full path of the encoder, EncoderPath()
+    QString program;         // full path of the encoder, EncoderPath(), or of RemuxerPath()
     QStringList arguments;   // one element per argument, paths whole and unquoted
-    QString workingFolder;   // EncoderFolder()
+    QString workingFolder;   // EncoderFolder(), or the remuxer's
     QString logPath;         // standard output and error go here, LogFilePath()
 };
 
@@ -22,10 +22,18 @@ struct EncoderCommand {
 // from the null device, standard output and error together into the log (emptied first).
 void PrepareEncoderProcess(QProcess& process, const EncoderCommand& command);
 
-// The command for one row: the plan's arguments (PlanArguments) as a list, one element per
-// argument, after a first argument that tells our encoder front they are the engine's own, in
-// today's FFmpeg options, to be passed on unchanged. `outputMark` is a mark of the source
-// written into the output's tags; none when empty.
+// Our remuxer (quelmora-remux beside the program, else the one in the build folder), or empty
+// when there is none.
+QString RemuxerPath();
+// Makes RemuxerPath() return `path` (tests); an empty path restores the search.
+void SetRemuxerPath(const QString& path);
+
+// The command for one row. A plan that copies every stream (PlanCopiesOnly) runs our remuxer
+// with RemuxArguments when it is there: it makes the same file without FFmpeg's start-up.
+// Otherwise: the plan's arguments (PlanArguments) as a list, one element per argument, after a
+// first argument that tells our encoder front they are the engine's own, in today's FFmpeg
+// options, to be passed on unchanged. `outputMark` is a mark of the source written into the
+// output's tags; none when empty.
 EncoderCommand BuildEncoderCommand(const StreamPlan& plan, const QString& sourcePath,
                                    const QString& destPath, const QString& outputMark = QString());
 

@@ -796,6 +796,46 @@ EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath
     return arguments;
 }
 
+bool PlanCopiesOnly(const StreamPlan& plan)
+{
+    if (!plan.looked || plan.video.action != StreamAction::Copy || !plan.files.isEmpty())
+        return false;
+    for (const PlannedStream& audio : plan.audio) {
+        if (audio.action != StreamAction::Copy)
+            return false;
+    }
+    for (const PlannedStream& subtitle : plan.subtitles) {
+        if (subtitle.action != StreamAction::LeaveOut)
+            return false;
+    }
+    return true;
+}
+
+QStringList RemuxArguments(const StreamPlan& plan, const QString& sourcePath,
+                           const QString& destPath, const QString& outputMark)
+{
+    QStringList arguments = {QStringLiteral("--input"),  sourcePath,
+                             QStringLiteral("--output"), destPath,
+                             QStringLiteral("--video"),  QString::number(plan.video.index)};
+    for (const PlannedStream& audio : plan.audio) {
+        arguments << QStringLiteral("--audio") << QString::number(audio.index)
+                  << QStringLiteral("--language")
+                  << (audio.language.isEmpty() ? QStringLiteral("und") : audio.language);
+        if (!audio.title.isEmpty())
+            arguments << QStringLiteral("--title") << audio.title;
+        if (audio.isDefault)
+            arguments << QStringLiteral("--default");
+    }
+    if (plan.chapters > 0)
+        arguments << QStringLiteral("--chapters");
+    for (auto it = plan.tags.begin(); it != plan.tags.end(); ++it)
+        arguments << QStringLiteral("--tag") << it.key() + QLatin1Char('=') + it.value();
+    if (!outputMark.isEmpty())
+        arguments << QStringLiteral("--metadata-tags") << QStringLiteral("--tag")
+                  << OutputMarkKey + QLatin1Char('=') + outputMark;
+    return arguments;
+}
+
 QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output)
 {
     if (!plan.looked)

@@ -86,6 +86,15 @@ QString ContentsSummary(const MediaInfo& output);
 EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath,
                                const QString& destPath, const QString& outputMark = QString());
 
+// True when the output is the source's own streams, every one copied: the video and each
+// audio stream copied, no subtitle taken. Such a file is made by our remuxer, not by FFmpeg.
+bool PlanCopiesOnly(const StreamPlan& plan);
+
+// The remuxer's arguments for a plan that copies only, writing `destPath`: the same streams,
+// tags, dispositions and chapters as PlanArguments gives FFmpeg. `outputMark` as there.
+QStringList RemuxArguments(const StreamPlan& plan, const QString& sourcePath,
+                           const QString& destPath, const QString& outputMark = QString());
+
 // How a file holding `output` compares with the plan: empty when it holds exactly the planned
 // picture, audio and subtitle tracks and the chapters; else what differs.
 QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output);

@@ -110,7 +110,8 @@ TEST(PackageTest, BuildUnpackRunAndConvert)
         << qPrintable(output);
     for (const char* file :
          {"usr/bin/quelmora", "usr/lib/quelmora/quelmora", "usr/lib/quelmora/ffmpeg/ffmpeg",
-          "usr/lib/quelmora/quelmora-probe", "usr/lib/quelmora/sound/music-box-big-daddy.wav",
+          "usr/lib/quelmora/quelmora-probe", "usr/lib/quelmora/quelmora-remux",
+          "usr/lib/quelmora/sound/music-box-big-daddy.wav",
           "usr/share/applications/org.example.quelmora.Quelmora.desktop",
           "usr/share/icons/hicolor/scalable/apps/quelmora.svg",
           "usr/share/metainfo/org.example.quelmora.Quelmora.metainfo.xml",

@@ -287,7 +287,8 @@ QList<qint64> SandboxEncoders()
 {
     const QByteArray sandbox = QFile::encodeName(SandboxFolder());
     QList<qint64> found;
-    for (const QString& image : {EncoderPath(), SystemFfmpeg()}) {
+    for (const QString& image :
+         {EncoderPath(), SystemFfmpeg(), BuildBinFolder() + QStringLiteral("/quelmora-remux")}) {
         for (qint64 pid : ProcessesWithImage(image)) {
             QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
             if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(sandbox)

@@ -99,8 +99,8 @@ bool DescendsFromUs(qint64 pid);
 // The canonical path of the program `pid` runs; empty when it is gone.
 QString ImageOf(qint64 pid);
 
-// Every encoder front or FFmpeg at work on this test's files (their command lines name the
-// sandbox), whoever their parent is now: an FFmpeg orphaned by its front counts too. Tests
+// Every encoder front, FFmpeg or remuxer at work on this test's files (their command lines name
+// the sandbox), whoever their parent is now: an FFmpeg orphaned by its front counts too. Tests
 // running beside ours, with encoders of their own, never disturb the count.
 QList<qint64> SandboxEncoders();
 // True once FFmpeg itself is at work under our front: it has written the source's duration

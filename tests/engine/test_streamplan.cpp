@@ -482,3 +482,85 @@ TEST(StreamPlan, TheReadBackExpectsExactlyThePlannedTracksAndChapters)
     EXPECT_EQ(CheckOutput(silent, PlanStreams(Preset720, MediaInfo{}, {}, true), 10.0),
               OutputCheck::Good);
 }
+
+// Only a file whose kept streams are all copied goes to the remuxer; its arguments say what
+// FFmpeg's would: the same streams in order, languages, titles, the one default, chapters,
+// the kept tags and the mark.
+TEST(StreamPlan, CopyOnlyPlansAndTheRemuxersArguments)
+{
+    MediaStream english = playableAudio(2);
+    english.language = QStringLiteral("eng");
+    MediaStream french = playableAudio(1);
+    french.language = QStringLiteral("fre");
+    french.title = QStringLiteral("Doublage");
+    french.isDefault = true;
+    MediaInfo film = source({french, playableVideo(), english, subtitle(3, "hdmv_pgs_subtitle")});
+    film.streams[1].index = 0;
+    film.streams[0].index = 1;
+    film.chapters = {{0, 5, "One"}, {5, 10, "Two"}};
+    film.tags = {{"title", "A = B"}, {"encoder", "x"}};
+    const StreamPlan plan = PlanStreams(Preset720, film, {}, true);
+    ASSERT_TRUE(PlanCopiesOnly(plan)) << plan.summary().toStdString();
+    EXPECT_EQ(RemuxArguments(plan, "/v/-y a.mkv", "/o/.quelmora-1.mp4", "m1"),
+              QStringList({"--input",
+                           "/v/-y a.mkv",
+                           "--output",
+                           "/o/.quelmora-1.mp4",
+                           "--video",
+                           "0",
+                           "--audio",
+                           "1",
+                           "--language",
+                           "fre",
+                           "--title",
+                           "Doublage",
+                           "--default",
+                           "--audio",
+                           "2",
+                           "--language",
+                           "eng",
+                           "--chapters",
+                           "--tag",
+                           "title=A = B",
+                           "--metadata-tags",
+                           "--tag",
+                           "org.example.quelmora.source=m1"}));
+
+    MediaInfo bare = source({playableVideo()});
+    EXPECT_EQ(RemuxArguments(PlanStreams(Preset720, bare, {}, true), "/s", "/d"),
+              QStringList({"--input", "/s", "--output", "/d", "--video", "0"}));
+
+    struct Case {
+        const char* what;
+        MediaInfo source;
+        bool copyAllowed;
+        bool copiesOnly;
+    };
+    MediaStream ac3 = playableAudio(1);
+    ac3.codec = QStringLiteral("ac3");
+    MediaStream wide = playableVideo();
+    wide.width = 1920;
+    wide.height = 1080;
+    const Case cases[] = {
+        {"picture and sound copied", source({playableVideo(), playableAudio()}), true, true},
+        {"picture alone", source({playableVideo()}), true, true},
+        {"a bitmap subtitle left out", source({playableVideo(), subtitle(1, "dvd_subtitle")}), true,
+         true},
+        {"copying off", source({playableVideo(), playableAudio()}), false, false},
+        {"sound converted", source({playableVideo(), playableAudio(), ac3}), true, false},
+        {"picture converted", source({wide, playableAudio()}), true, false},
+        {"a text subtitle taken", source({playableVideo(), subtitle(1, "subrip")}), true, false},
+        {"a forced bitmap subtitle burned in",
+         source({playableVideo(), subtitle(1, "dvd_subtitle", "eng", true)}), true, false},
+        {"no look", MediaInfo{}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PlanCopiesOnly(PlanStreams(Preset720, c.source, {}, c.copyAllowed)),
+                  c.copiesOnly);
+    }
+    SubtitleFile file;
+    file.path = QStringLiteral("/v/a.srt");
+    EXPECT_FALSE(PlanCopiesOnly(PlanStreams(Preset720, source({playableVideo()}), {file}, true)))
+        << "a subtitle file beside it is converted";
+}
