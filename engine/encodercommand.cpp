@@ -30,19 +30,11 @@ QString RemuxerPath()
 {
     if (!remuxerOverride().isEmpty())
         return isProgram(remuxerOverride()) ? remuxerOverride() : QString();
-    QStringList candidates = {AppFolder() + QLatin1String(RemuxerName)};
-    if (QCoreApplication::instance())
-        candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                          + QLatin1String(RemuxerName);
 #ifdef QUELMORA_BUILD_REMUXER
-    // Tests and benchmarks run from the build folder, away from the program.
-    candidates << QStringLiteral(QUELMORA_BUILD_REMUXER);
+    return OwnProgramPath(QLatin1String(RemuxerName), QStringLiteral(QUELMORA_BUILD_REMUXER));
+#else
+    return OwnProgramPath(QLatin1String(RemuxerName));
 #endif
-    for (const QString& candidate : candidates) {
-        if (isProgram(candidate))
-            return candidate;
-    }
-    return {};
 }
 
 void SetRemuxerPath(const QString& path)

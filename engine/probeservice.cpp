@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -38,12 +37,6 @@ QString& helperOverride()
     return path;
 }
 
-bool isProgram(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
-}
-
 QPointer<ProbeService>& serviceSlot(MediaLook::Priority priority)
 {
     static QPointer<ProbeService> services[2];
@@ -56,19 +49,11 @@ QString ProbeHelperPath()
 {
     if (!helperOverride().isEmpty())
         return helperOverride();
-    QStringList candidates = {AppFolder() + QLatin1String(HelperName)};
-    if (QCoreApplication::instance())
-        candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                          + QLatin1String(HelperName);
 #ifdef QUELMORA_BUILD_PROBE_HELPER
-    // Tests and benchmarks run from the build folder, away from the program.
-    candidates << QStringLiteral(QUELMORA_BUILD_PROBE_HELPER);
+    return OwnProgramPath(QLatin1String(HelperName), QStringLiteral(QUELMORA_BUILD_PROBE_HELPER));
+#else
+    return OwnProgramPath(QLatin1String(HelperName));
 #endif
-    for (const QString& candidate : candidates) {
-        if (isProgram(candidate))
-            return candidate;
-    }
-    return {};
 }
 
 void SetProbeHelperPath(const QString& path)

@@ -57,6 +57,21 @@ QString AppFolder()
     return withSeparator(executableFolder());
 }
 
+QString OwnProgramPath(const QString& name, const QString& buildPath)
+{
+    QStringList candidates = {AppFolder() + name};
+    if (QCoreApplication::instance())
+        candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    if (!buildPath.isEmpty())
+        candidates << buildPath;
+    for (const QString& candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return candidate;
+    }
+    return {};
+}
+
 void SetAppFolder(const QString& folder)
 {
     g_appFolderOverride = folder;

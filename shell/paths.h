@@ -10,6 +10,11 @@
 QString AppFolder();
 void SetAppFolder(const QString& folder);  // empty restores the executable's folder
 
+// One of our helper programs, `name`: beside the program (AppFolder), else beside the running
+// executable, else at `buildPath` (tests and benchmarks run away from the program's folder);
+// empty when none of them is an executable file.
+QString OwnProgramPath(const QString& name, const QString& buildPath = QString());
+
 // AppFolder + "ffmpeg/": the folder that holds our encoder front, named "ffmpeg".
 QString EncoderFolder();
 // The full path of the encoder: EncoderFolder() + "ffmpeg".
