@@ -35,11 +35,11 @@ const LevelLimits& limitsOf(int level)
 }
 
 // The threads that decide the frame types ahead of the encoding. x264 gives a faster preset
-// one on a small machine, and that one thread then paces the whole encoder: with two, a
-// batch on two processors converted its heaviest clip in about two thirds of the time, at
-// the same size and picture. Larger machines get what x264 itself would give them (a
-// quarter of its 1.5 encoding threads a processor), and every thread keeps at least 128
-// lines of the picture, so that the decisions stay as good.
+// one on a small machine; on two processors a second one took 3 % off the wall time of the
+// quality benchmark's heaviest clip (1.5 % off a lighter one), at the same size and picture.
+// Larger machines get what x264 itself would give them (a quarter of its 1.5 encoding
+// threads a processor), and every thread keeps at least 128 lines of the picture, so that
+// the decisions stay as good.
 int lookaheadThreads(const VideoTarget& target)
 {
     const int processors = target.processors > 0
