@@ -50,6 +50,17 @@ bool looksLikeUtf16WithoutMark(const QByteArray& bytes)
     return sample >= 8 && (evenZeros > sample / 4 || oddZeros > sample / 4);
 }
 
+// The language of a lower-case ISO 639-1 or 639-2 code; AnyLanguage when it is none.
+QLocale::Language languageOfCode(const QString& lower)
+{
+    QLocale::Language language = QLocale::AnyLanguage;
+    if (lower.size() == 2)
+        language = QLocale::codeToLanguage(lower, QLocale::ISO639Part1);
+    else if (lower.size() == 3)
+        language = QLocale::codeToLanguage(lower, QLocale::ISO639Part2);
+    return language == QLocale::C ? QLocale::AnyLanguage : language;
+}
+
 }  // namespace
 
 QString SubtitleFile::fileName() const
@@ -62,12 +73,8 @@ QString Iso639Part2(const QString& code)
     const QString lower = code.toLower();
     if (!allLetters(lower))
         return QString();
-    QLocale::Language language = QLocale::AnyLanguage;
-    if (lower.size() == 2)
-        language = QLocale::codeToLanguage(lower, QLocale::ISO639Part1);
-    else if (lower.size() == 3)
-        language = QLocale::codeToLanguage(lower, QLocale::ISO639Part2);
-    if (language == QLocale::AnyLanguage || language == QLocale::C)
+    const QLocale::Language language = languageOfCode(lower);
+    if (language == QLocale::AnyLanguage)
         return QString();
     // The code the file gave stands when it is a 639-2 code already (bibliographic "fre" or
     // terminological "fra" alike); a two-letter one becomes the bibliographic code, as
@@ -80,12 +87,8 @@ QString LanguageName(const QString& code)
     const QString lower = code.toLower();
     if (lower.isEmpty() || lower == QLatin1String("und"))
         return QString();
-    QLocale::Language language = QLocale::AnyLanguage;
-    if (lower.size() == 2)
-        language = QLocale::codeToLanguage(lower, QLocale::ISO639Part1);
-    else if (lower.size() == 3)
-        language = QLocale::codeToLanguage(lower, QLocale::ISO639Part2);
-    if (language == QLocale::AnyLanguage || language == QLocale::C)
+    const QLocale::Language language = languageOfCode(lower);
+    if (language == QLocale::AnyLanguage)
         return code;
     return QLocale::languageToString(language);
 }

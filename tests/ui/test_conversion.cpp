@@ -43,11 +43,6 @@ const ButtonStates Idle{true, true, true, true, false, true, true, true, true, t
 const ButtonStates Running{false, false, false, false, true, true, true, true, true, true};
 const ButtonStates AfterStop{true, true, false, false, false, true, true, true, true, true};
 
-QString statusOf(const TForm1& form, int row)
-{
-    return form.Lv->topLevelItem(row)->text(2);
-}
-
 class ConversionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,7 +95,7 @@ TEST_F(ConversionTest, TwoClipsAreConvertedIntoPlayableFiles)
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!sawRunning && statusOf(*form, 0) == RowStatus::Converting) {
+        if (!sawRunning && UiTest::StatusOf(*form, 0) == RowStatus::Converting) {
             sawRunning = true;
             during = statesOf(*form);
         }
@@ -113,7 +108,7 @@ TEST_F(ConversionTest, TwoClipsAreConvertedIntoPlayableFiles)
     EXPECT_EQ(during, Running);
     EXPECT_EQ(statesOf(*form), Idle);
     for (int row = 0; row < 2; ++row)
-        EXPECT_EQ(statusOf(*form, row), RowStatus::Converted) << row;
+        EXPECT_EQ(UiTest::StatusOf(*form, row), RowStatus::Converted) << row;
     EXPECT_EQ(form->ProgressBar1->value(), 0);
 
     for (const QString& name : {QStringLiteral("Converted-first clip.mp4"), QStringLiteral("Converted-second.mp4")}) {
@@ -149,7 +144,7 @@ TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (stopped || statusOf(*form, 0) != RowStatus::Converting)
+        if (stopped || UiTest::StatusOf(*form, 0) != RowStatus::Converting)
             return;
         if (!TestSupport::EncoderAtWork())
             return;  // stop once FFmpeg really runs, not while the front is starting it
@@ -165,9 +160,9 @@ TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
     ASSERT_TRUE(stopped);
     EXPECT_EQ(afterStop, AfterStop);
     EXPECT_EQ(statesOf(*form), Idle);
-    EXPECT_EQ(statusOf(*form, 0), RowStatus::Stopped);
-    EXPECT_EQ(statusOf(*form, 1), RowStatus::Ready);
-    EXPECT_EQ(statusOf(*form, 2), RowStatus::Ready);
+    EXPECT_EQ(UiTest::StatusOf(*form, 0), RowStatus::Stopped);
+    EXPECT_EQ(UiTest::StatusOf(*form, 1), RowStatus::Ready);
+    EXPECT_EQ(UiTest::StatusOf(*form, 2), RowStatus::Ready);
     EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("Converted-one.mp4")));
     EXPECT_EQ(form->ProgressBar1->value(), 0);
     for (qint64 pid : encoders)

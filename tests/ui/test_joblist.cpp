@@ -36,19 +36,6 @@ namespace {
 using BusTest::DesktopOnPrivateBus;
 using BusTest::WaitFor;
 
-QString statusOf(const TForm1& form, int row)
-{
-    return form.Lv->topLevelItem(row)->text(2);
-}
-
-QStringList statuses(const TForm1& form)
-{
-    QStringList result;
-    for (int row = 0; row < form.rowCount(); ++row)
-        result << statusOf(form, row);
-    return result;
-}
-
 // The rows as the saved file holds them (read directly, as the next start would).
 QList<SavedRow> savedRows(const QString& folder)
 {
@@ -217,9 +204,10 @@ TEST_F(SavedListTest, AListLeftBehindComesBackWithItsStatuses)
     bool claimed = false;
     auto form = window(&claimed);
     ASSERT_TRUE(claimed);
-    EXPECT_EQ(statuses(*form), (QStringList{RowStatus::Ready, RowStatus::Converted,
-                                            QStringLiteral("Error: Cannot convert this file"),
-                                            RowStatus::Stopped, RowStatus::Ready}));
+    EXPECT_EQ(UiTest::Statuses(*form),
+              (QStringList{RowStatus::Ready, RowStatus::Converted,
+                           QStringLiteral("Error: Cannot convert this file"), RowStatus::Stopped,
+                           RowStatus::Ready}));
     EXPECT_EQ(form->rowOutput(1), output);
     EXPECT_TRUE(form->rowOutput(0).isEmpty());
     EXPECT_EQ(form->progressLine(), QStringLiteral("5 files came back from the last session."));
@@ -567,7 +555,7 @@ TEST(AccessibleWindowTest, TabReachesEveryControlAndEachHasANameAndDescription)
             QAccessibleInterface* cell = table->cellAt(row, column);
             ASSERT_NE(cell, nullptr);
             EXPECT_FALSE(cell->text(QAccessible::Name).isEmpty());
-            EXPECT_TRUE(cell->text(QAccessible::Description).endsWith(statusOf(form, row)))
+            EXPECT_TRUE(cell->text(QAccessible::Description).endsWith(UiTest::StatusOf(form, row)))
                 << qPrintable(cell->text(QAccessible::Description));
         }
     }

@@ -45,19 +45,6 @@ using BusTest::WaitFor;
 // 1024x768: the smallest frame of the six presets, so the quickest to encode.
 constexpr int FastestPreset = 3;
 
-QString statusOf(const TForm1& form, int row)
-{
-    return form.Lv->topLevelItem(row)->text(2);
-}
-
-QStringList statuses(const TForm1& form)
-{
-    QStringList result;
-    for (int row = 0; row < form.rowCount(); ++row)
-        result << statusOf(form, row);
-    return result;
-}
-
 // The program's hidden files in a folder (its unfinished outputs).
 QStringList hiddenFiles(const QString& folder)
 {
@@ -233,7 +220,7 @@ TEST_F(WorkspaceBatchTest, KilledInTheMiddleOfABatchTheListComesBackAndTheRestCo
     TForm1 form;
     ASSERT_TRUE(form.keepListIn(std::make_unique<JobListStore>(state)));
     EXPECT_EQ(UiTest::Captions(form), files);
-    EXPECT_EQ(statuses(form),
+    EXPECT_EQ(UiTest::Statuses(form),
               (QStringList{RowStatus::Converted, RowStatus::Ready, RowStatus::Ready}));
     EXPECT_EQ(form.rowOutput(0), outputOf(files[0]));
     EXPECT_EQ(form.progressLine(), QStringLiteral("3 files came back from the last session."));
@@ -242,7 +229,7 @@ TEST_F(WorkspaceBatchTest, KilledInTheMiddleOfABatchTheListComesBackAndTheRestCo
     form.edOutputDir->setText(output);
     form.ComboBox1->setCurrentIndex(FastestPreset);
     form.btnConvert->click();
-    EXPECT_EQ(statuses(form), (QStringList(3, RowStatus::Converted)));
+    EXPECT_EQ(UiTest::Statuses(form), (QStringList(3, RowStatus::Converted)));
     EXPECT_EQ(modified(outputOf(files[0])), firstPublished);
     EXPECT_EQ(form.progressLine(), QStringLiteral("2 converted"));
     EXPECT_TRUE(QFileInfo::exists(outputOf(files[1])));
@@ -267,7 +254,7 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
     form->addFiles({a, b, c});
 
     form->btnConvert->click();
-    EXPECT_EQ(statuses(*form),
+    EXPECT_EQ(UiTest::Statuses(*form),
               (QStringList{RowStatus::Converted, QStringLiteral("Error: Cannot find the file"),
                            RowStatus::Converted}));
     EXPECT_EQ(StoredOutputFolder(), std::optional<QString>(typed));
@@ -292,7 +279,7 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
     for (const ProgressSample& sample : form->samples)
         EXPECT_TRUE(sample.barText.startsWith(QStringLiteral("File 1 of 1 \u00b7 ")))
             << qPrintable(sample.barText);
-    EXPECT_EQ(statuses(*form), QStringList(3, RowStatus::Converted));
+    EXPECT_EQ(UiTest::Statuses(*form), QStringList(3, RowStatus::Converted));
     EXPECT_EQ(form->progressLine(), QStringLiteral("1 converted"));
     EXPECT_EQ(modified(outputOf(a)), aPublished);
     EXPECT_EQ(modified(outputOf(c)), cPublished);
@@ -301,7 +288,7 @@ TEST_F(WorkspaceBatchTest, ConvertLeavesConvertedRowsAloneAndConvertAgainTakesOn
     // Everything converted: Convert offers to convert them all again, and does.
     EXPECT_EQ(form->btnConvert->text(), QStringLiteral("&Convert again"));
     form->btnConvert->click();
-    EXPECT_EQ(statuses(*form), QStringList(3, RowStatus::Converted));
+    EXPECT_EQ(UiTest::Statuses(*form), QStringList(3, RowStatus::Converted));
     EXPECT_EQ(form->progressLine(), QStringLiteral("3 converted"));
     EXPECT_TRUE(hiddenFiles(output).isEmpty());
 
@@ -318,7 +305,7 @@ TEST_F(WorkspaceBatchTest, TheBarShowsTheWholeBatchAndTheRowItsOwnFile)
     auto form = window<WatchedForm>();
     form->addFiles(files);
     form->btnConvert->click();
-    ASSERT_EQ(statuses(*form), QStringList(2, RowStatus::Converted));
+    ASSERT_EQ(UiTest::Statuses(*form), QStringList(2, RowStatus::Converted));
 
     ASSERT_GE(form->samples.size(), 2);
     const QRegularExpression text(QStringLiteral("^File ([12]) of 2 \u00b7 (\\d+) %"));
@@ -380,7 +367,7 @@ TEST_F(WorkspaceBatchTest, ATooltipTellsWhatTheSourceHoldsAndWhatItBecame)
     EXPECT_TRUE(form->ProgressBar1->text().endsWith(QStringLiteral(" free in the output folder")));
 
     form->btnConvert->click();
-    ASSERT_EQ(statusOf(*form, 0), RowStatus::Converted);
+    ASSERT_EQ(UiTest::StatusOf(*form, 0), RowStatus::Converted);
     const QString published = outputOf(path);
     EXPECT_EQ(form->rowToolTip(0).split(QLatin1Char('\n')).last(),
               QStringLiteral("Converted to %1 (%2)")

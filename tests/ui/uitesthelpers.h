@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "Unit1.h"
@@ -148,6 +149,20 @@ inline QStringList Captions(const TForm1& form)
     QStringList result;
     for (int row = 0; row < form.rowCount(); ++row)
         result << form.rowCaption(row);
+    return result;
+}
+
+// A row's status as the list shows it, and every row's in display order.
+inline QString StatusOf(const TForm1& form, int row)
+{
+    return form.Lv->topLevelItem(row)->text(2);
+}
+
+inline QStringList Statuses(const TForm1& form)
+{
+    QStringList result;
+    for (int row = 0; row < form.rowCount(); ++row)
+        result << StatusOf(form, row);
     return result;
 }
 
