@@ -43,15 +43,13 @@ const ButtonStates Idle{true, true, true, true, false, true, true, true, true, t
 const ButtonStates Running{false, false, false, false, true, true, true, true, true, true};
 const ButtonStates AfterStop{true, true, false, false, false, true, true, true, true, true};
 
-class ConversionTest : public ::testing::Test {
+class ConversionTest : public UiTest::ConvertingTest {
 protected:
     void SetUp() override
     {
-        recorders = UiTest::FreshProgramState();
-        SetAppFolder(TestSupport::BuildBinFolder());
-        ASSERT_TRUE(QFileInfo(EncoderPath()).isExecutable()) << qPrintable(EncoderPath());
-        sources = TestSupport::NewFolder(QStringLiteral("sources"));
-        output = TestSupport::NewFolder(QStringLiteral("output")) + QLatin1Char('/');
+        UiTest::ConvertingTest::SetUp();
+        if (HasFatalFailure())
+            return;
         settings = std::make_unique<TFrmSettings>();
         settings->FormCreate();
         form = std::make_unique<TForm1>();
@@ -64,8 +62,7 @@ protected:
     {
         form.reset();
         settings.reset();
-        SetAppFolder(QString());
-        UiTest::RestoreProgramState();
+        UiTest::ConvertingTest::TearDown();
     }
 
     QString clip(const QString& name, double seconds = 2.0)
@@ -77,9 +74,6 @@ protected:
         return path;
     }
 
-    std::shared_ptr<UiTest::Recorders> recorders;
-    QString sources;
-    QString output;
     std::unique_ptr<TFrmSettings> settings;
     std::unique_ptr<TForm1> form;
 };

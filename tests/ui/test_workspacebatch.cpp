@@ -95,22 +95,8 @@ struct WatchedForm : TForm1 {
     }
 };
 
-class WorkspaceBatchTest : public ::testing::Test {
+class WorkspaceBatchTest : public UiTest::ConvertingTest {
 protected:
-    void SetUp() override
-    {
-        recorders = UiTest::FreshProgramState();
-        SetAppFolder(TestSupport::BuildBinFolder());
-        ASSERT_TRUE(QFileInfo(EncoderPath()).isExecutable()) << qPrintable(EncoderPath());
-        sources = TestSupport::NewFolder(QStringLiteral("sources"));
-        output = TestSupport::NewFolder(QStringLiteral("output")) + QLatin1Char('/');
-    }
-    void TearDown() override
-    {
-        SetAppFolder(QString());
-        UiTest::RestoreProgramState();
-    }
-
     template <typename Form = TForm1> std::unique_ptr<Form> window()
     {
         auto form = std::make_unique<Form>();
@@ -137,10 +123,6 @@ protected:
         return output + QStringLiteral("Converted-") + QFileInfo(name).completeBaseName()
                + QStringLiteral(".mp4");
     }
-
-    std::shared_ptr<UiTest::Recorders> recorders;
-    QString sources;
-    QString output;
 };
 
 // The program itself, started by KilledInTheMiddleOfABatch below and killed by it; skipped

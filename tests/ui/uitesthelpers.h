@@ -10,14 +10,18 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include "Unit1.h"
 #include "desktopbus.h"
+#include "paths.h"
 #include "runstate.h"
 #include "settingsfile.h"
 #include "shutdown.h"
@@ -165,5 +169,29 @@ inline QStringList Statuses(const TForm1& form)
         result << StatusOf(form, row);
     return result;
 }
+
+// A test that converts through the window with the real encoder: a program state of its own,
+// the program folder at the build's, a folder for its sources and one for the outputs
+// (`output` ends in a separator).
+class ConvertingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        recorders = FreshProgramState();
+        SetAppFolder(TestSupport::BuildBinFolder());
+        ASSERT_TRUE(QFileInfo(EncoderPath()).isExecutable()) << qPrintable(EncoderPath());
+        sources = TestSupport::NewFolder(QStringLiteral("sources"));
+        output = TestSupport::NewFolder(QStringLiteral("output")) + QLatin1Char('/');
+    }
+    void TearDown() override
+    {
+        SetAppFolder(QString());
+        RestoreProgramState();
+    }
+
+    std::shared_ptr<Recorders> recorders;
+    QString sources;
+    QString output;
+};
 
 } // namespace UiTest
