@@ -586,6 +586,15 @@ QStringList scaleFilters(const StreamPlan& plan)
                     .arg(w, h),
                 QStringLiteral("setsar=1")};
     }
+    // A picture that has the output's size already is passed on as it is: scaling it to
+    // its own size would only copy every frame.
+    if (const MediaStream* video = plan.source.firstVideo()) {
+        const bool turned = video->rotation == 90 || video->rotation == 270;
+        const int width = turned ? video->height : video->width;
+        const int height = turned ? video->width : video->height;
+        if (video->sarNum == video->sarDen && width == plan.width && height == plan.height)
+            return {QStringLiteral("setsar=1")};
+    }
     return {QStringLiteral("scale=%1:%2").arg(plan.width).arg(plan.height),
             QStringLiteral("setsar=1")};
 }

@@ -153,7 +153,8 @@ TEST(EncoderCommand, ALookAtTheSourceChoosesStreamsAndFilters)
     cover.attachedPicture = true;
     cover.codec = QStringLiteral("mjpeg");
     const MediaStream pq = hdr(stream(0, "video"), "smpte2084", "bt2020", "bt2020nc");
-    const QString fit = QStringLiteral("scale=640:360,setsar=1");
+    // The test's pictures (640x360, square pixels) fit every preset's frame as they are.
+    const QString fit = QStringLiteral("setsar=1");
 
     struct Case {
         const char* what;

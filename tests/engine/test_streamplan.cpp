@@ -250,20 +250,26 @@ TEST(StreamPlan, ThePictureFitsTheFrameWithoutGrowing)
         int outWidth, outHeight;
         qint64 bitRate;
         int level;
+        bool scaled;  // false: the picture has the output's size already and is not scaled
     };
     const Case cases[] = {
-        {"small keeps its size", Preset1080, 480, 270, 1, 1, 0, 480, 270, 218750, 31},
-        {"odd sizes made even", Preset1080, 321, 181, 1, 1, 0, 320, 180, 97222, 31},
-        {"exactly the frame", Preset1080, 1920, 1080, 1, 1, 0, 1920, 1080, 3500000, 40},
-        {"larger scaled down", Preset720, 1920, 1080, 1, 1, 0, 1280, 720, 3000000, 31},
-        {"4:3 in 16:9", Preset1080, 1440, 1080, 1, 1, 0, 1440, 1080, 2625000, 40},
-        {"scope in 4:3", Preset1024, 1920, 816, 1, 1, 0, 1024, 434, 1412760, 31},
+        {"small keeps its size", Preset1080, 480, 270, 1, 1, 0, 480, 270, 218750, 31, false},
+        {"odd sizes made even", Preset1080, 321, 181, 1, 1, 0, 320, 180, 97222, 31, true},
+        {"exactly the frame", Preset1080, 1920, 1080, 1, 1, 0, 1920, 1080, 3500000, 40, false},
+        {"larger scaled down", Preset720, 1920, 1080, 1, 1, 0, 1280, 720, 3000000, 31, true},
+        {"4:3 in 16:9", Preset1080, 1440, 1080, 1, 1, 0, 1440, 1080, 2625000, 40, false},
+        {"scope in 4:3", Preset1024, 1920, 816, 1, 1, 0, 1024, 434, 1412760, 31, true},
         {"portrait in the frame turned upright", Preset1080, 1080, 1920, 1, 1, 0, 1080, 1920,
-         3500000, 40},
-        {"large portrait scaled into it", Preset720, 1080, 1920, 1, 1, 0, 720, 1280, 3000000, 31},
-        {"turned phone picture", Preset720, 1920, 1080, 1, 1, 90, 720, 1280, 3000000, 31},
-        {"wide DVD pixels", Preset1080, 720, 576, 64, 45, 0, 1024, 576, 995555, 31},
-        {"narrow DVD pixels", Preset1080, 720, 576, 16, 15, 0, 768, 576, 746666, 31},
+         3500000, 40, false},
+        {"large portrait scaled into it", Preset720, 1080, 1920, 1, 1, 0, 720, 1280, 3000000, 31,
+         true},
+        {"turned phone picture", Preset720, 1920, 1080, 1, 1, 90, 720, 1280, 3000000, 31, true},
+        {"turned picture of the frame's size", Preset720, 1280, 720, 1, 1, 270, 720, 1280, 3000000,
+         31, false},
+        {"wide DVD pixels", Preset1080, 720, 576, 64, 45, 0, 1024, 576, 995555, 31, true},
+        {"narrow DVD pixels", Preset1080, 720, 576, 16, 15, 0, 768, 576, 746666, 31, true},
+        {"pixels a hair from square", Preset1080, 720, 576, 1001, 1000, 0, 720, 576, 700000, 31,
+         true},
     };
     for (const Case& c : cases) {
         MediaStream video = playableVideo();
@@ -280,10 +286,14 @@ TEST(StreamPlan, ThePictureFitsTheFrameWithoutGrowing)
         EXPECT_NEAR(double(plan.videoBitRate), double(c.bitRate), 1.0) << c.what;
         EXPECT_EQ(plan.level, c.level) << c.what;
         const QStringList arguments = PlanArguments(plan, "/s.mkv", "/d.mp4").list();
-        EXPECT_TRUE(
-            arguments.at(arguments.indexOf(QStringLiteral("-vf")) + 1)
-                .contains(QStringLiteral("scale=%1:%2,setsar=1").arg(c.outWidth).arg(c.outHeight)))
-            << c.what;
+        const QString filters = arguments.at(arguments.indexOf(QStringLiteral("-vf")) + 1);
+        if (c.scaled) {
+            EXPECT_TRUE(filters.contains(
+                QStringLiteral("scale=%1:%2,setsar=1").arg(c.outWidth).arg(c.outHeight)))
+                << c.what << ": " << filters.toStdString();
+        } else {
+            EXPECT_EQ(filters, QStringLiteral("setsar=1")) << c.what;
+        }
         EXPECT_FALSE(arguments.join(QLatin1Char(' ')).contains(QStringLiteral("pad="))) << c.what;
     }
 }
