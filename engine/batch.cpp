@@ -4,6 +4,7 @@
 // row's encoder starts while a finished output is read back.
 #include "batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -84,6 +85,9 @@ struct Batch {
     QList<double> durations;  // seconds; negative when unknown (not looked at yet)
     OutputNames names;
     QElapsedTimer clock;
+    // The share last told: a later file's look that finds it longer than guessed would
+    // otherwise pull the bar back, so the bar waits for the work to catch up instead.
+    double toldFraction = 0;
     BatchSummary summary;
     QList<int> included;  // the rows the batch converts, in order
 
@@ -110,7 +114,9 @@ public:
         progress.fileNumber = m_batch.fileNumber(m_row);
         progress.fileCount = m_batch.fileCount;
         progress.fraction =
-            BatchFraction(m_batch.includedDurations(), progress.fileNumber - 1, position);
+            std::max(m_batch.toldFraction,
+                     BatchFraction(m_batch.includedDurations(), progress.fileNumber - 1, position));
+        m_batch.toldFraction = progress.fraction;
         progress.secondsLeft = BatchSecondsLeft(m_batch.clock.elapsed(), progress.fraction);
         m_batch.view.batchProgressChanged(progress);
     }

@@ -13,6 +13,7 @@
 #include "enginetesting.h"
 #include "errors.h"
 #include "fileops.h"
+#include "probeservice.h"
 #include "text.h"
 
 using namespace EngineTesting;
@@ -717,6 +718,43 @@ TEST_F(BatchTest, TheViewFollowsTheWholeBatch)
     EXPECT_EQ(view.powerOffQuestions, 0) << "a stopped batch never asks";
     EXPECT_TRUE(shutdownCalls.empty());
     EXPECT_TRUE(soundsPlayed.isEmpty());
+}
+
+// The second file's look comes back while the first converts and finds it twenty times as
+// long as the first: the batch's share is then smaller than the one already shown, and the
+// bar waits for the work to catch up instead of going back.
+TEST_F(BatchTest, ALateLookAtALongerFileNeverPullsTheBarBack)
+{
+    SetProbeHelperPath(TestSupport::TestToolPath(QStringLiteral("probe_standin")));
+    const ProgramFolder program = ProgramFolder::scripted();
+    program.setScenario(goodRun());
+    QString slowFirst = Duration;
+    for (int second = 1; second <= 4; ++second) {
+        slowFirst += QStringLiteral("print frame=%1 fps=0.0 q=28.0 size=     256kB "
+                                    "time=00:00:0%2.00 bitrate=1671.2kbits/s\\r\nsleep 800\n")
+                         .arg(second * 25)
+                         .arg(second);
+    }
+    program.setScenario(slowFirst + QStringLiteral("copy ") + GoodClip() + QStringLiteral("\n"),
+                        QStringLiteral("4s-first.avi"));
+    addRow(QStringLiteral("4s-first.avi"));
+    addRow(QStringLiteral("80s-late.avi"));
+    convert();
+    SetProbeHelperPath(QString());
+
+    EXPECT_EQ(view.rowEnds.size(), 2u);
+    ASSERT_FALSE(view.batchProgress.empty());
+    double last = 0;
+    double firstFileLast = 0;
+    for (const BatchProgress& p : view.batchProgress) {
+        EXPECT_GE(p.fraction, last) << "file " << p.fileNumber;
+        last = p.fraction;
+        if (p.fileNumber == 1)
+            firstFileLast = p.fraction;
+    }
+    // Before the late look the two files weighed alike, so the first took the bar a quarter
+    // of the way or more; it held there while the second file began.
+    EXPECT_GE(firstFileLast, 0.25);
 }
 
 // Stop while the first source is looked at ends the batch before any row starts.

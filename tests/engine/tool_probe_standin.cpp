@@ -1,6 +1,7 @@
 // A stand-in for the media helper, speaking its pipe protocol: it crashes on a file whose
 // name holds "crash", never answers for one whose name holds "hang", and answers every other
-// look with a fixed description ("standin" format, 1 s, one video stream).
+// look with a fixed description ("standin" format, one video stream) of 1 s, or of N s for a
+// name that starts with "<N>s-". A name that holds "late" is answered after two seconds.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +25,16 @@ int main()
             for (;;)
                 ::pause();
         }
+        if (name.find("late") != std::string::npos)
+            ::sleep(2);
+        char* end = nullptr;
+        const long seconds = std::strtol(name.c_str(), &end, 10);
+        const std::string duration =
+            seconds > 0 && std::strncmp(end, "s-", 2) == 0 ? std::to_string(seconds) : "1";
         const std::string answer =
-            R"({"format":{"format_name":"standin","duration":"1.000000"},)"
-            R"("streams":[{"index":0,"codec_type":"video","codec_name":"h264"}]})";
+            R"({"format":{"format_name":"standin","duration":")" + duration
+            + R"(.000000"},)"
+              R"("streams":[{"index":0,"codec_type":"video","codec_name":"h264"}]})";
         std::printf("%zu\n%s", answer.size(), answer.c_str());
         std::fflush(stdout);
     }
