@@ -18,18 +18,12 @@ QString& remuxerOverride()
     return path;
 }
 
-bool isProgram(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
-}
-
 }  // namespace
 
 QString RemuxerPath()
 {
     if (!remuxerOverride().isEmpty())
-        return isProgram(remuxerOverride()) ? remuxerOverride() : QString();
+        return IsExecutableFile(remuxerOverride()) ? remuxerOverride() : QString();
 #ifdef QUELMORA_BUILD_REMUXER
     return OwnProgramPath(QLatin1String(RemuxerName), QStringLiteral(QUELMORA_BUILD_REMUXER));
 #else

@@ -23,6 +23,7 @@ constexpr double VariableRateTolerance = 0.002;
 struct Frame {
     int width = 0;
     int height = 0;
+    bool operator==(const Frame&) const = default;
 };
 
 Frame presetFrame(const Preset& preset)
@@ -588,13 +589,10 @@ QStringList scaleFilters(const StreamPlan& plan)
     }
     // A picture that has the output's size already is passed on as it is: scaling it to
     // its own size would only copy every frame.
-    if (const MediaStream* video = plan.source.firstVideo()) {
-        const bool turned = video->rotation == 90 || video->rotation == 270;
-        const int width = turned ? video->height : video->width;
-        const int height = turned ? video->width : video->height;
-        if (video->sarNum == video->sarDen && width == plan.width && height == plan.height)
-            return {QStringLiteral("setsar=1")};
-    }
+    const MediaStream* video = plan.source.firstVideo();
+    if (video && video->sarNum == video->sarDen
+        && shownSize(*video) == Frame{plan.width, plan.height})
+        return {QStringLiteral("setsar=1")};
     return {QStringLiteral("scale=%1:%2").arg(plan.width).arg(plan.height),
             QStringLiteral("setsar=1")};
 }

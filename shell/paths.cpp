@@ -57,6 +57,12 @@ QString AppFolder()
     return withSeparator(executableFolder());
 }
 
+bool IsExecutableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
 QString OwnProgramPath(const QString& name, const QString& buildPath)
 {
     QStringList candidates = {AppFolder() + name};
@@ -65,8 +71,7 @@ QString OwnProgramPath(const QString& name, const QString& buildPath)
     if (!buildPath.isEmpty())
         candidates << buildPath;
     for (const QString& candidate : candidates) {
-        const QFileInfo info(candidate);
-        if (info.isFile() && info.isExecutable())
+        if (IsExecutableFile(candidate))
             return candidate;
     }
     return {};

@@ -10,6 +10,9 @@
 QString AppFolder();
 void SetAppFolder(const QString& folder);  // empty restores the executable's folder
 
+// True when `path` is a regular file we may run.
+bool IsExecutableFile(const QString& path);
+
 // One of our helper programs, `name`: beside the program (AppFolder), else beside the running
 // executable, else at `buildPath` (tests and benchmarks run away from the program's folder);
 // empty when none of them is an executable file.
