@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "mediaopen.h"
+
 namespace EncoderFront {
 
 namespace {
@@ -88,12 +90,17 @@ int RunChild(const std::string& program, const std::vector<std::string>& argumen
         sigaction(signal, &action, nullptr);
     }
 
+    // FFmpeg reads a user's file, and a few hostile bytes can ask it for gigabytes: it runs
+    // under an address-space limit with room for any real conversion, so such a file fails
+    // its own row instead of taking the machine's memory.
+    const std::size_t addressSpace = MediaOpen::EncoderAddressSpace();
     const pid_t self = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != self)
             ::raise(SIGKILL);  // we died before the request took hold
+        MediaOpen::LimitAddressSpace(addressSpace);
         // Caught signals fall back to their defaults at exec; ignored ones stay ignored.
         sigprocmask(SIG_SETMASK, &original, nullptr);
         ::execv(program.c_str(), argv.data());

@@ -17,7 +17,16 @@ struct ErrorPhrase {
     QString message;
 };
 
-const std::array<ErrorPhrase, 15> kErrorPhrases = {{
+const QString kNeedsTooMuchMemory =
+    QStringLiteral("This file needs more memory than a conversion may take");
+
+const std::array<ErrorPhrase, 19> kErrorPhrases = {{
+    // The encoder runs under an address-space limit (probe/mediaopen.h); what it and its
+    // libraries say when a file asks for more. Above the rest: a failure to open an encoder
+    // or a stream follows from it.
+    {QStringLiteral(": Cannot allocate memory"), kNeedsTooMuchMemory},
+    {QStringLiteral("malloc of size"), kNeedsTooMuchMemory},
+    {QStringLiteral("std::bad_alloc"), kNeedsTooMuchMemory},
     {QStringLiteral(": No such file or directory"), {}},
     {QStringLiteral(": could not find codec parameters"), {}},
     {QStringLiteral("Could not find codec parameters for stream"), {}},
@@ -25,6 +34,10 @@ const std::array<ErrorPhrase, 15> kErrorPhrases = {{
     {QStringLiteral(": Invalid data found when processing input"), {}},
     {QStringLiteral("Error while opening encoder for output stream"), {}},
     {QStringLiteral("Could not find input stream matching output stream"), {}},
+    // A file that only a reader of several files takes (a playlist, a concat list): refused
+    // before anything it names is opened, and said as the media helper says it.
+    {QStringLiteral("Format not on whitelist"),
+     QStringLiteral("Invalid data found when processing input")},
     {QStringLiteral(": Invalid argument"), {}},
     {QStringLiteral(": audio conversion failed"), {}},
     {QStringLiteral("Could not write header for output file"), {}},
@@ -34,7 +47,8 @@ const std::array<ErrorPhrase, 15> kErrorPhrases = {{
     {QStringLiteral("Stream map '0:1' matches no streams"), {}},
     // What FFmpeg says when the arguments that fit any source (used when the source could
     // not be looked at first) meet a file without a video stream.
-    {QStringLiteral("Stream map '0:V:0' matches no streams"), QStringLiteral("This file holds no video")},
+    {QStringLiteral("Stream map '0:V:0' matches no streams"),
+     QStringLiteral("This file holds no video")},
 }};
 
 // Everything from the first "." on is dropped: "00:01:23.45" -> "00:01:23".

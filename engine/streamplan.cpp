@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "mediaopen.h"
 #include "outputmark.h"
 #include "presets.h"
 #include "videoquality.h"
@@ -90,6 +91,18 @@ Frame fittedSize(Frame shown, Frame frame)
     const auto even = [](double size) { return std::max(2, int(std::floor(size / 2 + 1e-6)) * 2); };
     return {std::min(even(shown.width * scale), frame.width),
             std::min(even(shown.height * scale), frame.height)};
+}
+
+// A bitmap subtitle is drawn on a canvas of its own size before it is scaled onto the picture:
+// a DVD's 720x576, a Blu-ray's 1920x1080, at most the film's own size. A canvas far larger
+// than the picture and than any screen comes from a broken or hostile file, and drawing it
+// would take gigabytes and hours for every subtitle picture.
+constexpr int LargestSubtitleCanvasSide = 4096;
+
+bool oversizedCanvas(const MediaStream& subtitle, const MediaStream& video)
+{
+    const int widest = std::max(LargestSubtitleCanvasSide, 2 * std::max(video.width, video.height));
+    return subtitle.width > widest || subtitle.height > widest;
 }
 
 bool isVariableRate(const MediaStream& video)
@@ -346,7 +359,13 @@ StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<Sub
         if (stream.isTextSubtitle()) {
             subtitle.action = StreamAction::Convert;
         } else if (stream.isBitmapSubtitle()) {
-            if (stream.isForced && !burning) {
+            if (stream.isForced && !burning && oversizedCanvas(stream, *video)) {
+                subtitle.action = StreamAction::LeaveOut;
+                subtitle.reason =
+                    QStringLiteral("its pictures are %1x%2, far larger than the video")
+                        .arg(stream.width)
+                        .arg(stream.height);
+            } else if (stream.isForced && !burning) {
                 subtitle.action = StreamAction::BurnIn;
                 burning = true;
             } else {
@@ -717,6 +736,20 @@ void addStreamTags(EncoderArguments& arguments, const QString& specifier,
                       QStringLiteral("title=") + stream.title);
 }
 
+// An input read as the one file it is: as a file whatever its name, and only by a reader that
+// opens no other file, so a playlist or a concat list named like a video fails instead of
+// bringing in the files it lists.
+EncoderInput singleFileInput(const QString& path)
+{
+    EncoderInput input;
+    input.path = path;
+    input.options.append({QLatin1Char('-') + QLatin1String(MediaOpen::ProtocolWhitelistOption),
+                          QLatin1String(MediaOpen::Protocols)});
+    input.options.append({QLatin1Char('-') + QLatin1String(MediaOpen::FormatWhitelistOption),
+                          QLatin1String(MediaOpen::SingleFileFormats)});
+    return input;
+}
+
 }  // namespace
 
 EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath,
@@ -725,11 +758,12 @@ EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath
     const Preset& preset = PresetAt(plan.presetIndex);
     EncoderArguments arguments;
     arguments.global = {EncoderOption::flag(QStringLiteral("-y")),
-                        {QStringLiteral("-strict"), QStringLiteral("experimental")}};
-    arguments.inputs.append({{}, sourcePath});
+                        {QStringLiteral("-strict"), QStringLiteral("experimental")},
+                        {QLatin1Char('-') + QLatin1String(MediaOpen::LargestBlockOption),
+                         QString::number(qulonglong(MediaOpen::LargestBlock))}};
+    arguments.inputs.append(singleFileInput(sourcePath));
     for (const SubtitleFile& file : plan.files) {
-        EncoderInput input;
-        input.path = file.path;
+        EncoderInput input = singleFileInput(file.path);
         if (!file.characterSet.isEmpty())
             input.options.append({QStringLiteral("-sub_charenc"), file.characterSet});
         arguments.inputs.append(input);

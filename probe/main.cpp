@@ -8,19 +8,29 @@
 // be read gives {"error": "..."}. The end of our input (the program has gone) ends us.
 //
 // The files are the user's and may be hostile: they are parsed here, in a process of their
-// own, so a file that crashes or hangs the parser costs only its own look.
+// own, so a file that crashes or hangs the parser costs only its own look. A file is read only
+// by itself (no playlist or list of files is followed, see probejson.h), and in bounded
+// memory: no block larger than MediaOpen::LargestBlock, no more address space than
+// MediaOpen::HelperAddressSpace, so a few bytes that state millions of samples fail their
+// own look instead of taking gigabytes.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 
+#include "mediaopen.h"
 #include "probejson.h"
+
+extern "C" {
+#include <libavutil/mem.h>
+}
 
 namespace {
 
@@ -67,10 +77,25 @@ int main(int argc, char** argv)
     ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     ::mallopt(M_TOP_PAD, 16 << 20);
+    // FFmpeg's libraries refuse a larger block themselves (the look fails with its reason);
+    // past the address space, an allocation outside them ends us as a crash would, and the
+    // program starts a new helper for the next look.
+    av_max_alloc(MediaOpen::LargestBlock);
+    MediaOpen::LimitAddressSpace(MediaOpen::HelperAddressSpace);
 
     std::string path;
     while (readRequest(stdin, path)) {
-        if (!writeAnswer(stdout, ProbeJson::Describe(path)))
+        std::string answer;
+        try {
+            answer = ProbeJson::Describe(path);
+        } catch (const std::bad_alloc&) {
+            // Past the address-space limit outside FFmpeg's libraries: this look fails with
+            // the reason. What it held stays held; the limit still bounds the next looks, and
+            // a look that cannot be answered at all ends us as a crash would.
+            answer =
+                "{\n    \"error\": \"the file asks for more memory than a look may take\"\n}\n";
+        }
+        if (!writeAnswer(stdout, answer))
             return 1;
     }
     return 0;

@@ -1,6 +1,8 @@
 // Reading a file with libavformat and writing what it holds as JSON.
 #include "probejson.h"
 
+#include "mediaopen.h"
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
@@ -417,6 +419,17 @@ std::string errorText(int code)
     return text;
 }
 
+// A file whose reader is not among ours is, for us, not a file we can read; one that asks for
+// more memory than a look may take says so.
+std::string openErrorText(int code)
+{
+    if (code == AVERROR(EINVAL))
+        return errorText(AVERROR_INVALIDDATA);
+    if (code == AVERROR(ENOMEM))
+        return "the file asks for more memory than a look may take";
+    return errorText(code);
+}
+
 }  // namespace
 
 void Quiet()
@@ -435,19 +448,21 @@ std::string Describe(const std::string& path)
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
-    // Only the file itself: a playlist or a reference inside it never makes us open
-    // another file or reach the network.
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    // Only the file itself, read as a file by a reader that opens no other: a playlist or a
+    // concat list disguised as a video is refused before it is followed, so it never makes us
+    // open another file (by any path) or reach the network.
+    av_dict_set(&options, MediaOpen::ProtocolWhitelistOption, MediaOpen::Protocols, 0);
+    av_dict_set(&options, MediaOpen::FormatWhitelistOption, MediaOpen::SingleFileFormats, 0);
     AVFormatContext* context = nullptr;
     const std::string url = "file:" + path;
     int code = avformat_open_input(&context, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (code < 0)
-        return error(errorText(code));
+        return error(openErrorText(code));
     code = avformat_find_stream_info(context, nullptr);
     if (code < 0) {
         avformat_close_input(&context);
-        return error(errorText(code));
+        return error(openErrorText(code));
     }
 
     Writer w;

@@ -12,7 +12,9 @@ void Quiet();
 
 // Reads `path` (a file name, never a protocol: "http:x" is a file called so) and describes
 // its format, streams and chapters; {"error": "..."} when it cannot be read. Only regular
-// files are opened; nothing a file names (a playlist's entries, a reference) is followed.
+// files are opened, and only by the readers of single files (MediaOpen::SingleFileFormats): a
+// playlist, a concat list or any other file that names further files is refused unread
+// beyond itself, whatever its name.
 std::string Describe(const std::string& path);
 
 }  // namespace ProbeJson

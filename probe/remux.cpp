@@ -28,6 +28,8 @@
 
 #include <sys/prctl.h>
 
+#include "mediaopen.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -218,13 +220,18 @@ private:
         // Every program of a transport stream, as FFmpeg's program reads it.
         av_dict_set(&formatOptions, "scan_all_pmts", "1", 0);
         // Only the file itself, whatever its name looks like: a name never picks a protocol,
-        // and a playlist or a reference inside it never makes us open another file.
-        av_dict_set(&formatOptions, "protocol_whitelist", "file", 0);
+        // and only the readers of single files take it, so a playlist or a list of files
+        // is refused before anything it names is opened.
+        av_dict_set(&formatOptions, MediaOpen::ProtocolWhitelistOption, MediaOpen::Protocols, 0);
+        av_dict_set(&formatOptions, MediaOpen::FormatWhitelistOption, MediaOpen::SingleFileFormats,
+                    0);
         const std::string url = "file:" + m_options.input;
         const int opened = avformat_open_input(&m_input, url.c_str(), nullptr, &formatOptions);
         av_dict_free(&formatOptions);
         if (opened < 0) {
-            say("%s: %s\n", m_options.input.c_str(), errorText(opened).c_str());
+            // A reader refused is a file we cannot read, in FFmpeg's words for one.
+            const int reason = opened == AVERROR(EINVAL) ? AVERROR_INVALIDDATA : opened;
+            say("%s: %s\n", m_options.input.c_str(), errorText(reason).c_str());
             return false;
         }
         const int found = avformat_find_stream_info(m_input, nullptr);
@@ -629,6 +636,8 @@ int main(int argc, char** argv)
     if (!parseOptions(argc, argv, options))
         return 2;
     av_log_set_level(AV_LOG_INFO);
+    // A few bytes that state millions of samples fail at once instead of taking gigabytes.
+    av_max_alloc(MediaOpen::LargestBlock);
     const int status = Remux(options).run();
     return g_signal ? 255 : status;
 }

@@ -3,6 +3,9 @@
 #include <csignal>
 #include <functional>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -524,3 +527,66 @@ TEST(EncoderFront, WithoutAnyFfmpegItSaysSoInOneLine)
 }
 
 } // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+}  // namespace
+
+TEST(EncoderFront, FfmpegRunsUnderAnAddressSpaceLimitThatGrowsWithTheProcessors)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "a front built with the address sanitizer sets no limit";
+    // An "ffmpeg" on the search path that tells the limit it was started under.
+    const QString front = TestSupport::TestToolPath(QStringLiteral("unconfigured/ffmpeg"));
+    const QString folder = TestSupport::NewFolder(QStringLiteral("limits"));
+    QFile script(folder + QStringLiteral("/ffmpeg"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ngrep 'Max address space' /proc/self/limits\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), folder + QStringLiteral(":/usr/bin:/bin"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(front, {QStringLiteral("-version")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QStringList words = QString::fromLocal8Bit(process.readAll()).simplified().split(' ');
+    ASSERT_GE(words.size(), 4) << words.join(' ').toStdString();
+    const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
+    // 2 GiB and a quarter of one for each processor: 1080p from 1080p takes about 1 GB of
+    // address space on two processors.
+    EXPECT_EQ(words.at(3).toLongLong(), (2048ll + 256ll * processors) << 20);
+}
+
+TEST(EncoderFront, AConversionThatOutgrowsItsMemoryFailsWithAPlainSentence)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "a front built with the address sanitizer cannot start under a limit";
+    // The real FFmpeg under a tighter limit than ours (a limit only ever narrows): a 1080p
+    // encode does not fit in 400 MB, and the log says why in the row's words.
+    const QString dest = TestSupport::NewFolder(QStringLiteral("out")) + QStringLiteral("/a.mp4");
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{400u << 20, 400u << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(EncoderPath(),
+                  {QStringLiteral("--engine-arguments"), QStringLiteral("-y"), QStringLiteral("-f"),
+                   QStringLiteral("lavfi"), QStringLiteral("-i"),
+                   QStringLiteral("testsrc2=size=1920x1080:rate=25:duration=1"),
+                   QStringLiteral("-c:v"), QStringLiteral("libx264"), dest});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString log = QString::fromLocal8Bit(process.readAll());
+    EXPECT_NE(process.exitCode(), 0) << log.toStdString();
+    EXPECT_EQ(ErrorFromLog(log),
+              QStringLiteral("This file needs more memory than a conversion may take"))
+        << log.toStdString();
+}

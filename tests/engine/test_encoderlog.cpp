@@ -151,12 +151,15 @@ TEST(EncoderLog, TheHigherPhraseWinsWhereverEachStands)
         QString expected;
     };
     const Case cases[] = {
-        {"ffmpeg-5.1-missing-source.log", QStringLiteral("[aac @ 0x55d0] Unknown encoder 'libvo_aacenc'"),
+        {"ffmpeg-5.1-missing-source.log",
+         QStringLiteral("[aac @ 0x55d0] Unknown encoder 'libvo_aacenc'"),
          QStringLiteral("No such file or directory")},
-        {"ffmpeg-5.1-audio-only.log", QStringLiteral("[aac @ 0x55d0] Unknown encoder 'libvo_aacenc'"),
+        {"ffmpeg-5.1-audio-only.log",
+         QStringLiteral("[aac @ 0x55d0] Unknown encoder 'libvo_aacenc'"),
          QStringLiteral("Unknown encoder")},
         {"ffmpeg-5.1-text-as-avi.log",
-         QStringLiteral("Error while opening encoder for output stream #0:0 - maybe incorrect parameters"),
+         QStringLiteral(
+             "Error while opening encoder for output stream #0:0 - maybe incorrect parameters"),
          QStringLiteral("Invalid data found when processing input")},
         {"ffmpeg-5.1-missing-output-folder.log", QStringLiteral("/v/clip.avi: Invalid argument"),
          QStringLiteral("No such file or directory")},
@@ -166,6 +169,20 @@ TEST(EncoderLog, TheHigherPhraseWinsWhereverEachStands)
          QStringLiteral("Invalid argument")},
         {nullptr, QStringLiteral("[aac] Unknown encoder 'libvo_aacenc'\nx: Invalid argument"),
          QStringLiteral("Invalid argument")},
+        // Past the encoder's memory limit, whatever failed after it.
+        {"ffmpeg-5.1-good.log",
+         QStringLiteral("x264 [error]: malloc of size 12116928 failed\nError initializing output "
+                        "stream 0:0 -- Error while opening encoder for output stream #0:0 - maybe "
+                        "incorrect parameters such as bit_rate, rate, width or height"),
+         QStringLiteral("This file needs more memory than a conversion may take")},
+        {"ffmpeg-5.1-text-as-avi.log",
+         QStringLiteral("Error while decoding stream #0:0: Cannot allocate memory"),
+         QStringLiteral("This file needs more memory than a conversion may take")},
+        // A list of files named like a video, refused unopened: said as a file that is no video.
+        {nullptr,
+         QStringLiteral("[hls @ 0x55d0] Format not on whitelist 'mov,matroska'\n/v/x.avi: Invalid "
+                        "argument"),
+         QStringLiteral("Invalid data found when processing input")},
     };
     for (const Case& c : cases) {
         const QString log = c.fixture ? fixture(c.fixture) : QString();

@@ -43,7 +43,10 @@ TEST(Presets, ArgumentTextsAreExactForEveryPreset)
                 word = QLatin1Char('"') + word + QLatin1Char('"');
         }
         return QStringLiteral(
-                   "-y -strict experimental -i \"/home/user/Videos/holiday.avi\" -map 0:V:0 "
+                   "-y -strict experimental -max_alloc 536870912 -protocol_whitelist file "
+                   "-format_whitelist "
+                   "mov,matroska,avi,mpeg,mpegvideo,mpegts,asf,flv,rm,ogg,srt,ass,webvtt "
+                   "-i \"/home/user/Videos/holiday.avi\" -map 0:V:0 "
                    "-c:v libx264 -profile:v main -level %1 -pix_fmt yuv420p %2 -fpsmax 30 "
                    "-vf bwdif=mode=send_frame:parity=auto:deint=interlaced,"
                    "scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=w='min(%3,iw)':h='min(%4,ih)':"

@@ -442,11 +442,20 @@ TEST(StreamPlan, SubtitleFilesBesideTheVideoAreExtraInputs)
     EXPECT_EQ(plan.subtitleCount(), 2);
     const EncoderArguments arguments = PlanArguments(plan, "/v/film.mkv", "/o/x.mp4");
     ASSERT_EQ(arguments.inputs.size(), 3);
+    // Each input, the source's and the files beside it, is read as the one file it is.
+    for (const EncoderInput& input : arguments.inputs) {
+        ASSERT_GE(input.options.size(), 2) << input.path.toStdString();
+        EXPECT_EQ(input.options[0].name, QStringLiteral("-protocol_whitelist"));
+        EXPECT_EQ(input.options[0].value, QStringLiteral("file"));
+        EXPECT_EQ(input.options[1].name, QStringLiteral("-format_whitelist"));
+        EXPECT_TRUE(input.options[1].value.split(',').contains(QStringLiteral("srt")));
+        EXPECT_FALSE(input.options[1].value.split(',').contains(QStringLiteral("hls")));
+    }
     EXPECT_EQ(arguments.inputs[1].path, english.path);
-    EXPECT_TRUE(arguments.inputs[1].options.isEmpty());
+    EXPECT_EQ(arguments.inputs[1].options.size(), 2);
     EXPECT_EQ(arguments.inputs[2].path, french.path);
-    EXPECT_EQ(arguments.inputs[2].options.value(0).name, QStringLiteral("-sub_charenc"));
-    EXPECT_EQ(arguments.inputs[2].options.value(0).value, QStringLiteral("CP1252"));
+    EXPECT_EQ(arguments.inputs[2].options.value(2).name, QStringLiteral("-sub_charenc"));
+    EXPECT_EQ(arguments.inputs[2].options.value(2).value, QStringLiteral("CP1252"));
     const QString text = arguments.list().join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(
         "-map\n1:0\n-c:s:0\nmov_text\n-metadata:s:s:0\nlanguage=eng\n-disposition:s:0\n0"));
@@ -573,4 +582,56 @@ TEST(StreamPlan, CopyOnlyPlansAndTheRemuxersArguments)
     file.path = QStringLiteral("/v/a.srt");
     EXPECT_FALSE(PlanCopiesOnly(PlanStreams(Preset720, source({playableVideo()}), {file}, true)))
         << "a subtitle file beside it is converted";
+}
+
+// A forced bitmap subtitle is burned in on a canvas of its own size: a DVD's, a Blu-ray's or
+// the film's own is drawn; one far larger than the picture and any screen (a VobSub index can
+// state any size) is left out with its size, and the next forced one is burned instead.
+TEST(StreamPlan, AForcedBitmapSubtitleOnAnAbsurdCanvasIsLeftOut)
+{
+    struct Case {
+        const char* what;
+        int videoWidth, videoHeight;
+        int canvasWidth, canvasHeight;
+        bool burned;
+    };
+    const Case cases[] = {
+        {"a DVD's canvas on a DVD", 720, 576, 720, 576, true},
+        {"a DVD's canvas on a film in HD", 1920, 1080, 720, 480, true},
+        {"a Blu-ray's canvas", 1920, 1080, 1920, 1080, true},
+        {"a UHD film's own", 3840, 2160, 3840, 2160, true},
+        {"a canvas not stated", 720, 576, 0, 0, true},
+        {"the largest screen's on a DVD", 720, 576, 4096, 4096, true},
+        {"twice an 8K film's", 7680, 4320, 15360, 8640, true},
+        {"16000 square on a DVD", 720, 576, 16000, 16000, false},
+        {"too wide only", 1920, 1080, 20000, 1080, false},
+        {"too tall only", 1920, 1080, 1920, 9000, false},
+    };
+    for (const Case& c : cases) {
+        MediaStream video = playableVideo();
+        video.width = c.videoWidth;
+        video.height = c.videoHeight;
+        MediaStream first = subtitle(1, "dvd_subtitle", "eng", true);
+        first.width = c.canvasWidth;
+        first.height = c.canvasHeight;
+        const MediaStream second = subtitle(2, "hdmv_pgs_subtitle", "fre", true);
+        const StreamPlan plan = PlanStreams(Preset1080, source({video, first, second}), {}, true);
+        ASSERT_EQ(plan.subtitles.size(), 2) << c.what;
+        ASSERT_NE(plan.burnIn(), nullptr) << c.what;
+        if (c.burned) {
+            EXPECT_EQ(plan.burnIn()->index, 1) << c.what;
+            EXPECT_EQ(plan.subtitles[0].action, StreamAction::BurnIn) << c.what;
+            continue;
+        }
+        EXPECT_EQ(plan.burnIn()->index, 2) << c.what << ": the next forced one instead";
+        EXPECT_EQ(plan.subtitles[0].action, StreamAction::LeaveOut) << c.what;
+        EXPECT_EQ(plan.subtitles[0].reason,
+                  QStringLiteral("its pictures are %1x%2, far larger than the video")
+                      .arg(c.canvasWidth)
+                      .arg(c.canvasHeight))
+            << c.what;
+        const QString arguments = PlanArguments(plan, "/s.mkv", "/d.mp4").list().join(' ');
+        EXPECT_FALSE(arguments.contains(QStringLiteral("[0:1]"))) << c.what;
+        EXPECT_TRUE(plan.summary().contains(QStringLiteral("far larger than the video"))) << c.what;
+    }
 }
