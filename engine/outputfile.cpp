@@ -3,9 +3,11 @@
 // and the names a batch gives out.
 #include "outputfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -66,9 +68,209 @@ const QByteArray& machineId()
     return id;
 }
 
+// The records this program keeps in the user's private state folder: the temporary outputs
+// its copies created and have not yet published or removed, and the outputs it published.
+// Both are text, one entry a line, fields separated by spaces, paths in hex (their bytes as
+// they are). People sync, restore and clean that folder by hand, so a record is read like any
+// outside file: bounded in size and entries, every field checked, and a record that was not
+// sound is written again without what was wrong. Each is written whole into a new file that
+// then takes the record's name, under a lock on a file of its own beside it.
+constexpr qint64 MaxRecordBytes = 4 * 1024 * 1024;
+constexpr int MaxRecordEntries = 10000;
+constexpr int MaxPathBytes = 4096;
+
+QString stateFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(base + QStringLiteral("/quelmora"));
+}
+
+// The state folder, private to the user: created 0700; one that is there must be a real
+// folder of this user. False when it cannot be had: nothing is then recorded.
+bool privateStateFolder(const QByteArray& folder)
+{
+    QDir().mkpath(QFileInfo(QFile::decodeName(folder)).path());
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(folder.constData(), 0700) == 0;
+}
+
+bool isDecimal(QByteArrayView field, int maxDigits)
+{
+    if (field.isEmpty() || field.size() > maxDigits)
+        return false;
+    return std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Exactly a temporary output's name, ".quelmora-<process id>-<time>-<serial>.mp4", byte by
+// byte: never a path, never another file's name.
+bool isTemporaryName(const QByteArray& name)
+{
+    const QByteArray prefix = TemporaryPrefix.toLatin1();
+    const QByteArray suffix = TemporarySuffix.toLatin1();
+    if (!name.startsWith(prefix) || !name.endsWith(suffix)
+        || name.size() <= prefix.size() + suffix.size())
+        return false;
+    const QList<QByteArray> numbers =
+        name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()).split('-');
+    return numbers.size() == 3 && isDecimal(numbers[0], 10) && isDecimal(numbers[1], 20)
+           && isDecimal(numbers[2], 10);
+}
+
+bool isHex(const QByteArray& field, int maxBytes)
+{
+    if (field.isEmpty() || field.size() % 2 != 0 || field.size() > 2 * maxBytes)
+        return false;
+    return std::all_of(field.begin(), field.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A recorded folder: absolute, already clean (no "..", ".", nor doubled separator), no NUL.
+bool isSoundFolder(const QByteArray& folder)
+{
+    if (!folder.startsWith('/') || folder.contains('\0'))
+        return false;
+    return folder == QFile::encodeName(QDir::cleanPath(QFile::decodeName(folder)));
+}
+
+// A recorded name: one name inside its folder, never a path ("..", a separator, NUL).
+bool isSoundName(const QByteArray& name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/')
+           && !name.contains('\0');
+}
+
+// One record file and its lock, held for as long as this lives.
+class StateRecord {
+public:
+    // `fieldCount` fields a line; `valid` checks one line's fields.
+    StateRecord(const char* name, int fieldCount, bool (*valid)(const QList<QByteArray>& fields))
+        : m_fieldCount(fieldCount), m_valid(valid)
+    {
+        m_folder = QFile::encodeName(stateFolder());
+        m_path = m_folder + '/' + name;
+        if (!privateStateFolder(m_folder))
+            return;
+        const QByteArray lockPath = m_path + ".lock";
+        m_lockFd = ::open(lockPath.constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        struct stat st;
+        if (m_lockFd >= 0
+            && (::fstat(m_lockFd, &st) != 0 || !S_ISREG(st.st_mode)
+                || ::flock(m_lockFd, LOCK_EX) != 0)) {
+            ::close(m_lockFd);
+            m_lockFd = -1;
+        }
+        if (m_lockFd >= 0)
+            load();
+    }
+    ~StateRecord()
+    {
+        if (m_lockFd >= 0)
+            ::close(m_lockFd);
+    }
+    StateRecord(const StateRecord&) = delete;
+    StateRecord& operator=(const StateRecord&) = delete;
+
+    bool isOpen() const { return m_lockFd >= 0; }
+    // The sound entries, each its fields.
+    QList<QList<QByteArray>> entries;
+
+    // Writes the entries when they changed or the record read was not sound. The oldest
+    // entries go first when the record would pass its bounds.
+    void commit()
+    {
+        if (m_lockFd < 0 || (entries == m_loaded && m_sound))
+            return;
+        while (entries.size() > MaxRecordEntries)
+            entries.removeFirst();
+        QByteArray text;
+        for (const QList<QByteArray>& fields : std::as_const(entries))
+            text += fields.join(' ') + '\n';
+        while (text.size() > MaxRecordBytes && !entries.isEmpty()) {
+            text.remove(0, text.indexOf('\n') + 1);
+            entries.removeFirst();
+        }
+        QByteArray temporary = m_path + ".XXXXXX";
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            return;
+        bool written = true;
+        for (qsizetype done = 0; done < text.size() && written;) {
+            const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
+            written = n > 0;
+            done += n;
+        }
+        written = ::close(fd) == 0 && written;
+        // The new file takes the name whole: a reader sees the old record or the new one,
+        // and a link or anything else at the name is replaced, never followed.
+        if (!written || ::rename(temporary.constData(), m_path.constData()) != 0) {
+            ::unlink(temporary.constData());
+            return;
+        }
+        m_loaded = entries;
+        m_sound = true;
+    }
+
+private:
+    void load()
+    {
+        m_sound = false;
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            m_sound = errno == ENOENT;
+            return;
+        }
+        struct stat st;
+        QByteArray text;
+        // Only a plain file of a sane size is read, and no more than the bound even when it
+        // grows meanwhile.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxRecordBytes) {
+            text.resize(MaxRecordBytes + 1);
+            qsizetype got = 0;
+            ssize_t n;
+            while (got < text.size()
+                   && (n = ::read(fd, text.data() + got, size_t(text.size() - got))) > 0)
+                got += n;
+            text.truncate(got);
+            m_sound = got <= MaxRecordBytes;
+        }
+        ::close(fd);
+        if (!m_sound)
+            return;  // ignored whole, and written again sound at the next change
+        const QList<QByteArray> lines = text.split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QByteArray& line = lines[i];
+            if (line.isEmpty() && i == lines.size() - 1)
+                break;
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() != m_fieldCount || !m_valid(fields)
+                || entries.size() >= MaxRecordEntries) {
+                m_sound = false;
+                continue;
+            }
+            entries.append(fields);
+        }
+        m_loaded = entries;
+    }
+
+    int m_fieldCount;
+    bool (*m_valid)(const QList<QByteArray>&);
+    QByteArray m_folder;
+    QByteArray m_path;
+    int m_lockFd = -1;
+    QList<QList<QByteArray>> m_loaded;
+    bool m_sound = true;
+};
+
 // The record of the temporary outputs this user's programs have created and not yet published
-// or removed: one line each, "<machine> <device> <inode> <folder> <name>", folder and name in
-// hex (their bytes as they are). It lives in the user's private state folder.
+// or removed: one line each, "<machine> <device> <inode> <folder> <name>". Only a name of the
+// temporary outputs' pattern is ever taken from it.
 struct RecordEntry {
     QByteArray machine;
     FileIdentity identity;
@@ -76,90 +278,94 @@ struct RecordEntry {
     QByteArray name;
 };
 
-QString recordPath()
+bool validTemporaryLine(const QList<QByteArray>& f)
 {
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::cleanPath(base + QStringLiteral("/quelmora/temporary-outputs"));
+    if (!isHex(f[0], 128) || !isDecimal(f[1], 20) || !isDecimal(f[2], 20)
+        || !isHex(f[3], MaxPathBytes) || !isHex(f[4], NAME_MAX))
+        return false;
+    return isSoundFolder(QByteArray::fromHex(f[3])) && isTemporaryName(QByteArray::fromHex(f[4]));
 }
 
-// The record, open and locked against the other copies for as long as this lives.
 class Record {
 public:
-    Record()
+    Record() : m_record("temporary-outputs", 5, validTemporaryLine)
     {
-        const QString path = recordPath();
-        const QString folder = QFileInfo(path).absolutePath();
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner);
-        m_fd = ::open(QFile::encodeName(path).constData(),
-                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-        if (m_fd >= 0)
-            load();
+        for (const QList<QByteArray>& f : std::as_const(m_record.entries))
+            entries.append({f[0],
+                            {f[1].toULongLong(), f[2].toULongLong()},
+                            QByteArray::fromHex(f[3]),
+                            QByteArray::fromHex(f[4])});
     }
-    ~Record()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Record(const Record&) = delete;
-    Record& operator=(const Record&) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_record.isOpen(); }
     QList<RecordEntry> entries;
 
-    // Writes the entries back in place (the lock is held, so no one reads a half).
     void save()
     {
-        if (m_fd < 0)
-            return;
-        QByteArray text;
-        for (const RecordEntry& e : entries)
-            text += e.machine + ' ' + QByteArray::number(e.identity.device) + ' '
-                    + QByteArray::number(e.identity.inode) + ' ' + e.folder.toHex() + ' '
-                    + e.name.toHex() + '\n';
-        if (::ftruncate(m_fd, 0) != 0)
-            return;
-        qsizetype done = 0;
-        while (done < text.size()) {
-            const ssize_t n =
-                ::pwrite(m_fd, text.constData() + done, size_t(text.size() - done), done);
-            if (n <= 0)
-                return;
-            done += n;
-        }
+        m_record.entries.clear();
+        for (const RecordEntry& e : std::as_const(entries))
+            m_record.entries.append({e.machine, QByteArray::number(e.identity.device),
+                                     QByteArray::number(e.identity.inode), e.folder.toHex(),
+                                     e.name.toHex()});
+        m_record.commit();
     }
 
 private:
-    void load()
-    {
-        QByteArray text;
-        char buffer[4096];
-        off_t at = 0;
-        ssize_t n;
-        while ((n = ::pread(m_fd, buffer, sizeof buffer, at)) > 0) {
-            text.append(buffer, n);
-            at += n;
-        }
-        for (const QByteArray& line : text.split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() != 5)
-                continue;
-            entries.append({fields[0],
-                            {fields[1].toULongLong(), fields[2].toULongLong()},
-                            QByteArray::fromHex(fields[3]),
-                            QByteArray::fromHex(fields[4])});
-        }
-    }
-
-    int m_fd = -1;
+    StateRecord m_record;
 };
+
+// The record of the outputs this program published: "<machine> <device> <inode> <size>
+// <modified, ns> <folder> <name>". An output is ours to replace only while it is still the
+// file recorded here: edited, replaced or touched since, it is the user's.
+bool validPublishedLine(const QList<QByteArray>& f)
+{
+    if (!isHex(f[0], 128) || !isDecimal(f[1], 20) || !isDecimal(f[2], 20) || !isDecimal(f[3], 20)
+        || !isDecimal(f[4], 20) || !isHex(f[5], MaxPathBytes) || !isHex(f[6], NAME_MAX))
+        return false;
+    return isSoundFolder(QByteArray::fromHex(f[5])) && isSoundName(QByteArray::fromHex(f[6]));
+}
+
+QList<QByteArray> publishedFields(const QByteArray& folder, const QByteArray& name,
+                                  const struct stat& st)
+{
+    return {machineId(),
+            QByteArray::number(quint64(st.st_dev)),
+            QByteArray::number(quint64(st.st_ino)),
+            QByteArray::number(qint64(st.st_size)),
+            QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec),
+            folder.toHex(),
+            name.toHex()};
+}
+
+// `path` split into its absolute, clean folder and its name, as the records hold them.
+std::pair<QByteArray, QByteArray> folderAndName(const QString& path)
+{
+    const QFileInfo info(AbsoluteFolderPath(path));
+    return {QFile::encodeName(info.absolutePath()), QFile::encodeName(info.fileName())};
+}
+
+const char* const PublishedRecordName = "published-outputs";
+
+void recordPublished(const QString& path, const struct stat& st)
+{
+    const auto [folder, name] = folderAndName(path);
+    StateRecord record(PublishedRecordName, 7, validPublishedLine);
+    const QByteArray folderHex = folder.toHex();
+    const QByteArray nameHex = name.toHex();
+    record.entries.removeIf([&](const QList<QByteArray>& f) {
+        return f[0] == machineId() && f[5] == folderHex && f[6] == nameHex;
+    });
+    record.entries.append(publishedFields(folder, name, st));
+    record.commit();
+}
+
+bool publishedUnchanged(const QString& path, const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode))
+        return false;
+    const auto [folder, name] = folderAndName(path);
+    const StateRecord record(PublishedRecordName, 7, validPublishedLine);
+    return record.entries.contains(publishedFields(folder, name, st));
+}
 
 enum class Leftover { Removed, Alive, Gone };
 
@@ -168,10 +374,12 @@ enum class Leftover { Removed, Alive, Gone };
 // name now holds another file.
 Leftover removeIfEnded(int dirFd, const RecordEntry& entry)
 {
+    if (!isTemporaryName(entry.name))
+        return Leftover::Gone;  // only ever a temporary output's name inside its folder
     struct stat st;
     if (::fstatat(dirFd, entry.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Leftover::Gone : Leftover::Alive;
-    if (!S_ISREG(st.st_mode) || !(identityOf(st) == entry.identity))
+    if (!S_ISREG(st.st_mode) || !(identityOf(st) == entry.identity) || st.st_uid != ::getuid())
         return Leftover::Gone;  // not the file we made: never ours to touch
     const int fd =
         ::openat(dirFd, entry.name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -179,7 +387,8 @@ Leftover removeIfEnded(int dirFd, const RecordEntry& entry)
         return Leftover::Alive;
     Leftover result = Leftover::Alive;
     struct stat opened;
-    if (::fstat(fd, &opened) == 0 && identityOf(opened) == entry.identity && lockWhole(fd)) {
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && identityOf(opened) == entry.identity
+        && lockWhole(fd)) {
         // Its writer is gone; while we hold the lock no new writer can claim it.
         if (::fstatat(dirFd, entry.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
             && identityOf(st) == entry.identity
@@ -226,10 +435,9 @@ void removeLeftovers(const QByteArray* folder)
     }
     if (dirFd >= 0)
         ::close(dirFd);
-    if (changed) {
+    if (changed)
         record.entries = kept;
-        record.save();
-    }
+    record.save();  // written only when it changed or was not sound
 }
 
 // The name's limit in `folder`'s file system.
@@ -315,8 +523,10 @@ int TemporaryOutput::publish(const QString& finalPath, const FileIdentity* repla
     const QByteArray to = QFile::encodeName(finalPath);
     struct stat st;
     if (replace && ::lstat(to.constData(), &st) == 0) {
-        // Replaced only while it is still the file that was judged replaceable.
-        if (!S_ISREG(st.st_mode) || !(identityOf(st) == *replace))
+        // Replaced only while it is still the file that was judged replaceable, as this
+        // program published it (not edited meanwhile).
+        if (!S_ISREG(st.st_mode) || !(identityOf(st) == *replace)
+            || !publishedUnchanged(finalPath, st))
             return EEXIST;
         if (::rename(from.constData(), to.constData()) != 0)
             return errno;
@@ -338,6 +548,9 @@ int TemporaryOutput::publish(const QString& finalPath, const FileIdentity* repla
                 return errno;
         }
     }
+    // What was published, so a later run replaces it only while it is still this file.
+    if (::fstat(m_fd, &st) == 0)
+        recordPublished(finalPath, st);
     release();
     return 0;
 }
@@ -455,8 +668,10 @@ bool OutputNames::taken(const QString& path, const QString& mark, bool replaceNo
     if (resolves && !m_canonical.isEmpty()
         && m_canonical.contains(QFileInfo(path).canonicalFilePath()))
         return true;
-    // Something else is there: only an earlier output of the same source is replaced.
-    if (replaceNothing || mark.isEmpty() || !S_ISREG(entry.st_mode) || ReadOutputMark(path) != mark)
+    // Something else is there: only an earlier output of the same source is replaced, and
+    // only while it is still the file this program published there.
+    if (replaceNothing || mark.isEmpty() || !S_ISREG(entry.st_mode)
+        || !publishedUnchanged(path, entry) || ReadOutputMark(path) != mark)
         return true;
     name->replacesEarlier = true;
     name->earlier = identityOf(entry);

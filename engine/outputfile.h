@@ -42,10 +42,12 @@ public:
     QString path() const { return m_path; }
 
     // Publishes the temporary file as `finalPath`, never replacing a file that is there,
-    // except `replace`: that file, when it is still the same file, is replaced in one step
+    // except `replace`: that file, when it is still the same file and unchanged since this
+    // program published it, is replaced in one step
     // (the name then holds either the earlier file or the whole new one). Returns 0 or the
     // error number: EEXIST when another file holds the name. On failure the temporary file is
-    // still ours and goes with the destructor.
+    // still ours and goes with the destructor. What was published (folder, name, file, size,
+    // modification time) is recorded, so a later run knows it as this program's own.
     int publish(const QString& finalPath, const FileIdentity* replace = nullptr);
 
     // Removes the temporary file now (Stop, a failure); nothing when it was published.
@@ -98,7 +100,10 @@ public:
     // the folder's name length. A name is taken when it is a listed source or an output
     // published earlier in this batch (compared by path, by what the path resolves to, and as
     // the same file), or when something else is there: only an earlier output carrying
-    // `mark` (made from the same source) may be replaced, and nothing when `replaceNothing`.
+    // `mark` (made from the same source) that is still the file this program published there
+    // (the same file, size and modification time as the record of published outputs in the
+    // user's private state folder says) may be replaced, and nothing when `replaceNothing`.
+    // An output published before that record was kept, or edited since, is never replaced.
     OutputName pick(const QString& wanted, const QString& mark, bool replaceNothing = false) const;
     QString freeName(const QString& wanted) const { return pick(wanted, QString()).path; }
 

@@ -1,6 +1,8 @@
-// The mark an output carries: made from the source's path and stamp, read back from the MP4's
-// boxes.
+// The mark an output carries: made from the source's path, stamp and a few blocks of its
+// content, read back from the MP4's boxes.
 #include "outputmark.h"
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +20,9 @@ namespace {
 constexpr quint64 MaxMetaBytes = 64 * 1024;
 // Boxes looked at before giving up: a real file has a handful at each level.
 constexpr int MaxBoxes = 4096;
+// The source's content in a mark: this many blocks of this size.
+constexpr int SampleBlocks = 5;
+constexpr qsizetype SampleBytes = 16 * 1024;
 
 quint32 be32(const char* p)
 {
@@ -142,15 +147,37 @@ QString mdtaValue(const QByteArray& meta, const QString& key)
 QString OutputMarkFor(const QString& sourcePath)
 {
     const QString absolute = QFileInfo(sourcePath).absoluteFilePath();
-    struct stat st;
-    if (::stat(QFile::encodeName(absolute).constData(), &st) != 0)
+    const int fd =
+        ::open(QFile::encodeName(absolute).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return QString();
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return QString();
+    }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QFile::encodeName(absolute));
     hash.addData(QByteArray(1, '\0'));
     hash.addData(QByteArray::number(qint64(st.st_size)) + ' '
                  + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.'
                  + QByteArray::number(qint64(st.st_mtim.tv_nsec)));
+    // A few blocks of the content, spread evenly from its start to its end: two clips of the
+    // same path, size and time (a camera without a clock) differ in their pictures. Bounded:
+    // never more than SampleBlocks * SampleBytes read, whatever the file's size.
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        const qint64 size = qint64(st.st_size);
+        QByteArray block(SampleBytes, Qt::Uninitialized);
+        for (int i = 0; i < SampleBlocks; ++i) {
+            const qint64 room = std::max<qint64>(size - SampleBytes, 0);
+            const qint64 at = room * i / (SampleBlocks - 1);
+            const ssize_t got = ::pread(fd, block.data(), size_t(SampleBytes), off_t(at));
+            hash.addData(QByteArray::number(at) + ':');
+            if (got > 0)
+                hash.addData(QByteArrayView(block.constData(), got));
+        }
+    }
+    ::close(fd);
     return QString::fromLatin1(hash.result().toHex());
 }
 

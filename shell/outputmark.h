@@ -1,7 +1,8 @@
 // Where an output came from. Every MP4 this program writes carries a mark in its metadata: a
-// hash of the source's absolute path and stamp (size and modification time), never the path
-// itself. A later run replaces an earlier output only when the mark says it was made from the
-// same source, and a folder search passes over this program's outputs.
+// hash of the source's absolute path, stamp (size and modification time) and a few blocks of
+// its content, never the path itself. A later run replaces an earlier output only when the
+// mark says it was made from the same source, and a folder search passes over this program's
+// outputs.
 #pragma once
 
 #include <QString>
@@ -10,7 +11,7 @@
 extern const QString OutputMarkKey;
 
 // The mark of the file at `sourcePath` as it is now: 64 hex digits; "" when the file cannot be
-// looked at.
+// opened. Reads at most five blocks of 16 KB, spread over the file, never the whole file.
 QString OutputMarkFor(const QString& sourcePath);
 
 // The mark the MP4 at `path` carries, "" when it carries none (not an MP4, no mark, a file

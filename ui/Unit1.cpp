@@ -57,6 +57,7 @@
 #include "uFrmSettings.h"
 #include "uRegistryFunctions.h"
 #include "videofiles.h"
+#include "visibletext.h"
 #include "windowlook.h"
 
 namespace {
@@ -66,6 +67,15 @@ constexpr int ClientHeight = 583;
 
 enum Column { FileColumn = 0, SizeColumn = 1, StatusColumn = 2 };
 constexpr int ImageIndexRole = Qt::UserRole;
+// The row's path exactly as listed (the cell shows it with control characters made visible).
+constexpr int PathRole = Qt::UserRole + 20;
+// Set when this session's batch published the row's output: Play opens it as it is.
+constexpr int PublishedRole = Qt::UserRole + 21;
+
+QString rowPath(const QTreeWidgetItem* item)
+{
+    return item->data(FileColumn, PathRole).toString();
+}
 
 // Paths are compared exactly: names that differ only in letter case are two files here.
 QString listedKey(const QString& caption)
@@ -507,20 +517,38 @@ void TForm1::updateRowActions()
     actSelectAll->setEnabled(Lv->topLevelItemCount() > 0);
 }
 
-void TForm1::playSelected()
+// The selected rows' outputs that may be opened: what this session's batch published for the
+// row, or what a saved list names for it when the file checks out as the row's output.
+QStringList TForm1::selectedOutputs()
 {
     QStringList files;
-    for (const QTreeWidgetItem* item : selectedItems())
-        files << item->data(FileColumn, OutputRole).toString();
-    OpenFiles(files);
+    bool refused = false;
+    for (const QTreeWidgetItem* item : selectedItems()) {
+        const QString output = item->data(FileColumn, OutputRole).toString();
+        if (output.isEmpty())
+            continue;
+        if (item->data(FileColumn, PublishedRole).toBool()
+            || IsSavedOutputOf(rowPath(item), output))
+            files << output;
+        else
+            refused = true;
+    }
+    if (refused && files.isEmpty()) {
+        m_lineMessage = QStringLiteral("The converted file was not opened: it is no longer the "
+                                       "file this program made from the listed video.");
+        showIdleLine();
+    }
+    return files;
+}
+
+void TForm1::playSelected()
+{
+    OpenFiles(selectedOutputs());
 }
 
 void TForm1::showSelectedInFolder()
 {
-    QStringList files;
-    for (const QTreeWidgetItem* item : selectedItems())
-        files << item->data(FileColumn, OutputRole).toString();
-    ShowInFileManager(files);
+    ShowInFileManager(selectedOutputs());
 }
 
 void TForm1::convertSelectedAgain()
@@ -584,8 +612,9 @@ void TForm1::restoreRows(const QList<SavedRow>& saved)
             continue;
         const int imageIndex = int(ImageList1.size());
         ImageList1.append(FileTypeIcon(row.path));
-        auto* item = new QTreeWidgetItem(
-            QStringList{row.path, FormatFileSize(FileSize64(row.path)), row.status});
+        auto* item = new QTreeWidgetItem(QStringList{
+            VisibleText(row.path), FormatFileSize(FileSize64(row.path)), VisibleText(row.status)});
+        item->setData(FileColumn, PathRole, row.path);
         item->setIcon(FileColumn, ImageList1.at(imageIndex));
         item->setData(FileColumn, ImageIndexRole, imageIndex);
         if (!row.output.isEmpty())
@@ -670,8 +699,10 @@ QList<QTreeWidgetItem*> TForm1::convertibleItems() const
 bool TForm1::keepListIn(std::unique_ptr<JobListStore> store)
 {
     if (!store->claim()) {
-        m_lineMessage = QStringLiteral(
-            "Another Quelmora window keeps its list: this one is not kept after it closes.");
+        m_lineMessage = store->claimProblem();
+        if (m_lineMessage.isEmpty())
+            m_lineMessage = QStringLiteral(
+                "Another Quelmora window keeps its list: this one is not kept after it closes.");
         showIdleLine();
         return false;
     }
@@ -725,10 +756,18 @@ void TForm1::saveNow()
     rows.reserve(count);
     for (int row = 0; row < count; ++row) {
         const QTreeWidgetItem* item = Lv->topLevelItem(row);
-        rows.append({item->text(FileColumn), item->text(StatusColumn),
+        rows.append({rowPath(item), item->text(StatusColumn),
                      item->data(FileColumn, OutputRole).toString()});
     }
-    m_store->save(rows);
+    // A list that cannot be saved is said once, until saving works again.
+    const bool saved = m_store->save(rows);
+    if (!saved && !m_saveFailureSaid) {
+        m_lineMessage = QStringLiteral("The list could not be saved (%1): it may not come back "
+                                       "after a crash.")
+                            .arg(m_store->saveError());
+        showIdleLine();
+    }
+    m_saveFailureSaid = !saved;
 }
 
 void TForm1::btnAddFilesClick()
@@ -764,7 +803,7 @@ void TForm1::btnRemoveClick()
         }
         const int last = row;
         while (row >= 0 && selected[static_cast<std::size_t>(row)]) {
-            m_listedKeys.remove(listedKey(Lv->topLevelItem(row)->text(FileColumn)));
+            m_listedKeys.remove(listedKey(rowPath(Lv->topLevelItem(row))));
             --row;
         }
         Lv->model()->removeRows(row + 1, last - row);
@@ -893,7 +932,7 @@ int TForm1::rowCount() const
 QString TForm1::rowCaption(int row) const
 {
     const QTreeWidgetItem* item = Lv->topLevelItem(row);
-    return item ? item->text(FileColumn) : QString();
+    return item ? rowPath(item) : QString();
 }
 
 void TForm1::setRowStatus(int row, const QString& status)
@@ -927,6 +966,7 @@ void TForm1::rowEnded(int row, const RowEnd& end)
     if (QTreeWidgetItem* item = Lv->topLevelItem(row)) {
         item->setData(FileColumn, OutputRole,
                       end.outputPath.isEmpty() ? QVariant() : QVariant(end.outputPath));
+        item->setData(FileColumn, PublishedRole, !end.outputPath.isEmpty());
     }
     setRowStatus(row, end.status);
 }
@@ -1081,7 +1121,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             }
             const int row = Lv->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
             // A source not looked at yet (or changed since) is looked at now.
-            m_looks->request({item->text(FileColumn)});
+            m_looks->request({rowPath(item)});
             QToolTip::showText(help->globalPos(), rowToolTip(row), Lv->viewport());
             return true;
         }
@@ -1226,7 +1266,7 @@ QString TForm1::progressLine() const
     qint64 total = 0;
     int known = 0;
     for (const QTreeWidgetItem* item : rows) {
-        const qint64 size = estimatedOutputSize(item->text(FileColumn));
+        const qint64 size = estimatedOutputSize(rowPath(item));
         if (size >= 0) {
             total += size;
             ++known;
@@ -1260,8 +1300,8 @@ QString TForm1::rowToolTip(int row) const
     const QTreeWidgetItem* item = Lv->topLevelItem(row);
     if (!item)
         return QString();
-    const QString path = item->text(FileColumn);
-    QStringList lines{path};
+    const QString path = rowPath(item);
+    QStringList lines{VisibleText(path)};
     const MediaInfo* info = m_looks->find(path);
     if (!info) {
         lines << QStringLiteral("Looking at the file...");
@@ -1296,9 +1336,11 @@ QString TForm1::rowToolTip(int row) const
     const QString output = item->data(FileColumn, OutputRole).toString();
     if (!output.isEmpty()) {
         const qint64 size = FileSize64(output);
-        lines << (size >= 0
-                      ? QStringLiteral("Converted to %1 (%2)").arg(output, FormatFileSize(size))
-                      : QStringLiteral("Converted to %1 (no longer there)").arg(output));
+        lines
+            << (size >= 0
+                    ? QStringLiteral("Converted to %1 (%2)")
+                          .arg(VisibleText(output), FormatFileSize(size))
+                    : QStringLiteral("Converted to %1 (no longer there)").arg(VisibleText(output)));
     }
     return lines.join(QLatin1Char('\n'));
 }

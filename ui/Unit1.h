@@ -94,6 +94,7 @@ public:
     void showSelectedInFolder();  // the file manager, with the converted files selected
     void convertSelectedAgain();  // a batch of the selected rows that failed or were stopped
     void updateRowActions();
+    QStringList selectedOutputs();
     // The context menu for the current selection, as the list shows it.
     std::unique_ptr<QMenu> makeRowMenu();
 
@@ -251,6 +252,7 @@ private:
     QTimer m_saveTimer;
     bool m_saving = false;
     bool m_keepListOnClose = false;
+    bool m_saveFailureSaid = false;
     // The row being converted and its own progress (drawn in its status cell).
     int m_currentRow = -1;
     int m_rowMaximum = 0;

@@ -3,6 +3,7 @@
 #include "jobliststore.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,30 +17,66 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include "fileops.h"
+#include "outputmark.h"
 
 namespace {
 
 const QString Format = QStringLiteral("quelmora-job-list");
 constexpr int Version = 1;
-// A list of many thousands of files stays far below this; anything larger is not ours.
-constexpr qint64 MaximumSize = 64 * 1024 * 1024;
+// A list of tens of thousands of files stays below these; the file is read whole only when it
+// is within them, so a planted or runaway list never holds the window up for long.
+constexpr qint64 MaximumSize = 8 * 1024 * 1024;
+constexpr qsizetype MaximumRows = 50000;
+// A path longer than the system's limit on a path is no file's.
+constexpr qsizetype MaximumPathBytes = 4096;
+constexpr qsizetype MaximumStatusLength = 1000;
+
+QString unusableFolder(const QString& reason)
+{
+    return QStringLiteral(
+               "The list is not kept for the next start: the folder this program keeps it in "
+               "%1.")
+        .arg(reason);
+}
+
+QString cannotBeWritten(int error)
+{
+    return unusableFolder(
+        QStringLiteral("cannot be written (%1)").arg(QString::fromLocal8Bit(std::strerror(error))));
+}
 
 // The folder, private to the user: created with mode 0700, and one that exists must be a
-// real folder (not a link) owned by the user; group and other access are taken away.
-bool makePrivateFolder(const QString& folder)
+// real folder (not a link) owned by the user that the user can write; group and other access
+// are taken away. Returns "" or why it cannot be used, as a sentence.
+QString makePrivateFolder(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(folder);
     QDir().mkpath(QFileInfo(folder).path());
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
+        return cannotBeWritten(errno);
     struct stat info { };
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
-        || info.st_uid != ::getuid())
-        return false;
+    if (::lstat(path.constData(), &info) != 0)
+        return cannotBeWritten(errno);
+    if (!S_ISDIR(info.st_mode))
+        return unusableFolder(QStringLiteral("is not a folder"));
+    if (info.st_uid != ::getuid())
+        return unusableFolder(QStringLiteral("belongs to another user"));
     if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
-        return false;
-    return true;
+        return cannotBeWritten(errno);
+    if (::access(path.constData(), W_OK | X_OK) != 0)
+        return cannotBeWritten(errno);
+    return QString();
+}
+
+// A saved path: absolute, no NUL, within the system's limit.
+bool soundPath(const QString& path)
+{
+    return path.startsWith(u'/') && !path.contains(QChar(0))
+           && path.toUtf8().size() <= MaximumPathBytes;
 }
 
 }  // namespace
@@ -72,16 +109,26 @@ bool JobListStore::claim()
 {
     if (m_lockFd >= 0)
         return true;
-    if (!makePrivateFolder(m_folder))
+    m_claimProblem = makePrivateFolder(m_folder);
+    if (!m_claimProblem.isEmpty())
         return false;
     // The lock file stays; only the lock on it comes and goes. O_CLOEXEC keeps the encoders
     // we start from holding it after we are gone.
     const QByteArray lockPath = QFile::encodeName(m_folder + QStringLiteral("/joblist.lock"));
-    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    const int fd =
+        ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        m_claimProblem =
+            errno == ELOOP
+                ? unusableFolder(QStringLiteral("holds a link in place of its lock file"))
+                : cannotBeWritten(errno);
         return false;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
+        if (error != EWOULDBLOCK)
+            m_claimProblem = cannotBeWritten(error);
         return false;
     }
     m_lockFd = fd;
@@ -129,6 +176,8 @@ JobListStore::Loaded JobListStore::load()
                  || top.value(QLatin1String("version")).toInt() != Version
                  || !top.value(QLatin1String("rows")).isArray())
             problem = QStringLiteral("it was not written by this version of Quelmora");
+        else if (top.value(QLatin1String("rows")).toArray().size() > MaximumRows)
+            problem = QStringLiteral("it holds more than %1 files").arg(MaximumRows);
         else
             rows = top.value(QLatin1String("rows")).toArray();
     }
@@ -139,8 +188,13 @@ JobListStore::Loaded JobListStore::load()
         SavedRow saved{row.value(QLatin1String("path")).toString(),
                        row.value(QLatin1String("status")).toString(),
                        row.value(QLatin1String("output")).toString()};
-        if (!value.isObject() || saved.path.isEmpty() || saved.status.isEmpty()
-            || saved.path.contains(QChar(0)) || saved.output.contains(QChar(0)))
+        const QJsonValue output = row.value(QLatin1String("output"));
+        if (!value.isObject() || !row.value(QLatin1String("path")).isString()
+            || !row.value(QLatin1String("status")).isString()
+            || !(output.isUndefined() || output.isString()) || !soundPath(saved.path)
+            || saved.status.isEmpty() || saved.status.size() > MaximumStatusLength
+            || saved.status.contains(QChar(0))
+            || !(saved.output.isEmpty() || soundPath(saved.output)))
             problem = QStringLiteral("it is damaged");
         else
             loaded.rows.append(saved);
@@ -178,15 +232,40 @@ bool JobListStore::save(const QList<SavedRow>& rows)
                           {QStringLiteral("version"), Version},
                           {QStringLiteral("rows"), array}};
     QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_saveError = file.errorString();
         return false;
+    }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QJsonDocument(top).toJson(QJsonDocument::Compact));
-    return file.commit();
+    if (!file.commit()) {
+        m_saveError = file.errorString();
+        return false;
+    }
+    m_saveError.clear();
+    return true;
 }
 
 void JobListStore::remove()
 {
     if (claimed())
         QFile::remove(filePath());
+}
+
+bool IsSavedOutputOf(const QString& source, const QString& output)
+{
+    if (!soundPath(source) || !soundPath(output))
+        return false;
+    struct stat info { };
+    if (::lstat(QFile::encodeName(output).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // "Converted-<stem>.mp4" or "Converted-<stem> (<n>).mp4", the stem perhaps shortened.
+    static const QRegularExpression named(
+        QStringLiteral("^(Converted-.+?)(?: \\(\\d+\\))?\\.mp4$"));
+    const QRegularExpressionMatch match = named.match(QFileInfo(output).fileName());
+    const QString expected = QStringLiteral("Converted-") + FileNameWithoutExt(source);
+    if (!match.hasMatch() || !expected.startsWith(match.captured(1)))
+        return false;
+    const QString mark = OutputMarkFor(source);
+    return !mark.isEmpty() && ReadOutputMark(output) == mark;
 }

@@ -30,18 +30,26 @@ public:
     // window holds it or the folder cannot be had; the store then does nothing.
     bool claim();
     bool claimed() const { return m_lockFd >= 0; }
+    // Why the last claim failed, as a sentence for the window: the folder cannot be written,
+    // belongs to another user, is not a folder. Empty when another window holds the list.
+    QString claimProblem() const { return m_claimProblem; }
 
     struct Loaded {
         QList<SavedRow> rows;
         // Set when a saved file was there but could not be trusted; it was renamed aside.
         QString problem;
     };
-    // The saved list, if one was left behind. A damaged or foreign file is set aside under a
-    // new name beside it (never deleted) and the list comes back empty with a message.
+    // The saved list, if one was left behind. It is outside input: a file over 8 MB or of more
+    // than 50,000 rows, or with a row whose path or output is not an absolute path of sane
+    // length or whose status is not a short text, is damaged. A damaged or foreign file is set
+    // aside under a new name beside it (never deleted) and the list comes back empty with a
+    // message.
     Loaded load();
 
-    // Replaces the saved list atomically; returns false when it could not be written.
+    // Replaces the saved list atomically; returns false when it could not be written, and
+    // `saveError` then says why ("No space left on device").
     bool save(const QList<SavedRow>& rows);
+    QString saveError() const { return m_saveError; }
     // Removes the saved list (a normal close).
     void remove();
 
@@ -53,4 +61,13 @@ private:
 
     QString m_folder;
     int m_lockFd = -1;
+    QString m_claimProblem;
+    QString m_saveError;
 };
+
+// Whether `output`, as a saved list names it for the row of `source`, may be opened: a plain
+// file (not a link) named as this program names the outputs of `source` ("Converted-<name>.mp4",
+// "(2)" and so on, or that name shortened to the folder's limit) that carries the mark of
+// `source` as it is now. A saved list alone never decides what is opened; an output whose
+// source has changed or gone since is not opened from a saved list.
+bool IsSavedOutputOf(const QString& source, const QString& output);

@@ -1,12 +1,14 @@
 // The row's temporary output and the batch's output names, on real files: exclusive creation,
 // publishing that never replaces a file it was not meant to (a link, a file another copy
-// published meanwhile, the output of another video), the removal of leftovers only where
-// their writer is proven gone, names shortened to the file system's limit, and whole batches
-// that show it.
+// published meanwhile, the output of another video, an output edited since), the removal of
+// leftovers only where their writer is proven gone and only of our temporary outputs whatever
+// the record says, names shortened to the file system's limit, and whole batches that show it.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -50,6 +52,33 @@ QString markedClip(const QString& path, const QString& mark)
     return path;
 }
 
+// `content` published at `path` by the program, as a finished row publishes its output.
+void publishAs(const QString& path, const QByteArray& content)
+{
+    TemporaryOutput output(QFileInfo(path).absolutePath());
+    ASSERT_EQ(output.create(), 0);
+    WriteFile(output.path(), content);
+    ASSERT_EQ(output.publish(path), 0);
+}
+
+// The file changed in place as an editor that keeps the tags would: the same file, the mark
+// still there, one more (free) box at its end.
+void editInPlace(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(QByteArray("\0\0\0\x10"
+                          "free"
+                          "trimmed!",
+                          16));
+}
+
+QString recordFile(const char* name)
+{
+    return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quelmora/")
+           + QLatin1String(name);
+}
+
 FileIdentity identity(const QString& path)
 {
     struct stat st { };
@@ -89,6 +118,44 @@ TEST(OutputFile, TemporaryOutputIsCreatedExclusivelyAndGoesUnlessPublished)
     TemporaryOutput missing(folder + QStringLiteral("/gone"));
     EXPECT_EQ(missing.create(), ENOENT);
     EXPECT_EQ(SystemErrorText(ENOENT), QStringLiteral("No such file or directory"));
+}
+
+// Cameras without a clock and fixed-rate formats make two clips of the same path, size and
+// time: the content tells them apart. The mark reads a few blocks, so a huge file costs no more.
+TEST(OutputFile, TheMarkTellsApartClipsOfTheSamePathSizeAndTime)
+{
+    const QString folder = TestSupport::NewFolder(QStringLiteral("camera"));
+    const QString clip = folder + QStringLiteral("/VID_0001.mts");
+    const auto markOf = [&](const QByteArray& content) {
+        WriteFile(clip, content);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {1500000000, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(clip).constData(), times, 0);
+        return OutputMarkFor(clip);
+    };
+    QByteArray first(3 * 1024 * 1024, 'a');
+    const QString mark = markOf(first);
+    EXPECT_EQ(markOf(first), mark) << "the same clip, the same mark";
+    const struct {
+        const char* what;
+        qsizetype at;
+    } changes[] = {{"the first byte", 0},
+                   {"a byte at the middle", first.size() / 2},
+                   {"the last byte", first.size() - 1}};
+    for (const auto& change : changes) {
+        QByteArray other = first;
+        other[change.at] = 'b';
+        EXPECT_NE(markOf(other), mark) << change.what;
+    }
+
+    // A sparse file of 64 GB: marked from a few blocks, never read whole.
+    const QString huge = folder + QStringLiteral("/huge.mts");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(64) << 30));
+    }
+    EXPECT_EQ(OutputMarkFor(huge).size(), 64);
+    QFile::remove(huge);
 }
 
 TEST(OutputFile, TheMarkIsReadFromTheMovieBoxAndOnlyThere)
@@ -166,15 +233,37 @@ TEST(OutputFile, PublishingNeverReplacesAFileItWasNotMeantTo)
          {},
          false},
         {"an earlier output of the same source",
-         [&](const QString& p) { QFile::copy(earlierOutput, p); },
+         [&](const QString& p) { publishAs(p, FileContent(earlierOutput)); },
          {},
          true},
+        {"an earlier output of the same source published before outputs were recorded",
+         [&](const QString& p) { QFile::copy(earlierOutput, p); },
+         {},
+         false},
+        {"an earlier output edited since, its tags kept",
+         [&](const QString& p) {
+             publishAs(p, FileContent(earlierOutput));
+             editInPlace(p);
+         },
+         {},
+         false},
+        {"an earlier output edited while the row converts",
+         [&](const QString& p) { publishAs(p, FileContent(earlierOutput)); },
+         [&](const QString& p) { editInPlace(p); }, false},
+        {"an earlier output only touched since",
+         [&](const QString& p) {
+             publishAs(p, FileContent(earlierOutput));
+             const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+             ::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), times, 0);
+         },
+         {},
+         false},
         {"a file another copy published meanwhile",
          {},
          [](const QString& p) { WriteFile(p, "other copy"); },
          false},
         {"the earlier output replaced meanwhile by another file",
-         [&](const QString& p) { QFile::copy(earlierOutput, p); },
+         [&](const QString& p) { publishAs(p, FileContent(earlierOutput)); },
          [&](const QString& p) {
              // The same bytes, but not the file judged replaceable.
              QFile::copy(earlierOutput, p + QStringLiteral(".new"));
@@ -385,6 +474,93 @@ TEST(OutputFile, OnlyLeftoversOfEndedWritersOnTheRecordAreRemoved)
     EXPECT_TRUE(QFileInfo::exists(alive.path()));
 }
 
+// The record sits in a folder people sync, restore and clean by hand: whatever it names, only
+// our own temporary outputs inside the recorded folder are ever removed.
+TEST(OutputFile, ARecordNamingAnyOtherFileRemovesNothing)
+{
+    const QString base = TestSupport::NewFolder(QStringLiteral("home"));
+    const QString folder = base + QStringLiteral("/out");
+    QDir().mkpath(folder);
+    const QString outside = base + QStringLiteral("/victim");  // "../victim" from the folder
+    const QString elsewhere =
+        TestSupport::NewFolder(QStringLiteral("documents")) + QStringLiteral("/thesis.odt");
+    const QString users = folder + QStringLiteral("/holiday.mp4");
+    const QString linkTarget =
+        TestSupport::NewFolder(QStringLiteral("linked")) + QStringLiteral("/kept.mp4");
+    const QString link = folder + QStringLiteral("/.quelmora-1-2-3.mp4");
+    for (const QString& path : {outside, elsewhere, users, linkTarget})
+        WriteFile(path, "the user's");
+    ASSERT_TRUE(QFile::link(linkTarget, link));
+    Writer killed(folder);  // a real leftover: its lines stay sound and it goes
+    killed.kill();
+
+    const QByteArray record = FileContent(recordFile("temporary-outputs"));
+    ASSERT_FALSE(record.isEmpty());
+    const QByteArray machine = record.left(record.indexOf(' '));
+    const auto line = [&](const QString& named, const QString& folderField,
+                          const QString& nameField) {
+        const FileIdentity id = identity(named);
+        return machine + ' ' + QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode)
+               + ' ' + QFile::encodeName(folderField).toHex() + ' '
+               + QFile::encodeName(nameField).toHex() + '\n';
+    };
+    const struct {
+        const char* what;
+        QByteArray line;
+    } cases[] = {
+        {"a name leading out of the folder", line(outside, folder, QStringLiteral("../victim"))},
+        {"an absolute path for a name", line(elsewhere, folder, elsewhere)},
+        {"a folder with '..' in it",
+         line(outside, folder + QStringLiteral("/.."), QStringLiteral("victim"))},
+        {"a file of the user's in the folder", line(users, folder, QStringLiteral("holiday.mp4"))},
+        {"a link of our pattern, as itself", line(link, folder, QFileInfo(link).fileName())},
+        {"a link of our pattern, as its target",
+         line(linkTarget, folder, QFileInfo(link).fileName())},
+        {"a line that is not one", QByteArray("\x01\x02 garbage\n")},
+    };
+    QByteArray planted = record;
+    for (const auto& c : cases)
+        planted += c.line;
+    WriteFile(recordFile("temporary-outputs"), planted);
+
+    RemoveRecordedLeftovers();
+    for (const QString& path : {outside, elsewhere, users, linkTarget})
+        EXPECT_EQ(FileContent(path), QByteArray("the user's")) << qPrintable(path);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(killed.path())) << "our own leftover still goes";
+    // Written again sound: none of the planted lines is left.
+    const QByteArray after = FileContent(recordFile("temporary-outputs"));
+    for (const auto& c : cases)
+        EXPECT_FALSE(after.contains(c.line)) << c.what;
+}
+
+// A record too large to be ours is not read at all (the user's file it names stays) and is
+// replaced by a sound one.
+TEST(OutputFile, AnOversizedRecordIsIgnoredAndWrittenAgain)
+{
+    const QString folder = TestSupport::NewFolder(QStringLiteral("out"));
+    const QString users = folder + QStringLiteral("/.quelmora-1-2-3.mp4");
+    WriteFile(users, "looks like ours");
+    TemporaryOutput probe(folder);
+    ASSERT_EQ(probe.create(), 0);
+    const QByteArray record = FileContent(recordFile("temporary-outputs"));
+    const QByteArray machine = record.left(record.indexOf(' '));
+    probe.remove();
+    const FileIdentity id = identity(users);
+    const QByteArray naming = machine + ' ' + QByteArray::number(id.device) + ' '
+                              + QByteArray::number(id.inode) + ' '
+                              + QFile::encodeName(folder).toHex() + ' '
+                              + QFile::encodeName(QFileInfo(users).fileName()).toHex() + '\n';
+    QByteArray huge = naming;
+    while (huge.size() < 5 * 1024 * 1024)
+        huge += QByteArray(4000, '#') + '\n';
+    WriteFile(recordFile("temporary-outputs"), huge);
+
+    RemoveRecordedLeftovers();
+    EXPECT_EQ(FileContent(users), QByteArray("looks like ours"));
+    EXPECT_LT(QFileInfo(recordFile("temporary-outputs")).size(), 4096);
+}
+
 TEST(OutputFile, AKilledRunsLeftoversGoAtTheNextStartWhereverTheyAre)
 {
     const QString first = TestSupport::NewFolder(QStringLiteral("first"));
@@ -535,6 +711,14 @@ TEST_F(OutputBatchTest, ALaterRunReplacesOnlyTheOutputOfTheSameSource)
     EXPECT_EQ(entriesIn(view.outputFolder),
               (QStringList{QStringLiteral("Converted-VID_0001 (2).mp4"),
                            QStringLiteral("Converted-VID_0001.mp4")}));
+
+    // The user edits the output with a tool that keeps its tags: the edit is theirs to keep.
+    editInPlace(output);
+    const QByteArray edited = FileContent(output);
+    run(cameraA);
+    EXPECT_EQ(FileContent(output), edited);
+    EXPECT_EQ(ReadOutputMark(view.outputFolder + QStringLiteral("/Converted-VID_0001 (3).mp4")),
+              OutputMarkFor(cameraA));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // The job list as a workspace: kept on disk and restored after a crash (one window at a time
-// owns it), the rows' actions by menu and keys, the rows' tooltips, the progress line, and a
+// owns it, the saved file read as outside input, a folder or a save that fails said as such),
+// the rows' actions by menu and keys (Play never opens what a saved list alone names), names
+// shown with their control characters visible, the rows' tooltips, the progress line, and a
 // window a keyboard and a screen reader can drive.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -28,8 +32,10 @@
 #include "Unit1.h"
 #include "batch.h"
 #include "jobliststore.h"
+#include "outputmark.h"
 #include "shellservices.h"
 #include "uitesthelpers.h"
+#include "visibletext.h"
 
 namespace {
 
@@ -117,6 +123,62 @@ TEST(JobListStoreTest, KeepsTheListInAPrivateFolderForOneWindowAtATime)
     EXPECT_FALSE(QFileInfo::exists(second.filePath()));
 }
 
+// A state folder the list cannot be kept in is said as such, never blamed on another window.
+TEST(JobListStoreTest, AFolderThatCannotBeUsedIsSaidAsSuch)
+{
+    // Who may make each case: the superuser writes anywhere, only the superuser gives away.
+    enum Who { Anyone, User, Superuser };
+    const struct {
+        const char* what;
+        Who who;
+        std::function<void(const QString& folder)> make;
+        const char* says;
+    } cases[] = {
+        {"read-only", User,
+         [](const QString& folder) {
+             QDir().mkpath(folder);
+             ::chmod(QFile::encodeName(folder).constData(), 0500);
+         },
+         "cannot be written (Permission denied)"},
+        {"another user's", Superuser,
+         [](const QString& folder) {
+             QDir().mkpath(folder);
+             ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+         },
+         "belongs to another user"},
+        {"a file", Anyone, [](const QString& folder) { writeFile(folder, "x"); },
+         "is not a folder"},
+        {"a link to a folder", Anyone,
+         [](const QString& folder) {
+             QFile::link(TestSupport::NewFolder(QStringLiteral("elsewhere")), folder);
+         },
+         "is not a folder"},
+        {"a link in place of the lock", Anyone,
+         [](const QString& folder) {
+             QDir().mkpath(folder);
+             QFile::link(QStringLiteral("/etc/passwd"), folder + QStringLiteral("/joblist.lock"));
+         },
+         "holds a link in place of its lock file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.who == User && ::geteuid() == 0) || (c.who == Superuser && ::geteuid() != 0))
+            continue;
+        const QString folder =
+            TestSupport::NewFolder(QStringLiteral("state")) + QStringLiteral("/quelmora");
+        c.make(folder);
+        JobListStore store(folder);
+        EXPECT_FALSE(store.claim());
+        EXPECT_TRUE(store.claimProblem().startsWith(
+            QStringLiteral("The list is not kept for the next start: the folder this program "
+                           "keeps it in ")))
+            << qPrintable(store.claimProblem());
+        EXPECT_TRUE(store.claimProblem().endsWith(QLatin1String(c.says) + QLatin1Char('.')))
+            << qPrintable(store.claimProblem());
+        EXPECT_FALSE(store.save({{QStringLiteral("/v/a.mp4"), RowStatus::Ready, QString()}}));
+    }
+}
+
 TEST(JobListStoreTest, ADamagedOrForeignFileIsSetAsideNeverTrusted)
 {
     const struct {
@@ -133,6 +195,28 @@ TEST(JobListStoreTest, ADamagedOrForeignFileIsSetAsideNeverTrusted)
         {"a row that is no object",
          R"({"format":"quelmora-job-list","version":1,"rows":["/v/a.mp4"]})"},
         {"binary", QByteArray("\x00\xff\xfe garbage", 12)},
+        {"a relative path",
+         R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"v/a.mp4","status":"Ready..."}]})"},
+        {"a relative output",
+         R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/v/a.mp4","status":"Converted","output":"../../etc/passwd"}]})"},
+        {"an output that is no text",
+         R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/v/a.mp4","status":"Converted","output":7}]})"},
+        {"a path longer than any", R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/)"
+                                       + QByteArray(5000, 'a') + R"(","status":"Ready..."}]})"},
+        {"a status of a megabyte",
+         R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/v/a.mp4","status":")"
+             + QByteArray(1 << 20, 'x') + R"("}]})"},
+        {"more rows than a list holds",
+         [] {
+             QByteArray bytes = R"({"format":"quelmora-job-list","version":1,"rows":[)";
+             for (int i = 0; i < 50001; ++i)
+                 bytes += R"({"path":"/v/)" + QByteArray::number(i) + R"(","status":"Ready..."},)";
+             bytes.chop(1);
+             return bytes + "]}";
+         }()},
+        {"larger than a list can be",
+         R"({"format":"quelmora-job-list","version":1,"rows":[],"padding":")"
+             + QByteArray(9 << 20, ' ') + R"("})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,6 +375,177 @@ TEST_F(SavedListTest, ADamagedFileIsSetAsideAndTheWindowOpensEmpty)
     // The window goes on and keeps its new list.
     form->addFiles({source("a.mp4")});
     ASSERT_TRUE(WaitFor([&] { return savedRows(folder).size() == 1; }, 5000));
+}
+
+TEST_F(SavedListTest, AFolderThatCannotBeUsedIsSaidInTheWindow)
+{
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    writeFile(folder, "a file where the folder should be");
+    bool claimed = true;
+    auto form = window(&claimed);
+    EXPECT_FALSE(claimed);
+    EXPECT_EQ(form->progressLine(),
+              QStringLiteral("The list is not kept for the next start: the folder this program "
+                             "keeps it in is not a folder."));
+}
+
+// A save that fails later (the disk filled, the folder changed under the window) is said once,
+// not at every change, and said again only after saving worked in between.
+TEST_F(SavedListTest, ASaveThatFailsIsSaidOnce)
+{
+    auto form = window();
+    QDir().mkpath(folder + QStringLiteral("/joblist.json"));  // nothing can take its name
+    const QString said = QStringLiteral("The list could not be saved");
+    form->addFiles({source("a.mp4")});
+    ASSERT_TRUE(WaitFor([&] { return form->progressLine().startsWith(said); }, 5000));
+    EXPECT_TRUE(
+        form->progressLine().endsWith(QStringLiteral("it may not come back after a crash.")))
+        << qPrintable(form->progressLine());
+
+    form->addFiles({source("b.mp4")});
+    TestSupport::WaitUntil([] { return false; }, 800);
+    EXPECT_FALSE(form->progressLine().startsWith(said)) << "said once";
+
+    QDir(folder).rmdir(QStringLiteral("joblist.json"));
+    form->addFiles({source("c.mp4")});
+    ASSERT_TRUE(WaitFor([&] { return savedRows(folder).size() == 3; }, 5000));
+    QFile::remove(folder + QStringLiteral("/joblist.json"));
+    QDir().mkpath(folder + QStringLiteral("/joblist.json"));
+    form->addFiles({source("d.mp4")});
+    EXPECT_TRUE(WaitFor([&] { return form->progressLine().startsWith(said); }, 5000));
+}
+
+// A small MP4 carrying `mark` as this program's outputs do.
+QString markedMp4(const QString& path, const QString& mark)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(TestSupport::SystemFfmpeg(),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                  QStringLiteral("-i"), QStringLiteral("testsrc=size=32x32:rate=5"),
+                  QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-c:v"),
+                  QStringLiteral("libx264"), QStringLiteral("-movflags"),
+                  QStringLiteral("+use_metadata_tags"), QStringLiteral("-metadata"),
+                  OutputMarkKey + QLatin1Char('=') + mark, path});
+    EXPECT_TRUE(ffmpeg.waitForFinished(60000));
+    EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    return path;
+}
+
+// What a saved list names as a row's output is opened only when the file checks out as that
+// row's output; a tampered row opens nothing.
+TEST_F(SavedListTest, PlayOpensOnlyAFileThatChecksOutAsTheRowsOutput)
+{
+    QStringList opened;
+    SetUrlOpener([&](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    const QString a = source("a.mkv");
+    const QString b = source("b.mkv");
+    const QString outputs = TestSupport::NewFolder(QStringLiteral("outputs"));
+    const QString good = markedMp4(outputs + QStringLiteral("/Converted-a.mp4"), OutputMarkFor(a));
+    const QString second = outputs + QStringLiteral("/Converted-a (2).mp4");
+    QFile::copy(good, second);
+    const QString otherSources =
+        markedMp4(outputs + QStringLiteral("/Converted-b.mp4"), OutputMarkFor(b));
+    const QString unmarked = outputs + QStringLiteral("/Converted-a (3).mp4");
+    writeFile(unmarked, readBytes(good).left(100));
+    const QString link = outputs + QStringLiteral("/Converted-a (4).mp4");
+    QFile::link(good, link);
+    const QString misnamed = outputs + QStringLiteral("/holiday.mp4");
+    QFile::copy(good, misnamed);
+    const QString system = QStringLiteral("/etc/passwd");
+
+    const struct {
+        const char* what;
+        QString output;
+        bool opened;
+    } cases[] = {
+        {"the row's output", good, true},
+        {"its \"(2)\"", second, true},
+        {"a system file", system, false},
+        {"another source's output", otherSources, false},
+        {"a file without the row's mark", unmarked, false},
+        {"a link to the row's output", link, false},
+        {"the row's output under another name", misnamed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            JobListStore left(folder);
+            ASSERT_TRUE(left.claim());
+            ASSERT_TRUE(left.save({{a, RowStatus::Converted, c.output}}));
+        }
+        auto form = window();
+        ASSERT_EQ(form->rowCount(), 1);
+        form->Lv->topLevelItem(0)->setSelected(true);
+        opened.clear();
+        form->playSelected();
+        EXPECT_EQ(opened, c.opened ? QStringList{c.output} : QStringList());
+        if (!c.opened) {
+            EXPECT_TRUE(form->progressLine().startsWith(
+                QStringLiteral("The converted file was not opened")));
+        }
+        form->closeBySignal();
+    }
+    // The source changed since: its output is no longer known to be this row's.
+    {
+        JobListStore left(folder);
+        ASSERT_TRUE(left.claim());
+        ASSERT_TRUE(left.save({{a, RowStatus::Converted, good}}));
+    }
+    writeFile(a, "another video now");
+    auto form = window();
+    form->Lv->topLevelItem(0)->setSelected(true);
+    opened.clear();
+    form->playSelected();
+    EXPECT_TRUE(opened.isEmpty());
+    SetUrlOpener({});
+}
+
+// Names are outside input: the list shows their control and direction characters, so a
+// right-to-left override cannot turn "evil\u202Efdp.mp4" into "evilmp4.pdf"; the row still
+// converts, saves and looks at the exact path.
+TEST_F(SavedListTest, NamesAreShownWithTheirControlCharactersVisible)
+{
+    const QString tricky = source(QStringLiteral("evil\u202Efdp.mkv"));
+    const QString broken = source(QStringLiteral("two\nlines\u2067.mkv"));
+    auto form = window();
+    form->addFiles({tricky, broken});
+    EXPECT_EQ(form->Lv->topLevelItem(0)->text(0), sources + QStringLiteral("/evil<U+202E>fdp.mkv"));
+    EXPECT_EQ(form->Lv->topLevelItem(1)->text(0),
+              sources + QStringLiteral("/two\u240Alines<U+2067>.mkv"));
+    EXPECT_TRUE(form->rowToolTip(0).startsWith(sources + QStringLiteral("/evil<U+202E>fdp.mkv\n")));
+    EXPECT_EQ(UiTest::Captions(*form), (QStringList{tricky, broken}));
+    ASSERT_TRUE(WaitFor([&] { return savedRows(folder).size() == 2; }, 5000));
+    EXPECT_EQ(pathsOf(savedRows(folder)), (QStringList{tricky, broken}));
+    // Listed once, by the exact path: adding it again adds nothing.
+    form->addFiles({tricky});
+    EXPECT_EQ(form->rowCount(), 2);
+}
+
+TEST(VisibleTextTest, ControlAndDirectionCharactersBecomeVisibleAndNothingElse)
+{
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("plain name.mkv"), QStringLiteral("plain name.mkv")},
+        {QStringLiteral("\u05E9\u05DC\u05D5\u05DD.mkv"),
+         QStringLiteral("\u05E9\u05DC\u05D5\u05DD.mkv")},
+        {QStringLiteral("\u00e9t\u00e9 \u65E5.mkv"), QStringLiteral("\u00e9t\u00e9 \u65E5.mkv")},
+        {QStringLiteral("a\tb\rc\x1b[31m"), QStringLiteral("a\u2409b\u240Dc\u241B[31m")},
+        {QStringLiteral("del\x7f"), QStringLiteral("del\u2421")},
+        {QStringLiteral("c1\u0085\u009b"), QStringLiteral("c1<U+0085><U+009B>")},
+        {QStringLiteral("\u202A\u202B\u202C\u202D\u202E"),
+         QStringLiteral("<U+202A><U+202B><U+202C><U+202D><U+202E>")},
+        {QStringLiteral("\u2066\u2067\u2068\u2069\u200E\u200F\u061C"),
+         QStringLiteral("<U+2066><U+2067><U+2068><U+2069><U+200E><U+200F><U+061C>")},
+        {QStringLiteral("line\u2028para\u2029"), QStringLiteral("line<U+2028>para<U+2029>")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VisibleText(c.text), c.shown) << qPrintable(c.shown);
 }
 
 // ---------------------------------------------------------------------------------------------
