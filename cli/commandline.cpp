@@ -25,6 +25,7 @@
 #include "settingstable.h"
 #include "termsignals.h"
 #include "uRegistryFunctions.h"
+#include "videofiles.h"
 #include "videosearch.h"
 
 namespace {
@@ -131,8 +132,22 @@ int runConvert(const ConvertRequest& request)
                 .arg(PrintableText(name)));
     if (search.files.isEmpty() && !search.undecodable.isEmpty())
         return 1;
-    if (search.files.isEmpty())
-        return fatal(QStringLiteral("no video files found in %1").arg(request.paths.join(QStringLiteral(", "))));
+    if (search.files.isEmpty()) {
+        QString what = QStringLiteral("no video files found in %1")
+                           .arg(request.paths.join(QStringLiteral(", ")));
+        if (search.skipped.count > 0) {
+            QStringList seen;
+            for (const QString& extension : search.skipped.extensions)
+                seen << (extension.isEmpty() ? QStringLiteral("no extension")
+                                             : QStringLiteral(".") + extension);
+            what += QStringLiteral(" (%1 other %2 passed over: %3); videos end in: %4")
+                        .arg(search.skipped.count)
+                        .arg(search.skipped.count == 1 ? QStringLiteral("file")
+                                                       : QStringLiteral("files"))
+                        .arg(PrintableText(seen.join(QStringLiteral(", "))), VideoExtensionsText());
+        }
+        return fatal(what);
+    }
 
     ConsoleOptions options;
     options.files = search.files;
@@ -266,8 +281,25 @@ bool IsCommandLineCall(int argc, char** argv)
         || std::strcmp(first, "-v") == 0;
 }
 
+// The known extensions in lines of at most 80 columns, each indented by two spaces.
+QString wrappedExtensions()
+{
+    QString text;
+    QString line = QStringLiteral(" ");
+    for (const QString& extension : VideoFileExtensions()) {
+        if (line.size() + 1 + extension.size() > 80) {
+            text += line + QLatin1Char('\n');
+            line = QStringLiteral(" ");
+        }
+        line += QLatin1Char(' ') + extension;
+    }
+    return text + line + QLatin1Char('\n');
+}
+
 QString CommandLineHelp()
 {
+    // The text is laid out as it prints.
+    // clang-format off
     return QStringLiteral(
         "Usage: quelmora                         start the window\n"
         "       quelmora convert [OPTION]... PATH...\n"
@@ -275,9 +307,12 @@ QString CommandLineHelp()
         "\n"
         "Converts video files into MP4 files that play on iPads, with the same presets,\n"
         "statuses and output names as the window. Each PATH is a file, or a folder searched\n"
-        "with all its subfolders for videos (mov avi mpeg mpg mp4 mkv asf 3gp flv rm rmvb\n"
-        "webm vob wmv divx 3gp2 amv ogv) in natural order, hidden files skipped; a file named\n"
-        "twice is converted once. Each output is Converted-<name>.mp4 in the output folder.\n"
+        "with all its subfolders for videos in natural order, hidden files skipped; a file\n"
+        "named twice is converted once. Each output is Converted-<name>.mp4 in the output\n"
+        "folder; only an earlier output of the same video is replaced: any other file of\n"
+        "that name stays, and the new one is named Converted-<name> (2).mp4 and so on.\n"
+        "Videos are found by these endings, in either letter case:\n"
+        "%1"
         "\n"
         "Options:\n"
         "  --preset N      the preset, 0 to 5 (default 0); see --list-presets\n"
@@ -294,7 +329,9 @@ QString CommandLineHelp()
         "\n"
         "Exit status: 0 every file converted; 1 a file failed or was stopped (also by\n"
         "SIGTERM); 130 stopped by Ctrl-C; 2 a usage error or a problem found before the\n"
-        "batch started (missing output folder, unknown preset, path not found).\n");
+        "batch started (missing output folder, unknown preset, path not found).\n")
+        .arg(wrappedExtensions());
+    // clang-format on
 }
 
 ConvertRequest ParseCommandLine(const QStringList& arguments)

@@ -47,9 +47,11 @@ QString ProgressLineText(const ProgressLine& line, int columns)
 {
     const QString counter = QStringLiteral("[%1/%2] ").arg(line.fileNumber).arg(line.fileCount);
     const int barWidth = columns >= 100 ? 20 : 10;
-    QString rest = QStringLiteral(" [%1] %2 | all [%3] %4")
-                       .arg(BarText(line.fileFraction, barWidth), percent(line.fileFraction),
-                            BarText(line.batchFraction, barWidth), percent(line.batchFraction));
+    QString rest = QStringLiteral(" [%1] %2")
+                       .arg(BarText(line.fileFraction, barWidth), percent(line.fileFraction));
+    if (line.batchFractionKnown)
+        rest += QStringLiteral(" | all [%1] %2")
+                    .arg(BarText(line.batchFraction, barWidth), percent(line.batchFraction));
     if (line.secondsLeft)
         rest += QStringLiteral(" | %1 left").arg(TimeLeftText(*line.secondsLeft));
 

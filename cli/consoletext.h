@@ -21,6 +21,7 @@ struct ProgressLine {
     QString name;        // the current file's name
     double fileFraction = 0;
     double batchFraction = 0;
+    bool batchFractionKnown = true;  // false: the whole batch's share is not shown
     std::optional<qint64> secondsLeft;
 };
 

@@ -108,6 +108,7 @@ void ConsoleView::rowStarted(int row, int fileNumber, int fileCount)
 void ConsoleView::batchProgressChanged(const BatchProgress& progress)
 {
     m_batchFraction = progress.fraction;
+    m_batchFractionKnown = progress.fractionKnown;
     m_secondsLeft = progress.secondsLeft;
     progressChanged();
 }
@@ -255,8 +256,10 @@ void ConsoleView::progressChanged()
                       {QStringLiteral("files"), m_fileCount},
                       {QStringLiteral("path"), rowCaption(m_row)},
                       {QStringLiteral("file_fraction"),
-                       rounded(m_maximum > 0 ? double(m_position) / m_maximum : 0)},
-                      {QStringLiteral("batch_fraction"), rounded(m_batchFraction)}};
+                       rounded(m_maximum > 0 ? double(m_position) / m_maximum : 0)}};
+    // No share of the batch is claimed before the lengths it rests on are known.
+    if (m_batchFractionKnown)
+        event.insert(QStringLiteral("batch_fraction"), rounded(m_batchFraction));
     if (m_secondsLeft)
         event.insert(QStringLiteral("seconds_left"), double(*m_secondsLeft));
     printJson(event);
@@ -323,6 +326,7 @@ void ConsoleView::drawLine()
     line.name = QFileInfo(rowCaption(m_row)).fileName();
     line.fileFraction = m_maximum > 0 ? double(m_position) / m_maximum : 0;
     line.batchFraction = m_batchFraction;
+    line.batchFractionKnown = m_batchFractionKnown;
     line.secondsLeft = m_secondsLeft;
     // Carriage return, the line, then "erase to the end of the line".
     const QByteArray text = "\r" + ProgressLineText(line, m_options.columns - 1).toLocal8Bit() + "\x1b[K";

@@ -93,6 +93,7 @@ private:
     int m_maximum = 0;
     int m_position = 0;
     double m_batchFraction = 0;
+    bool m_batchFractionKnown = true;
     std::optional<qint64> m_secondsLeft;
     std::map<int, RowEndKind> m_finalStatus;  // row → how it ended
     std::map<int, QString> m_holds;           // row → what its published file holds

@@ -39,7 +39,7 @@ VideoSearch FindVideos(const QStringList& paths)
         }
         if (info.isDir()) {
             for (const QString& found :
-                 CollectVideoFiles({info.absoluteFilePath()}, &search.undecodable))
+                 CollectVideoFiles({info.absoluteFilePath()}, &search.undecodable, &search.skipped))
                 add(QDir::cleanPath(found));
         } else {
             add(QDir::cleanPath(info.absoluteFilePath()));

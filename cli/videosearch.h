@@ -4,10 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "videofiles.h"
+
 struct VideoSearch {
     QStringList files;    // absolute paths, in the order the batch converts them
     QStringList missing;  // named paths that do not exist, as given
     QStringList undecodable;  // videos and folders found whose names are not UTF-8, escaped
+    SkippedFiles skipped;     // files inside the folders passed over for their names
 };
 
 // The paths in the order named. A file named directly is taken whatever its extension (the

@@ -70,11 +70,17 @@ QString absoluteSource(const QString& caption)
 
 struct Batch {
     Batch(BatchView& view, const RunTimings& timings, const QStringList& sources)
-        : view(view), timings(timings), fileCount(int(sources.size())), looks(sources),
-          durations(sources.size(), -1.0), names(sources)
+        : view(view),
+          timings(timings),
+          fileCount(int(sources.size())),
+          looks(sources),
+          durations(sources.size(), -1.0),
+          lookedAt(sources.size(), false),
+          names(sources)
     {
         looks.looked = [this](int row, const MediaInfo& info) {
             durations[row] = info.probed && info.durationSeconds > 0 ? info.durationSeconds : -1.0;
+            lookedAt[row] = true;
         };
     }
 
@@ -83,8 +89,10 @@ struct Batch {
     int fileCount = 0;
     SourceLooks looks;
     QList<double> durations;  // seconds; negative when unknown (not looked at yet)
+    QList<bool> lookedAt;     // the rows whose look has come back
     OutputNames names;
     QElapsedTimer clock;
+    QElapsedTimer rowClock;  // since the current row started
     // The share last told: a later file's look that finds it longer than guessed would
     // otherwise pull the bar back, so the bar waits for the work to catch up instead.
     double toldFraction = 0;
@@ -92,6 +100,15 @@ struct Batch {
     QList<int> included;  // the rows the batch converts, in order
 
     int fileNumber(int row) const { return int(included.indexOf(row)) + 1; }
+    // Every included row from `fileIndex` on has been looked at.
+    bool restLookedAt(int fileIndex) const
+    {
+        for (qsizetype i = std::max(0, fileIndex); i < included.size(); ++i) {
+            if (!lookedAt.value(included[i], false))
+                return false;
+        }
+        return true;
+    }
     QList<double> includedDurations() const
     {
         QList<double> result;
@@ -113,11 +130,22 @@ public:
         progress.row = m_row;
         progress.fileNumber = m_batch.fileNumber(m_row);
         progress.fileCount = m_batch.fileCount;
-        progress.fraction =
-            std::max(m_batch.toldFraction,
-                     BatchFraction(m_batch.includedDurations(), progress.fileNumber - 1, position));
-        m_batch.toldFraction = progress.fraction;
-        progress.secondsLeft = BatchSecondsLeft(m_batch.clock.elapsed(), progress.fraction);
+        const QList<double> durations = m_batch.includedDurations();
+        const int current = progress.fileNumber - 1;
+        // A share is claimed once the rows still to come have been looked at: a guessed
+        // length would have to be taken back (and the bar never goes back). Without any
+        // known length there is no share at all.
+        progress.fractionKnown = AnyDurationKnown(durations) && m_batch.restLookedAt(current + 1);
+        if (progress.fractionKnown) {
+            progress.fraction =
+                std::max(m_batch.toldFraction, BatchFraction(durations, current, position));
+            m_batch.toldFraction = progress.fraction;
+            progress.secondsLeft =
+                BatchTimeLeft({durations, current, double(position), m_batch.clock.elapsed(),
+                               m_batch.rowClock.elapsed()});
+        } else {
+            progress.fraction = m_batch.toldFraction;
+        }
         m_batch.view.batchProgressChanged(progress);
     }
 
@@ -349,6 +377,7 @@ RowEnd decideAndPublish(Batch& batch, RowStart& start, RowFacts& facts, const Ou
 void tellRowStarted(Batch& batch, int row)
 {
     BatchView& view = batch.view;
+    batch.rowClock.start();
     view.rowStarted(row, batch.fileNumber(row), batch.fileCount);
     view.setRowStatus(row, RowStatus::Converting);
     view.setProgressPosition(0);
@@ -477,7 +506,8 @@ void runBatch(BatchView& view, const RunTimings& timings)
         ++handled;
     }
     ahead.reset();
-    batch.summary.stopped += batch.fileCount - handled;
+    batch.summary.notStarted = batch.fileCount - handled;
+    batch.summary.stopped += batch.summary.notStarted;
     view.batchEnded(batch.summary);
 
     // Power-off and the sound follow only a batch that ran to its end: never Stop, a close
@@ -487,8 +517,10 @@ void runBatch(BatchView& view, const RunTimings& timings)
         if (view.shutdownWhenDone() && view.confirmPowerOff() && !stopOrClose())
             ShutdownComputer(EWX_POWEROFF | EWX_FORCE);
         const QString sound = SoundFilePath();
-        if (view.soundWhenDone() && QFileInfo(sound).isFile() && !stopOrClose())
-            PlaySoundFile(sound);
+        // A sound that could not be played is said (not after a close: no one is there).
+        if (view.soundWhenDone() && QFileInfo(sound).isFile() && !stopOrClose()
+            && !PlaySoundFile(sound) && !stopOrClose())
+            view.showWarning(SoundFailedText());
     }
 
     setBatchButtons(view, false);

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QStringList>
+
+#include "batchview.h"
+
 namespace {
 
 // A duration that is not a positive finite number is not known.
@@ -45,10 +49,76 @@ double BatchFraction(const QList<double>& durations, int current, double current
     return total > 0 ? std::clamp(done / total, 0.0, 1.0) : 0;
 }
 
+bool AnyDurationKnown(const QList<double>& durations)
+{
+    return std::any_of(durations.begin(), durations.end(), isKnown);
+}
+
+std::optional<qint64> BatchTimeLeft(const BatchPace& pace, qint64 measuredEnoughMs)
+{
+    const QList<double>& durations = pace.durations;
+    if (pace.current < 0 || pace.current >= durations.size() || !isKnown(durations[pace.current])
+        || pace.batchElapsedMs < measuredEnoughMs || pace.rowElapsedMs <= 0
+        || !std::isfinite(pace.position) || !(pace.position > 0))
+        return std::nullopt;
+    double knownSum = 0;
+    int knownCount = 0;
+    for (double d : durations) {
+        if (isKnown(d)) {
+            knownSum += d;
+            ++knownCount;
+        }
+    }
+    const double unknownWeight = knownSum / knownCount;
+    double total = 0;
+    double done = 0;
+    for (int i = 0; i < durations.size(); ++i) {
+        const double w = isKnown(durations[i]) ? durations[i] : unknownWeight;
+        total += w;
+        if (i < pace.current)
+            done += w;
+    }
+    const double current = durations[pace.current];
+    const double position = std::min(pace.position, current);
+    done += position;
+    // Length done per second of the batch, and of the current row.
+    const double batchSpeed = done / (double(pace.batchElapsedMs) / 1000.0);
+    const double rowSpeed = position / (double(pace.rowElapsedMs) / 1000.0);
+    const double batchLeft = (total - done) / batchSpeed;
+    const double rowLeft = (current - position) / rowSpeed;
+    const double left = std::max(batchLeft, rowLeft);
+    // A week is plenty to show; past it the figure only has to stay a number.
+    return qint64(std::llround(std::clamp(left, 0.0, 7.0 * 24 * 3600)));
+}
+
 std::optional<qint64> BatchSecondsLeft(qint64 elapsedMs, double fraction, qint64 measuredEnoughMs)
 {
     if (elapsedMs < measuredEnoughMs || !(fraction > 0))
         return std::nullopt;
     const double f = std::min(fraction, 1.0);
     return qint64(std::llround(double(elapsedMs) / 1000.0 * (1.0 - f) / f));
+}
+
+QString BatchSummaryLine(const BatchSummary& summary)
+{
+    const int stopped = summary.stopped - summary.notStarted;
+    QStringList parts;
+    if (summary.converted > 0)
+        parts << QStringLiteral("%1 converted").arg(summary.converted);
+    if (summary.failed > 0)
+        parts << QStringLiteral("%1 failed").arg(summary.failed);
+    if (stopped > 0)
+        parts << QStringLiteral("%1 stopped").arg(stopped);
+    if (summary.notStarted > 0)
+        parts << QStringLiteral("%1 not started").arg(summary.notStarted);
+    return parts.isEmpty() ? QStringLiteral("Nothing converted") : parts.join(QStringLiteral(", "));
+}
+
+QString BatchEndTitle(const BatchSummary& summary)
+{
+    if (summary.stopped > 0)
+        return QStringLiteral("Conversion stopped");
+    if (summary.failed > 0)
+        return QStringLiteral("Conversion finished with errors");
+    return QStringLiteral("Conversion finished");
 }

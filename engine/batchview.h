@@ -26,6 +26,9 @@ struct BatchProgress {
     int fileCount = 0;
     double fraction = 0;               // share of the batch done, weighted by duration, 0..1
     std::optional<qint64> secondsLeft; // once about ten seconds of work have been measured
+    // Whether `fraction` can be claimed: some duration is known and every row still to come
+    // has been looked at (until then a row's length is a guess). Views show no share without it.
+    bool fractionKnown = true;
 };
 
 // How a batch ended, for the end-of-batch notification and the command line's exit status.
@@ -34,6 +37,7 @@ struct BatchSummary {
     int failed = 0;
     int stopped = 0;       // rows stopped, and rows a Stop or a close left unreached
     QString outputFolder;  // absolute, as the last row used it
+    int notStarted = 0;    // of `stopped`: the rows left unreached (they still read "Ready...")
 };
 
 class BatchView : public ProgressView {

@@ -53,8 +53,11 @@ void SourceLooks::startNext()
         const SourceStamp stamp = StampOf(m_paths.at(row));
         // A pipe or a device is never looked at (the helper would wait on it, or take the
         // encoder's data); a missing file has nothing to show.
-        if (!stamp.regular)
+        if (!stamp.regular) {
+            if (looked)
+                looked(row, MediaInfo());  // nothing to find: its length stays unknown
             continue;
+        }
         m_runningRow = row;
         m_runningStamp = stamp;
         m_running = std::make_unique<MediaLook>(m_paths.at(row), MediaLook::Priority::Background);

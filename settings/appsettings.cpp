@@ -56,3 +56,15 @@ void StoreCopyStreams(bool copy)
 {
     RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::CopyStreams, copy);
 }
+
+std::optional<QString> StoredWindowSize()
+{
+    if (!RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::WindowSize))
+        return std::nullopt;
+    return RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::WindowSize);
+}
+
+void StoreWindowSize(const QString& size)
+{
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::WindowSize, size);
+}

@@ -23,3 +23,8 @@ void StorePowerOff(bool powerOff);
 // Whether streams that already play are copied; nothing when not stored (then: yes).
 std::optional<bool> StoredCopyStreams();
 void StoreCopyStreams(bool copy);
+
+// The main window's size at its last close ("900x700", "900x700 maximized"); nothing when
+// none is stored.
+std::optional<QString> StoredWindowSize();
+void StoreWindowSize(const QString& size);

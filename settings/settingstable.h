@@ -16,4 +16,7 @@ constexpr bool PowerOffDefault = false;
 // 32-bit integer 0 or 1. Absent: 1.
 inline const QString CopyStreams = QStringLiteral("CheckBox3");
 constexpr bool CopyStreamsDefault = true;
+// The main window's size at its last close: a string "<width>x<height>", with " maximized"
+// when it was. Absent: the first size.
+inline const QString WindowSize = QStringLiteral("WindowSize");
 } // namespace Settings

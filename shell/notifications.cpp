@@ -20,11 +20,6 @@ const QString DefaultAction = QStringLiteral("default");
 
 } // namespace
 
-QString BatchSummaryText(int converted, int failed, int stopped)
-{
-    return QStringLiteral("%1 converted, %2 failed, %3 stopped").arg(converted).arg(failed).arg(stopped);
-}
-
 BatchNotifier::BatchNotifier(std::function<void(const QString&)> openFolder, QObject* parent)
     : QObject(parent), m_openFolder(std::move(openFolder))
 {
@@ -53,7 +48,8 @@ void BatchNotifier::listen()
     m_listeningOn = bus.name();
 }
 
-void BatchNotifier::notifyBatchEnded(int converted, int failed, int stopped, const QString& outputFolder)
+void BatchNotifier::notifyBatchEnded(const QString& title, const QString& summary,
+                                     const QString& outputFolder)
 {
     QDBusConnection bus = DesktopSessionBus();
     if (!bus.isConnected())
@@ -63,8 +59,7 @@ void BatchNotifier::notifyBatchEnded(int converted, int failed, int stopped, con
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), DesktopAppId}};
     // No icon of our own: the server takes the program's icon from the desktop entry.
-    call << QStringLiteral("Quelmora") << uint(0) << QString()
-         << QStringLiteral("Conversion finished") << BatchSummaryText(converted, failed, stopped)
+    call << QStringLiteral("Quelmora") << uint(0) << QString() << title << summary
          << QStringList{DefaultAction, QStringLiteral("Open folder")} << hints << int(-1);
     QDBusPendingCall pending = bus.asyncCall(call, DesktopCallTimeoutMs);
     if (ApplicationTerminated) {

@@ -8,9 +8,6 @@
 #include <QObject>
 #include <QString>
 
-// "N converted, M failed, K stopped".
-QString BatchSummaryText(int converted, int failed, int stopped);
-
 class BatchNotifier : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +20,9 @@ public:
     // Sends the notification without waiting for the server's answer (the window goes on at
     // once); the answer's id is kept to match the action later. Once the program is quitting
     // no event loop would deliver that answer, so then the send is waited for, briefly.
-    void notifyBatchEnded(int converted, int failed, int stopped, const QString& outputFolder);
+    // `title` says how the batch ended, `summary` what came of its rows.
+    void notifyBatchEnded(const QString& title, const QString& summary,
+                          const QString& outputFolder);
 
 private slots:
     void onActionInvoked(uint id, const QString& actionKey);

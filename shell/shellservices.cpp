@@ -5,10 +5,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -16,17 +18,70 @@
 
 namespace {
 
+// An opener that ends with an error this soon failed to open; one that runs longer is the
+// program itself in the foreground (xdg-open waits for it on a bare window manager), and how
+// that program ends is no longer about opening.
+constexpr int OpenerAnswerMs = 20000;
+// xdg-open's exit status when no program is set for the kind of file or address.
+constexpr int NoMethodAvailable = 3;
+
 UrlOpener& urlOpener()
 {
     static UrlOpener opener;
     return opener;
 }
 
+DesktopFailureHandler& failureHandler()
+{
+    static DesktopFailureHandler handler;
+    return handler;
+}
+
+void reportFailure(const QString& sentence)
+{
+    qWarning("%s", qPrintable(sentence));
+    if (const DesktopFailureHandler& handler = failureHandler())
+        handler(sentence);
+}
+
+// xdg-open in the background; what it answers is said when it is a failure. The process is
+// left running (not killed) when the program ends: it may be the player the user opened.
+bool openWithDesktop(const QUrl& url)
+{
+    auto* opener = new QProcess;
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments(
+        {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, url](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         reportFailure(DesktopFailureText(url, true));
+                         opener->deleteLater();
+                     });
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, url, clock](int code, QProcess::ExitStatus status) {
+                         if (status == QProcess::NormalExit && code != 0
+                             && (code == NoMethodAvailable || clock.elapsed() < OpenerAnswerMs))
+                             reportFailure(DesktopFailureText(url));
+                         opener->deleteLater();
+                     });
+    opener->start();
+    return true;
+}
+
 bool openUrl(const QUrl& url)
 {
-    if (const UrlOpener& opener = urlOpener())
-        return opener(url);
-    return QDesktopServices::openUrl(url);
+    const UrlOpener& opener = urlOpener();
+    const bool taken = opener ? opener(url) : openWithDesktop(url);
+    if (!taken)
+        reportFailure(DesktopFailureText(url));
+    return taken;
 }
 
 QStringList existingFiles(const QStringList& paths)
@@ -110,6 +165,12 @@ void OpenFolder(const QString& path)
     // A folder path is opened as a folder, whatever its name looks like.
     if (!path.isEmpty() && QFileInfo(path).isDir())
         openLocalPath(path);
+    else if (!path.isEmpty())
+        reportFailure(QStringLiteral("The folder %1 does not exist (any more): choose another "
+                                     "output folder, or create this one.")
+                          .arg(path));
+    else
+        reportFailure(QStringLiteral("No output folder is set: choose one first."));
 }
 
 void SetUrlOpener(UrlOpener opener)
@@ -117,14 +178,71 @@ void SetUrlOpener(UrlOpener opener)
     urlOpener() = std::move(opener);
 }
 
+void SetDesktopFailureHandler(DesktopFailureHandler handler)
+{
+    failureHandler() = std::move(handler);
+}
+
+QString DesktopFailureText(const QUrl& url, bool openerMissing)
+{
+    const QString xdgUtils =
+        openerMissing ? QStringLiteral(" Install the xdg-utils package too: it hands files to the "
+                                       "desktop's programs.")
+                      : QString();
+    if (!url.isLocalFile()) {
+        if (url.scheme() == u"http" || url.scheme() == u"https")
+            return QStringLiteral("No web browser is set to open web pages. Install one (for "
+                                  "example the firefox-esr package), or choose one in your "
+                                  "desktop's settings.")
+                   + xdgUtils;
+        return QStringLiteral("No program is set to open %1 addresses. Choose one in your "
+                              "desktop's settings.")
+                   .arg(url.scheme())
+               + xdgUtils;
+    }
+    const QFileInfo info(url.toLocalFile());
+    if (info.isDir())
+        return QStringLiteral("No file manager is set to open folders. Install one (for example "
+                              "the nautilus or thunar package), or choose one in your desktop's "
+                              "settings.")
+               + xdgUtils;
+    const QString kind = info.suffix().isEmpty() ? info.fileName() : info.suffix().toUpper();
+    if (QMimeDatabase()
+            .mimeTypeForFile(info, QMimeDatabase::MatchExtension)
+            .name()
+            .startsWith(u"video/"))
+        return QStringLiteral("No program is set to play %1 videos. Install a video player (for "
+                              "example the vlc or totem package), or choose one for %1 files in "
+                              "your file manager.")
+                   .arg(kind)
+               + xdgUtils;
+    return QStringLiteral("No program is set to open %1 files. Choose one for them in your file "
+                          "manager.")
+               .arg(kind)
+           + xdgUtils;
+}
+
+// Says which of `paths` are no longer there (a converted file moved or deleted since).
+void reportMissing(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (!path.isEmpty() && !QFileInfo(path).isFile())
+            reportFailure(QStringLiteral("The file %1 is no longer there: it was moved or deleted "
+                                         "after it was converted.")
+                              .arg(path));
+    }
+}
+
 void OpenFiles(const QStringList& paths)
 {
+    reportMissing(paths);
     for (const QString& file : existingFiles(paths))
         openUrl(QUrl::fromLocalFile(file));
 }
 
 void ShowInFileManager(const QStringList& paths)
 {
+    reportMissing(paths);
     const QStringList files = existingFiles(paths);
     if (files.isEmpty())
         return;

@@ -30,6 +30,12 @@ SoundPlayer& player()
     return installed;
 }
 
+bool& playerPlays()
+{
+    static bool plays = true;
+    return plays;
+}
+
 // Waits up to `milliseconds` for `wakeUp` with events dispatched. Once the application is
 // ending, its event loop no longer waits (DelayWithMessages returns at once), yet a close
 // still ends the batch with its sound: pending events are then handled turn by turn, with a
@@ -50,12 +56,12 @@ void waitForSound(int milliseconds, const std::function<bool()>& wakeUp)
     } while (clock.elapsed() < milliseconds);
 }
 
-void playWithQt(const QString& path)
+bool playWithQt(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return;
+        return false;
     if (QMediaDevices::audioOutputs().isEmpty())
-        return;  // no sound device: nothing to hear, nothing to report
+        return false;  // no sound device: nothing to hear
 
     QSoundEffect effect;
     effect.setSource(QUrl::fromLocalFile(path));
@@ -67,7 +73,7 @@ void playWithQt(const QString& path)
     // when playing has begun and ended again.
     while (clock.elapsed() < SafetyLimitMs) {
         if (effect.status() == QSoundEffect::Error)
-            return;
+            return false;
         if (effect.status() == QSoundEffect::Ready && playAskedAt < 0) {
             effect.play();
             playAskedAt = clock.elapsed();
@@ -75,27 +81,36 @@ void playWithQt(const QString& path)
         if (effect.isPlaying())
             sawPlaying = true;
         else if (sawPlaying)
-            return;
+            return true;
         else if (playAskedAt >= 0 && clock.elapsed() - playAskedAt > NeverStartedMs)
-            return;
+            return false;
         waitForSound(CheckMs, [&effect, sawPlaying] {
             return effect.status() == QSoundEffect::Error || effect.isPlaying() != sawPlaying;
         });
     }
+    return sawPlaying;
 }
 
 } // namespace
 
-void PlaySoundFile(const QString& path)
+bool PlaySoundFile(const QString& path)
 {
     if (player()) {
         player()(path);
-        return;
+        return playerPlays();
     }
-    playWithQt(path);
+    return playWithQt(path);
 }
 
-void SetSoundPlayer(SoundPlayer player)
+QString SoundFailedText()
+{
+    return QStringLiteral("The sound could not be played: no sound device answered. Check that "
+                          "the sound server (PipeWire or PulseAudio) is running and a device is "
+                          "connected, or turn off the sound when done.");
+}
+
+void SetSoundPlayer(SoundPlayer player, bool plays)
 {
     ::player() = std::move(player);
+    playerPlays() = plays;
 }

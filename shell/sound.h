@@ -8,10 +8,15 @@
 // Plays the WAVE file at `path` and returns when it has finished, dispatching events
 // meanwhile. It plays after a close too (ApplicationTerminated set), when the event loop no
 // longer waits: the batch's end still sounds then. However the device behaves, it returns
-// within a minute. Silent, with no message, where there is no sound device or the file
-// cannot be played. Goes through the player set below when there is one.
-void PlaySoundFile(const QString& path);
+// within a minute. Returns whether the sound was played: false where there is no sound device
+// (no sound server) or the file cannot be played. Goes through the player set below when
+// there is one.
+bool PlaySoundFile(const QString& path);
 
-// Replaces the player (tests record what would have been played). Empty restores the real one.
+// What the user is told when the sound could not be played.
+QString SoundFailedText();
+
+// Replaces the player (tests record what would have been played, and say whether it was
+// heard: `plays`). Empty restores the real one.
 using SoundPlayer = std::function<void(const QString& path)>;
-void SetSoundPlayer(SoundPlayer player);
+void SetSoundPlayer(SoundPlayer player, bool plays = true);

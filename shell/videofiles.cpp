@@ -48,8 +48,23 @@ bool isOwnOutput(const QString& name, const QString& path)
     return name.endsWith(QStringLiteral(".mp4"), Qt::CaseInsensitive) && IsMarkedOutput(path);
 }
 
+// Kept extensions of skipped files: enough to say what was there, bounded for huge folders.
+constexpr qsizetype MaxSkippedExtensions = 40;
+
+void noteSkipped(SkippedFiles* skipped, const QString& name)
+{
+    if (!skipped)
+        return;
+    ++skipped->count;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+    if (skipped->extensions.size() < MaxSkippedExtensions
+        && !skipped->extensions.contains(extension))
+        skipped->extensions.append(extension);
+}
+
 void collectFolder(const QString& folder, const QCollator& collator, QStringList& found,
-                   QStringList* undecodable)
+                   QStringList* undecodable, SkippedFiles* skipped)
 {
     const QByteArray nativeFolder = QFile::encodeName(folder);
     DIR* dir = ::opendir(nativeFolder.constData());
@@ -72,7 +87,11 @@ void collectFolder(const QString& folder, const QCollator& collator, QStringList
             isFile = S_ISREG(st.st_mode);
             isFolder = S_ISDIR(st.st_mode) && entry->d_type != DT_LNK;
         }
-        if (!(isFile && hasVideoExtension(name)) && !isFolder)
+        if (isFile && !hasVideoExtension(name)) {
+            noteSkipped(skipped, QString::fromUtf8(name));
+            continue;
+        }
+        if (!isFile && !isFolder)
             continue;
         if (!decodable(name)) {
             if (undecodable)
@@ -93,20 +112,29 @@ void collectFolder(const QString& folder, const QCollator& collator, QStringList
         found.append(base.filePath(name));
     sortNaturally(folders, collator);
     for (const QString& name : folders)
-        collectFolder(base.filePath(name), collator, found, undecodable);
+        collectFolder(base.filePath(name), collator, found, undecodable, skipped);
 }
 
 } // namespace
 
 const QStringList& VideoFileExtensions()
 {
-    // The video types FFmpeg reads that users keep.
+    // The video kinds FFmpeg reads that users keep, one row per family.
     static const QStringList extensions{
-        QStringLiteral("mov"),  QStringLiteral("avi"), QStringLiteral("mpeg"), QStringLiteral("mpg"),
-        QStringLiteral("mp4"),  QStringLiteral("mkv"), QStringLiteral("asf"),  QStringLiteral("3gp"),
-        QStringLiteral("flv"),  QStringLiteral("rm"),  QStringLiteral("rmvb"), QStringLiteral("webm"),
-        QStringLiteral("vob"),  QStringLiteral("wmv"), QStringLiteral("divx"), QStringLiteral("3gp2"),
-        QStringLiteral("amv"),  QStringLiteral("ogv")};
+        // Common files and discs.
+        QStringLiteral("mov"), QStringLiteral("avi"), QStringLiteral("mpeg"), QStringLiteral("mpg"),
+        QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("asf"), QStringLiteral("3gp"),
+        QStringLiteral("flv"), QStringLiteral("rm"), QStringLiteral("rmvb"), QStringLiteral("webm"),
+        QStringLiteral("vob"), QStringLiteral("wmv"), QStringLiteral("divx"),
+        QStringLiteral("3gp2"), QStringLiteral("amv"), QStringLiteral("ogv"), QStringLiteral("mpe"),
+        QStringLiteral("3g2"), QStringLiteral("f4v"),
+        // Cameras: AVCHD, the older tape-less and tape formats.
+        QStringLiteral("mts"), QStringLiteral("m2ts"), QStringLiteral("mod"), QStringLiteral("tod"),
+        QStringLiteral("dv"),
+        // Broadcast and professional.
+        QStringLiteral("ts"), QStringLiteral("mxf"),
+        // Apple's.
+        QStringLiteral("m4v"), QStringLiteral("qt")};
     return extensions;
 }
 
@@ -114,8 +142,35 @@ QString VideoFileFilter()
 {
     QStringList patterns;
     for (const QString& extension : VideoFileExtensions())
-        patterns << QStringLiteral("*.") + extension;
+        patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
     return QStringLiteral("Video Files (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+QString VideoExtensionsText()
+{
+    return VideoFileExtensions().join(QLatin1Char(' '));
+}
+
+QString NoVideosFoundMessage(const SkippedFiles& skipped)
+{
+    QStringList known;
+    for (const QString& extension : VideoFileExtensions())
+        known << QStringLiteral(".") + extension;
+    QString text = QStringLiteral("No video files were found");
+    if (skipped.count > 0) {
+        QStringList seen;
+        for (const QString& extension : skipped.extensions)
+            seen << (extension.isEmpty() ? QStringLiteral("no extension")
+                                         : QStringLiteral(".") + extension);
+        text += skipped.count == 1 ? QStringLiteral(": 1 other file was passed over (%1)")
+                                         .arg(seen.join(QStringLiteral(", ")))
+                                   : QStringLiteral(": %1 other files were passed over (%2)")
+                                         .arg(skipped.count)
+                                         .arg(seen.join(QStringLiteral(", ")));
+    }
+    return text
+           + QStringLiteral(". Videos are recognised by their names' endings: %1.")
+                 .arg(known.join(QStringLiteral(", ")));
 }
 
 bool IsVideoFileName(const QString& name)
@@ -130,7 +185,8 @@ bool IsVideoFileName(const QString& name)
                        });
 }
 
-QStringList CollectVideoFiles(const QStringList& paths, QStringList* undecodable)
+QStringList CollectVideoFiles(const QStringList& paths, QStringList* undecodable,
+                              SkippedFiles* skipped)
 {
     // The user's language decides how names sort; the bare C locale has no collation rules
     // (not even numbers), so English rules stand in for it.
@@ -148,12 +204,14 @@ QStringList CollectVideoFiles(const QStringList& paths, QStringList* undecodable
             folders.append(info.absoluteFilePath());
         else if (info.isFile() && IsVideoFileName(info.fileName()))
             files.append(info.absoluteFilePath());
+        else if (info.isFile())
+            noteSkipped(skipped, info.fileName());
     }
     sortNaturally(files, collator);
     sortNaturally(folders, collator);
     QStringList found = files;
     for (const QString& folder : folders)
-        collectFolder(folder, collator, found, undecodable);
+        collectFolder(folder, collator, found, undecodable, skipped);
     return found;
 }
 

@@ -26,10 +26,13 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QToolTip>
@@ -37,6 +40,7 @@
 
 #include "appsettings.h"
 #include "batch.h"
+#include "batchprogress.h"
 #include "clickablelabel.h"
 #include "errorbox.h"
 #include "errors.h"
@@ -48,6 +52,7 @@
 #include "notifications.h"
 #include "outputfile.h"
 #include "presets.h"
+#include "rowfollower.h"
 #include "rowlooks.h"
 #include "settingsfile.h"
 #include "shellservices.h"
@@ -58,6 +63,7 @@
 #include "uRegistryFunctions.h"
 #include "videofiles.h"
 #include "visibletext.h"
+#include "windowanchors.h"
 #include "windowlook.h"
 
 namespace {
@@ -204,16 +210,31 @@ void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
+// Centred with its frame, which is what the user sees; a window taller or wider than the
+// desktop keeps its title bar on the screen.
+void centreOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->availableGeometry();
+        const QSize outer = OuterSize(window);
+        window->move(
+            std::max(desktop.left(), desktop.left() + (desktop.width() - outer.width()) / 2),
+            std::max(desktop.top(), desktop.top() + (desktop.height() - outer.height()) / 2));
+    }
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quelmora v%1").arg(QStringLiteral(QUELMORA_VERSION_TEXT)));
-    setFixedSize(ClientWidth, ClientHeight);
+    // Laid out at its first size, which is also the smallest; the list takes any growth.
+    setMinimumSize(ClientWidth, ClientHeight);
+    resize(ClientWidth, ClientHeight);
     setFont(WindowFont(QStringLiteral("MS Sans Serif"), 8));
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -225,6 +246,7 @@ TForm1::TForm1(QWidget* parent)
         [this](const QString& path) { return m_listedKeys.contains(listedKey(path)); });
     buildControls();
     loadPictures();
+    m_follower = new RowFollower(Lv);
 
     // Saves come at most a few times a second, however fast the rows change.
     m_saveTimer.setSingleShot(true);
@@ -240,22 +262,25 @@ TForm1::TForm1(QWidget* parent)
 
     m_inhibitor = std::make_unique<SleepInhibitor>();
     m_notifier = new BatchNotifier([](const QString& folder) { OpenFolder(folder); }, this);
+    // What the desktop could not open is said here, once the handler that asked has returned.
+    SetDesktopFailureHandler([window = QPointer<TForm1>(this)](const QString& sentence) {
+        QTimer::singleShot(0, window, [window, sentence] {
+            if (window)
+                window->showWarning(sentence);
+        });
+    });
     // Files and folders can be dropped anywhere on the window; the job list passes its drops on.
     setAcceptDrops(true);
     Lv->viewport()->setAcceptDrops(true);
     Lv->viewport()->installEventFilter(this);
 
-    // Centred with its frame, which is what the user sees; a window taller or wider than the
-    // desktop keeps its title bar on the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect desktop = screen->availableGeometry();
-        const QSize outer = OuterSize(this);
-        move(std::max(desktop.left(), desktop.left() + (desktop.width() - outer.width()) / 2),
-             std::max(desktop.top(), desktop.top() + (desktop.height() - outer.height()) / 2));
-    }
+    centreOnScreen(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    SetDesktopFailureHandler({});
+}
 
 void TForm1::setSettingsDialog(TFrmSettings* settings)
 {
@@ -304,7 +329,8 @@ void TForm1::buildControls()
     Lv->setGeometry(16, 99, 697, 161);
     Lv->setColumnCount(3);
     Lv->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Status")});
-    Lv->header()->setStretchLastSection(false);
+    // The Status column takes what the list gains in width.
+    Lv->header()->setStretchLastSection(true);
     Lv->header()->setSectionsMovable(false);
     Lv->header()->resizeSection(FileColumn, 420);
     Lv->header()->resizeSection(SizeColumn, 110);
@@ -406,6 +432,30 @@ void TForm1::buildControls()
         bevel->setAccessibleName(QStringLiteral("Separator"));
         bevel->setAccessibleDescription(QStringLiteral("A line between parts of the window"));
     }
+
+    // A larger window: the list takes the growth; what is under it keeps its place at the
+    // bottom, the wide controls grow with the width, and the right-hand buttons stay right.
+    m_anchors = std::make_unique<WindowAnchors>(QSize(ClientWidth, ClientHeight));
+    const Qt::Edges topLeft = Qt::TopEdge | Qt::LeftEdge;
+    const Qt::Edges topWide = topLeft | Qt::RightEdge;
+    const Qt::Edges bottomLeft = Qt::BottomEdge | Qt::LeftEdge;
+    const Qt::Edges bottomWide = bottomLeft | Qt::RightEdge;
+    const Qt::Edges bottomRight = Qt::BottomEdge | Qt::RightEdge;
+    for (QWidget* w : std::initializer_list<QWidget*>{Image3, Label4})
+        m_anchors->add(w, topLeft);
+    for (QWidget* w : std::initializer_list<QWidget*>{Image1, Bevel1})
+        m_anchors->add(w, topWide);
+    for (QWidget* w : std::initializer_list<QWidget*>{Image2, Label1})
+        m_anchors->add(w, Qt::TopEdge | Qt::RightEdge);
+    m_anchors->add(Lv, topWide | Qt::BottomEdge);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnAddFiles, btnRemove, btnClearAll, Label2,
+                                                      Label3, btnConvert, btnStop})
+        m_anchors->add(w, bottomLeft);
+    for (QWidget* w : std::initializer_list<QWidget*>{Bevel2, Bevel3, Bevel4, edOutputDir,
+                                                      ComboBox1, ProgressBar1})
+        m_anchors->add(w, bottomWide);
+    for (QWidget* w : std::initializer_list<QWidget*>{Button3, Button4, btnSettings})
+        m_anchors->add(w, bottomRight);
 
     // The links in the banner come last: the list and its commands are what the window is for.
     Image2->setFocusPolicy(Qt::TabFocus);
@@ -568,6 +618,45 @@ void TForm1::loadPictures()
     Image2->setPixmap(ArtworkPixmap(QStringLiteral("followus"), Image2->size(), ratio));
 }
 
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_anchors)
+        return;  // still being built
+    m_anchors->apply(event->size());
+    if (Image1->size() != Image1->pixmap().deviceIndependentSize().toSize())
+        Image1->setPixmap(
+            ArtworkPixmap(QStringLiteral("banner"), Image1->size(), devicePixelRatioF()));
+}
+
+QString TForm1::windowSizeText() const
+{
+    const QSize size = isMaximized() || isFullScreen() ? normalGeometry().size() : this->size();
+    QString text = QStringLiteral("%1x%2")
+                       .arg(std::max(size.width(), ClientWidth))
+                       .arg(std::max(size.height(), ClientHeight));
+    if (isMaximized())
+        text += QStringLiteral(" maximized");
+    return text;
+}
+
+void TForm1::restoreWindowSize(const QString& text)
+{
+    // Written by us, yet read from a file: anything else leaves the first size.
+    static const QRegularExpression form(QStringLiteral("^(\\d{3,5})x(\\d{3,5})( maximized)?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return;
+    QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size =
+            size.boundedTo(screen->availableGeometry().size() - (OuterSize(this) - this->size()));
+    resize(size.expandedTo(QSize(ClientWidth, ClientHeight)));
+    centreOnScreen(this);
+    if (!match.captured(3).isEmpty())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 void TForm1::FormCreate()
 {
     // A settings file that cannot be used is said once, when the window is up.
@@ -582,6 +671,11 @@ void TForm1::FormCreate()
     // so the stored choice is kept for when its folder comes back.
     if (edOutputDir->text().isEmpty())
         edOutputDir->setText(SpecialFolderPath(CSIDL_MYVIDEO));
+    // The size the window had at its last close; a value that cannot be read leaves the first.
+    try {
+        if (const std::optional<QString> size = StoredWindowSize())
+            restoreWindowSize(*size);
+    } catch (const RegistryError&) { }
 
     const QString folder = edOutputDir->text();
     if (isExistingFolder(folder))
@@ -776,9 +870,20 @@ void TForm1::btnAddFilesClick()
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(VideoFileFilter());
+    // Where files were added from last, else the user's videos, else home: never the
+    // program's own folder.
+    QString folder = m_addFolder;
+    if (!isExistingFolder(folder))
+        folder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (!isExistingFolder(folder))
+        folder = QDir::homePath();
+    dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    addFiles(dialog.selectedFiles());
+    const QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty())
+        m_addFolder = QFileInfo(chosen.first()).absolutePath();
+    addFiles(chosen);
 }
 
 void TForm1::btnRemoveClick()
@@ -897,6 +1002,10 @@ void TForm1::WMSysCommand(unsigned command)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     WMSysCommand(SC_CLOSE);
+    // The size is only remembered: a settings file that cannot take it never holds up a close.
+    try {
+        StoreWindowSize(windowSizeText());
+    } catch (...) { }
     // A normal close forgets the list; a close by a signal keeps it as it stands for the next
     // start. Either way nothing is saved after the close.
     if (m_store && m_saving) {
@@ -1066,12 +1175,15 @@ void TForm1::dropUrls(const QList<QUrl>& urls)
         else
             paths.append(url.toLocalFile());
     }
+    SkippedFiles skipped;
     const QStringList files =
-        paths.isEmpty() ? QStringList() : CollectVideoFiles(paths, &undecodable);
+        paths.isEmpty() ? QStringList() : CollectVideoFiles(paths, &undecodable, &skipped);
     if (!files.isEmpty())
         addFiles(files);
     if (!undecodable.isEmpty())
         showWarning(UndecodableNamesMessage(undecodable));
+    else if (files.isEmpty() && skipped.count > 0)
+        showWarning(NoVideosFoundMessage(skipped));
 }
 
 // A drop only ever copies: a file manager that was told "moved" could delete the user's
@@ -1122,7 +1234,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             const int row = Lv->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
             // A source not looked at yet (or changed since) is looked at now.
             m_looks->request({rowPath(item)});
-            QToolTip::showText(help->globalPos(), rowToolTip(row), Lv->viewport());
+            QString tip = rowToolTip(row);
+            // A status cut short in its cell is shown whole first (an error has its own line).
+            const int column = Lv->header()->logicalIndexAt(help->pos().x());
+            const QString status = item->text(StatusColumn);
+            if (column == StatusColumn && !status.startsWith(RowStatus::ErrorPrefix)
+                && Lv->fontMetrics().horizontalAdvance(status) + 8 > Lv->columnWidth(StatusColumn))
+                tip = status + QLatin1Char('\n') + tip;
+            QToolTip::showText(help->globalPos(), tip, Lv->viewport());
             return true;
         }
         default: break;
@@ -1131,11 +1250,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString TForm1::batchProgressText(int fileNumber, int fileCount, double fraction,
+QString TForm1::batchProgressText(int fileNumber, int fileCount, std::optional<double> fraction,
                                   std::optional<qint64> secondsLeft)
 {
     // No "%" is ever followed by a letter: the bar would take "%p", "%v" or "%m" as its own.
-    QString text = QStringLiteral("File %1 of %2 \u00b7 %3 %").arg(fileNumber).arg(fileCount).arg(percentOf(fraction));
+    QString text = QStringLiteral("File %1 of %2").arg(fileNumber).arg(fileCount);
+    if (!fraction)
+        return text;
+    text += QStringLiteral(" \u00b7 %1 %").arg(percentOf(*fraction));
     if (secondsLeft)
         text += QStringLiteral(" \u00b7 ") + timeLeftText(*secondsLeft);
     return text;
@@ -1150,6 +1272,7 @@ void TForm1::batchStarted(int fileCount)
     m_fileNumber = 0;
     m_fileCount = fileCount;
     m_fraction = 0;
+    m_fractionKnown = true;
     m_secondsLeft.reset();
     m_shownPercent = -1;
     m_lineMessage.clear();
@@ -1161,6 +1284,9 @@ void TForm1::batchStarted(int fileCount)
 
 void TForm1::rowStarted(int row, int fileNumber, int fileCount)
 {
+    if (fileNumber <= 1)
+        m_follower->restart();
+    m_follower->follow(row);
     m_currentRow = row;
     m_rowMaximum = 0;
     m_fileNumber = fileNumber;
@@ -1173,6 +1299,7 @@ void TForm1::batchProgressChanged(const BatchProgress& progress)
     m_fileNumber = progress.fileNumber;
     m_fileCount = progress.fileCount;
     m_fraction = progress.fraction;
+    m_fractionKnown = progress.fractionKnown;
     m_secondsLeft = progress.secondsLeft;
     showBatchProgress();
 }
@@ -1181,12 +1308,19 @@ void TForm1::showBatchProgress()
 {
     if (m_batchDepth == 0)
         return;
-    const QString text =
-        batchProgressText(std::max(1, m_fileNumber), m_fileCount, m_fraction, m_secondsLeft);
+    const QString text = batchProgressText(
+        std::max(1, m_fileNumber), m_fileCount,
+        m_fractionKnown ? std::optional<double>(m_fraction) : std::nullopt, m_secondsLeft);
     ProgressBar1->setFormat(text);
     ProgressBar1->setTextVisible(true);
     ProgressBar1->setValue(int(std::clamp(m_fraction, 0.0, 1.0) * 1000));
     ProgressBar1->setAccessibleDescription(text);
+    if (!m_fractionKnown) {
+        // No share to put in the title yet (the icon keeps the last one it showed).
+        setWindowTitle(m_idleTitle);
+        m_shownPercent = -1;
+        return;
+    }
     const int percent = percentOf(m_fraction);
     if (percent == m_shownPercent)
         return;
@@ -1198,7 +1332,9 @@ void TForm1::showBatchProgress()
 
 void TForm1::batchEnded(const BatchSummary& summary)
 {
-    m_notifier->notifyBatchEnded(summary.converted, summary.failed, summary.stopped, summary.outputFolder);
+    // The bar and the notification say the same, counted as the rows read.
+    m_notifier->notifyBatchEnded(BatchEndTitle(summary), batchSummaryLine(summary),
+                                 summary.outputFolder);
     // Kept in the window too, with or without a notification service, until the list changes.
     m_lineMessage = batchSummaryLine(summary);
     endBatchDisplay(m_batchDepth - 1);
@@ -1223,14 +1359,7 @@ void TForm1::endBatchDisplay(int depth)
 
 QString TForm1::batchSummaryLine(const BatchSummary& summary)
 {
-    QStringList parts;
-    if (summary.converted > 0)
-        parts << QStringLiteral("%1 converted").arg(summary.converted);
-    if (summary.failed > 0)
-        parts << QStringLiteral("%1 failed").arg(summary.failed);
-    if (summary.stopped > 0)
-        parts << QStringLiteral("%1 stopped").arg(summary.stopped);
-    return parts.isEmpty() ? QStringLiteral("Nothing converted") : parts.join(QStringLiteral(", "));
+    return BatchSummaryLine(summary);
 }
 
 void TForm1::showIdleLine()
@@ -1326,6 +1455,10 @@ QString TForm1::rowToolTip(int row) const
         lines << shape.join(QStringLiteral(" \u00b7 "));
         lines << QStringLiteral("Tracks: %1").arg(tracksText(*info));
     }
+    // A failed row's whole reason, however narrow its cell.
+    const QString status = item->text(StatusColumn);
+    if (status.startsWith(RowStatus::ErrorPrefix))
+        lines << status;
     // How the batch converts the file (what is copied, what is re-encoded), once it is known.
     const QString plan = item->data(FileColumn, PlanRole).toString();
     if (!plan.isEmpty())

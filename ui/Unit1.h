@@ -30,8 +30,10 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
+class RowFollower;
 class SleepInhibitor;
 class TFrmSettings;
+class WindowAnchors;
 
 class TForm1 : public QWidget, public BatchView {
     Q_OBJECT
@@ -110,6 +112,12 @@ public:
     static QString batchSummaryLine(const BatchSummary& summary);
     // The hint an empty list shows.
     static QString emptyListHint();
+    // The list follows the row being converted unless the user scrolled away from it.
+    RowFollower* rowFollower() const { return m_follower; }
+    // "730x583", with " maximized" when the window is: what the next start opens at.
+    QString windowSizeText() const;
+    // Opens at a size so written (at least the first size, at most the screen's room).
+    void restoreWindowSize(const QString& text);
 
     // The item roles the window keeps on a row's first column.
     static constexpr int OutputRole = Qt::UserRole + 1;    // the published file
@@ -154,8 +162,8 @@ public:
     // Counts down before the power-off, with "Power off now" and "Cancel".
     bool confirmPowerOff() override;
 
-    // "File 3 of 40 · 42 % · 5 min left" (the time left once it is known).
-    static QString batchProgressText(int fileNumber, int fileCount, double fraction,
+    // "File 3 of 40 · 42 % · 5 min left" (the share and the time left once they are known).
+    static QString batchProgressText(int fileNumber, int fileCount, std::optional<double> fraction,
                                      std::optional<qint64> secondsLeft);
 
     // The controls, by the names they are known by (also their object names); ARCHITECTURE.md
@@ -194,6 +202,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -242,6 +251,7 @@ private:
     int m_fileNumber = 0;
     int m_fileCount = 0;
     double m_fraction = 0;
+    bool m_fractionKnown = true;
     std::optional<qint64> m_secondsLeft;
     int m_shownPercent = -1;
     std::unique_ptr<SleepInhibitor> m_inhibitor;
@@ -260,4 +270,8 @@ private:
     QString m_lineMessage;
     QTimer m_lineTimer;
     RowLooks* m_looks = nullptr;
+    std::unique_ptr<WindowAnchors> m_anchors;
+    RowFollower* m_follower = nullptr;
+    // Where the Add dialog opened files last; the videos folder until then.
+    QString m_addFolder;
 };

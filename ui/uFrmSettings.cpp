@@ -1,11 +1,10 @@
-// The settings dialog: the two end-of-batch options, stored at every change.
+// The settings dialog: the end-of-batch options and the copy option, stored at every change.
 #include "uFrmSettings.h"
 
 #include <algorithm>
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -31,19 +30,21 @@ TFrmSettings::TFrmSettings(QWidget* parent)
 
     Bevel2 = MakeBevel(this, "Bevel2", QRect(0, 0, 524, 2));
 
-    CheckBox2 = new QCheckBox(
-        QStringLiteral("Shutdown computer when done (requires admin privileges)"), this);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->setGeometry(24, 39, 479, 17);
-
-    CheckBox1 = new QCheckBox(QStringLiteral("Play a sound when done"), this);
+    // Alt keys: P, C and W; Enter is OK, Escape is Cancel.
+    CheckBox1 = new QCheckBox(QStringLiteral("&Play a sound when done"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(24, 62, 479, 17);
+    CheckBox1->setGeometry(24, 39, 479, 17);
 
     CheckBox3 =
-        new QCheckBox(QStringLiteral("Copy videos that already play (faster, no loss)"), this);
+        new QCheckBox(QStringLiteral("&Copy videos that already play (faster, no loss)"), this);
     CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
-    CheckBox3->setGeometry(24, 85, 479, 17);
+    CheckBox3->setGeometry(24, 62, 479, 17);
+
+    // Logind powers off for an account the system allows to (a local desktop user, as a
+    // rule); no administrator's rights are asked for.
+    CheckBox2 = new QCheckBox(QStringLiteral("Power off the computer &when done"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setGeometry(24, 85, 479, 17);
 
     Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 182, 524, 2));
 
@@ -59,18 +60,16 @@ TFrmSettings::TFrmSettings(QWidget* parent)
     btnOK = new QPushButton(QStringLiteral("OK"), Panel1);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(24, 14, 108, 28);
-    // Neither default nor cancel. A dialog makes its first auto-default button the default
-    // when it is shown, after which Enter anywhere would press OK; so OK is not auto-default,
-    // and keyPressEvent lets Enter press it only while it has the focus.
-    btnOK->setDefault(false);
-    btnOK->setAutoDefault(false);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), Panel1);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(140, 14, 108, 28);
+    btnCancel->setAutoDefault(false);
 
-    setTabOrder(CheckBox2, btnOK);
-    setTabOrder(btnOK, CheckBox1);
     setTabOrder(CheckBox1, CheckBox3);
-    // The first showing starts on the power-off box; later showings return to whatever had
-    // the focus when the dialog was last closed (Qt keeps a window's focus widget).
-    CheckBox2->setFocus();
+    setTabOrder(CheckBox3, CheckBox2);
+    setTabOrder(CheckBox2, btnOK);
+    setTabOrder(btnOK, btnCancel);
 
     // The design states are set above, before the handlers are connected, so building the
     // dialog stores nothing.
@@ -81,6 +80,27 @@ TFrmSettings::TFrmSettings(QWidget* parent)
     connect(CheckBox2, &QCheckBox::toggled, this, Guarded([this] { CheckBox2Click(); }));
     connect(CheckBox3, &QCheckBox::toggled, this, Guarded([this] { CheckBox3Click(); }));
     connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
+    connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void TFrmSettings::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_opened[0] = CheckBox1->isChecked();
+    m_opened[1] = CheckBox3->isChecked();
+    m_opened[2] = CheckBox2->isChecked();
+    CheckBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmSettings::reject()
+{
+    // Each box put back goes through its own handler, which stores it.
+    RunShowingErrors([this] {
+        CheckBox1->setChecked(m_opened[0]);
+        CheckBox3->setChecked(m_opened[1]);
+        CheckBox2->setChecked(m_opened[2]);
+    });
+    QDialog::reject();
 }
 
 void TFrmSettings::FormCreate()
@@ -120,7 +140,7 @@ void TFrmSettings::CheckBox3Click()
 
 void TFrmSettings::btnOKClick()
 {
-    hide();
+    accept();
 }
 
 void TFrmSettings::centreOver(const QWidget* mainWindow)
@@ -140,22 +160,4 @@ void TFrmSettings::centreOver(const QWidget* mainWindow)
         top = std::max(top, desktop.top());
     }
     move(left, top);
-}
-
-void TFrmSettings::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        event->ignore();
-        return;
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        if (focusWidget() == btnOK && btnOK->isEnabled())
-            btnOK->click();
-        else
-            event->ignore();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }

@@ -1,5 +1,6 @@
-// The settings dialog: the two end-of-batch options. Its check boxes are where the options
-// live while the program runs; every change is stored at once, so there is no cancel.
+// The settings dialog: the end-of-batch options and the copy option. Its check boxes are
+// where the options live while the program runs; every change is stored at once, and Cancel
+// (Escape, the close box) puts back and stores what the boxes held when the dialog opened.
 #pragma once
 
 #include <QDialog>
@@ -26,21 +27,29 @@ public:
     void CheckBox2Click();  // stores the power-off option
     void CheckBox3Click();  // stores the copy option
     void btnOKClick();      // hides the dialog, ending its modal showing
+    // Cancel, Escape and the close box: the boxes as they were when the dialog opened, stored
+    // again, and the dialog hidden.
+    void reject() override;
 
     // Places the dialog centred over `mainWindow` (outer sizes), kept inside the desktop's
     // left and top edges. Done anew before every showing.
     void centreOver(const QWidget* mainWindow);
 
+    // From top to bottom, which is also the Tab order; the box that powers the machine off
+    // comes last, so a stray Space on the first focus never ticks it.
     QFrame* Bevel2 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;  // power off when done; unchecked at design
     QCheckBox* CheckBox1 = nullptr;  // play a sound when done; checked at design
     QCheckBox* CheckBox3 = nullptr;  // copy streams that already play; checked at design
+    QCheckBox* CheckBox2 = nullptr;  // power off when done; unchecked at design
     QFrame* Bevel1 = nullptr;
     QWidget* Panel1 = nullptr;
-    QPushButton* btnOK = nullptr;
+    QPushButton* btnOK = nullptr;      // the default button: Enter
+    QPushButton* btnCancel = nullptr;  // Escape
 
 protected:
-    // Escape does not close the dialog: only OK and the close box do. Enter presses OK only
-    // while OK has the focus.
-    void keyPressEvent(QKeyEvent* event) override;
+    // Each showing starts on the first box and notes the boxes' states for Cancel.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_opened[3] = {false, false, false};  // CheckBox1, CheckBox3, CheckBox2 when shown
 };

@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include "commandline.h"
 #include "consoletext.h"
 #include "testsupport.h"
+#include "videofiles.h"
 #include "videosearch.h"
 
 namespace {
@@ -145,6 +147,31 @@ TEST(FindVideosTest, NamedOrderFoldersSearchedNoDuplicates)
     EXPECT_EQ(search.missing, QStringList({root + "/missing.mkv"}));
 }
 
+// The manual page's claims about names taken and hidden files, against what the program does:
+// only an earlier output of the same video is replaced, others get "(2)"; the hidden file of
+// a killed run goes when the next batch starts. And every kind the search takes is listed.
+TEST(ManualPageTest, SaysWhatTheProgramDoesWithNamesAndHiddenFiles)
+{
+    QFile page(TestSupport::FixturePath(QStringLiteral("../../assets/quelmora.1")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << qPrintable(page.fileName());
+    // The roff source with its font requests and escapes taken out, as one line of words.
+    QString text = QString::fromUtf8(page.readAll());
+    text.remove(QRegularExpression(QStringLiteral("^\\.(BI|BR|B|IR|I)\\s"),
+                                   QRegularExpression::MultilineOption));
+    text.remove(QStringLiteral("\\")).remove(u'"');
+    text = text.simplified();
+
+    for (const char* wrong : {"an existing file of that name is replaced", "at the next start"})
+        EXPECT_FALSE(text.contains(QLatin1String(wrong))) << wrong;
+    for (const char* claim :
+         {"Only an earlier output made from the same video is replaced", "NAME (2).mp4",
+          "hidden temporary name", "removed when the next batch starts"})
+        EXPECT_TRUE(text.contains(QLatin1String(claim))) << claim << "\n" << qPrintable(text);
+    for (const QString& extension : VideoFileExtensions())
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[ ,]%1[ ,)]").arg(extension))))
+            << qPrintable(extension);
+}
+
 TEST(ConsoleTextTest, PrintableTextHasNoControlCharacters)
 {
     EXPECT_EQ(PrintableText(QStringLiteral("a\nb\rc\x1b[2Jd\te\x7f") + QChar(0x9b) + QStringLiteral("é")),
@@ -180,6 +207,11 @@ TEST(ConsoleTextTest, ProgressLineFitsTheTerminal)
             EXPECT_TRUE(text.endsWith(QStringLiteral("3 min left"))) << qPrintable(text);
         }
     }
+    // Before the batch's share can be claimed, only the file's own is shown.
+    line.batchFractionKnown = false;
+    const QString fileOnly = ProgressLineText(line, 120);
+    EXPECT_TRUE(fileOnly.contains(QStringLiteral(" 50%"))) << qPrintable(fileOnly);
+    EXPECT_FALSE(fileOnly.contains(QStringLiteral("all ["))) << qPrintable(fileOnly);
     EXPECT_EQ(BarText(0.5, 10), QStringLiteral("#####....."));
     EXPECT_EQ(BarText(1.7, 4), QStringLiteral("####"));
     EXPECT_EQ(BarText(-1, 4), QStringLiteral("...."));

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "settingstable.h"
 #include "testsupport.h"
 #include "uRegistryFunctions.h"
+#include "videofiles.h"
 
 namespace {
 
@@ -261,9 +263,18 @@ TEST_F(ConvertTest, ListPresetsHelpAndVersion)
 
     const Result help = RunQuelmora({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* part : {"quelmora convert", "--preset", "--output", "--json", "--power-off", "--sound",
-                             "--list-presets", "Exit status"})
+    for (const char* part :
+         {"quelmora convert", "--preset", "--output", "--json", "--power-off", "--sound",
+          "--list-presets", "Exit status", "Converted-<name> (2).mp4"})
         EXPECT_TRUE(help.out.contains(part)) << part;
+    // Every kind the folder search takes is named.
+    const QString helpText = QString::fromUtf8(help.out);
+    for (const QString& extension : VideoFileExtensions())
+        EXPECT_TRUE(
+            helpText.contains(QRegularExpression(QStringLiteral("\\s%1(\\s|$)").arg(extension))))
+            << qPrintable(extension);
+    for (const QByteArray& line : help.out.split('\n'))
+        EXPECT_LE(line.size(), 80) << line.constData();
     ExpectNoControlCharacters(help.out);
 }
 
@@ -468,6 +479,32 @@ TEST_F(ConvertTest, AFolderConvertedIntoItselfConvertsOnlyItsVideos)
     EXPECT_EQ(FilesUnder(files),
               (QStringList{QStringLiteral("Converted-a.mp4"), QStringLiteral("Converted-b.mp4"),
                            QStringLiteral("a.mkv"), QStringLiteral("sub/b.avi")}));
+}
+
+// A camera's card: AVCHD clips named as cameras name them are found by the folder search and
+// converted; a folder with nothing to convert says what it passed over.
+TEST_F(ConvertTest, CameraClipsInAFolderAreFoundAndAFolderWithoutVideosSaysWhatItHeld)
+{
+    clip(QStringLiteral("card/PRIVATE/AVCHD/BDMV/STREAM/00001.MTS"));
+    junk(QStringLiteral("card/DCIM/IMG_0001.JPG"));
+    const Result card =
+        RunQuelmora({QStringLiteral("convert"), QStringLiteral("--preset"), QStringLiteral("3"),
+                     QStringLiteral("--output"), out, files + QStringLiteral("/card")});
+    EXPECT_EQ(card.exitCode, 0) << card.out.constData() << card.err.constData();
+    EXPECT_TRUE(card.out.contains("1 converted, 0 failed")) << card.out.constData();
+    EXPECT_EQ(FilesUnder(out), QStringList{QStringLiteral("Converted-00001.mp4")});
+
+    const QString photos = files + QStringLiteral("/photos");
+    junk(QStringLiteral("photos/IMG_0002.JPG"));
+    junk(QStringLiteral("photos/notes.txt"));
+    const Result none =
+        RunQuelmora({QStringLiteral("convert"), QStringLiteral("--output"), out, photos});
+    EXPECT_EQ(none.exitCode, 2);
+    for (const char* part :
+         {"no video files found in", "2 other files passed over", ".jpg", ".txt", "mts m2ts"})
+        EXPECT_TRUE(none.err.contains(part)) << part << ": " << none.err.constData();
+    EXPECT_EQ(FilesUnder(out), QStringList{QStringLiteral("Converted-00001.mp4")})
+        << "nothing else written";
 }
 
 // A name that is not UTF-8 is said plainly, with its bytes escaped, and the run is an error;

@@ -721,9 +721,10 @@ TEST_F(BatchTest, TheViewFollowsTheWholeBatch)
 }
 
 // The second file's look comes back while the first converts and finds it twenty times as
-// long as the first: the batch's share is then smaller than the one already shown, and the
-// bar waits for the work to catch up instead of going back.
-TEST_F(BatchTest, ALateLookAtALongerFileNeverPullsTheBarBack)
+// long as the first: until then no share of the batch is claimed (a guess would have weighed
+// the two alike and shown a quarter or more), and from then on the first file weighs as the
+// small part it is. The bar never goes back.
+TEST_F(BatchTest, NoShareIsClaimedUntilTheFilesToComeHaveBeenLookedAt)
 {
     SetProbeHelperPath(TestSupport::TestToolPath(QStringLiteral("probe_standin")));
     const ProgramFolder program = ProgramFolder::scripted();
@@ -745,16 +746,15 @@ TEST_F(BatchTest, ALateLookAtALongerFileNeverPullsTheBarBack)
     EXPECT_EQ(view.rowEnds.size(), 2u);
     ASSERT_FALSE(view.batchProgress.empty());
     double last = 0;
-    double firstFileLast = 0;
     for (const BatchProgress& p : view.batchProgress) {
         EXPECT_GE(p.fraction, last) << "file " << p.fileNumber;
         last = p.fraction;
+        if (!p.fractionKnown)
+            EXPECT_FALSE(p.secondsLeft.has_value()) << "no time left without the lengths";
         if (p.fileNumber == 1)
-            firstFileLast = p.fraction;
+            EXPECT_LT(p.fraction, 0.1) << "4 s of 84 s, never a guessed half";
     }
-    // Before the late look the two files weighed alike, so the first took the bar a quarter
-    // of the way or more; it held there while the second file began.
-    EXPECT_GE(firstFileLast, 0.25);
+    EXPECT_TRUE(view.batchProgress.back().fractionKnown);
 }
 
 // Stop while the first source is looked at ends the batch before any row starts.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "batchprogress.h"
+#include "batchview.h"
 
 namespace {
 
@@ -74,6 +75,64 @@ TEST(BatchSecondsLeft, OnceMeasuredEnoughElapsedTimesRestOverDone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(BatchSecondsLeft(c.elapsedMs, c.fraction, c.measuredEnoughMs), c.expected);
+    }
+}
+
+// The time left from the batch's measured speed, never below what the current file needs at
+// its own: a batch that began with fast copies does not make a long encode look short.
+TEST(BatchTimeLeft, BatchSpeedWithTheCurrentFileAsTheFloor)
+{
+    struct Case {
+        const char* what;
+        BatchPace pace;
+        std::optional<qint64> expected;
+    };
+    const Case cases[] = {
+        {"steady: the batch and the file agree", {{100, 100}, 1, 50, 150000, 50000}, 50},
+        {"a minute copied in 10 s, then a slow encode: the file's own need wins",
+         {{60, 300}, 1, 10, 20000, 10000},
+         290},
+        {"a slow start then fast files: the batch's rest wins",
+         {{300, 60, 60}, 0, 100, 100000, 100000},
+         320},
+        {"a later file not looked at weighs as the known ones",
+         {{100, -1}, 0, 50, 50000, 50000},
+         150},
+        {"too early to tell", {{100, 100}, 0, 5, 9999, 9999}, std::nullopt},
+        {"nothing of the file done yet", {{100, 100}, 1, 0, 120000, 3000}, std::nullopt},
+        {"the current file's length unknown", {{100, -1}, 1, 20, 120000, 20000}, std::nullopt},
+        {"no length known at all", {{-1, 0}, 0, 20, 20000, 20000}, std::nullopt},
+        {"a position that is no number", {{100}, 0, NaN, 20000, 20000}, std::nullopt},
+        {"past its length: the file is done", {{10}, 0, 12, 20000, 20000}, 0},
+        {"a crawl is held to a week", {{1e9}, 0, 0.001, 20000, 20000}, 7 * 24 * 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BatchTimeLeft(c.pace), c.expected);
+    }
+    EXPECT_FALSE(AnyDurationKnown({-1, 0, NaN}));
+    EXPECT_TRUE(AnyDurationKnown({-1, 3}));
+}
+
+// The bar and the notification count the rows as they read after a Stop.
+TEST(BatchSummaryLine, CountsTheRowsAsTheyRead)
+{
+    struct Case {
+        BatchSummary summary;
+        const char* line;
+        const char* title;
+    };
+    const Case cases[] = {
+        {{12, 0, 0, {}, 0}, "12 converted", "Conversion finished"},
+        {{12, 1, 0, {}, 0}, "12 converted, 1 failed", "Conversion finished with errors"},
+        {{9, 0, 3, {}, 2}, "9 converted, 1 stopped, 2 not started", "Conversion stopped"},
+        {{0, 0, 3, {}, 3}, "3 not started", "Conversion stopped"},
+        {{0, 2, 1, {}, 0}, "2 failed, 1 stopped", "Conversion stopped"},
+        {{0, 0, 0, {}, 0}, "Nothing converted", "Conversion finished"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BatchSummaryLine(c.summary), QLatin1String(c.line));
+        EXPECT_EQ(BatchEndTitle(c.summary), QLatin1String(c.title)) << c.line;
     }
 }
 

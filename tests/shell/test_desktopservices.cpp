@@ -209,7 +209,9 @@ TEST_F(DesktopServicesTest, NotificationTellsTheOutcomeAndItsActionOpensTheFolde
     QStringList opened;
     BatchNotifier notifier([&](const QString& folder) { opened.append(folder); });
 
-    notifier.notifyBatchEnded(2, 1, 3, QStringLiteral("/videos/out"));
+    notifier.notifyBatchEnded(QStringLiteral("Conversion stopped"),
+                              QStringLiteral("2 converted, 1 failed, 3 stopped"),
+                              QStringLiteral("/videos/out"));
     ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 1; }));
     const auto notify = desktop.service->callsOf(QStringLiteral("Notify")).first();
     EXPECT_EQ(notify.path, QStringLiteral("/org/freedesktop/Notifications"));
@@ -217,6 +219,7 @@ TEST_F(DesktopServicesTest, NotificationTellsTheOutcomeAndItsActionOpensTheFolde
     ASSERT_EQ(notify.arguments.size(), 8);
     EXPECT_EQ(notify.arguments[0].toString(), QStringLiteral("Quelmora"));
     EXPECT_EQ(notify.arguments[1].toUInt(), 0u);
+    EXPECT_EQ(notify.arguments[3].toString(), QStringLiteral("Conversion stopped"));
     EXPECT_EQ(notify.arguments[4].toString(), QStringLiteral("2 converted, 1 failed, 3 stopped"));
     EXPECT_EQ(notify.arguments[5].toStringList(), (QStringList{QStringLiteral("default"), QStringLiteral("Open folder")}));
     const QVariantMap hints = qdbus_cast<QVariantMap>(notify.arguments[6]);
@@ -224,7 +227,8 @@ TEST_F(DesktopServicesTest, NotificationTellsTheOutcomeAndItsActionOpensTheFolde
     EXPECT_EQ(notify.arguments[7].toInt(), -1);
 
     // A second batch's notification, then the user clicks the first one: its own folder opens.
-    notifier.notifyBatchEnded(1, 0, 0, QStringLiteral("/videos/other"));
+    notifier.notifyBatchEnded(QStringLiteral("Conversion finished"), QStringLiteral("1 converted"),
+                              QStringLiteral("/videos/other"));
     ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 2; }));
     // Someone else than the notification server cannot make the notifier open anything.
     QDBusConnection stranger = desktop.bus.connect(QStringLiteral("test-stranger"));
@@ -243,7 +247,8 @@ TEST_F(DesktopServicesTest, NotificationTellsTheOutcomeAndItsActionOpensTheFolde
     desktop.emitFromNotificationServer(QStringLiteral("NotificationClosed"), {uint(2), uint(2)});
     desktop.emitFromNotificationServer(QStringLiteral("ActionInvoked"), {uint(2), QStringLiteral("default")});
     // A marker signal that does count, sent last: once it arrived, the ones before it have.
-    notifier.notifyBatchEnded(0, 0, 1, QStringLiteral("/videos/third"));
+    notifier.notifyBatchEnded(QStringLiteral("Conversion finished"), QStringLiteral("1 converted"),
+                              QStringLiteral("/videos/third"));
     ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 3; }));
     desktop.emitFromNotificationServer(QStringLiteral("ActionInvoked"), {uint(3), QStringLiteral("default")});
     ASSERT_TRUE(WaitFor([&] { return opened.size() == 2; }));
@@ -255,18 +260,14 @@ TEST_F(DesktopServicesTest, NotificationIsSilentWithoutAServer)
 {
     QStringList opened;
     BatchNotifier notifier([&](const QString& folder) { opened.append(folder); });
-    notifier.notifyBatchEnded(1, 0, 0, QStringLiteral("/videos"));  // no bus at all
+    notifier.notifyBatchEnded(QStringLiteral("Conversion finished"), QStringLiteral("1 converted"),
+                              QStringLiteral("/videos"));  // no bus at all
 
     DesktopOnPrivateBus desktop(/*withServices=*/false);
     ASSERT_TRUE(desktop.ready());
-    notifier.notifyBatchEnded(1, 0, 0, QStringLiteral("/videos"));  // a bus, nobody answering
+    notifier.notifyBatchEnded(QStringLiteral("Conversion finished"), QStringLiteral("1 converted"),
+                              QStringLiteral("/videos"));  // a bus, nobody answering
     EXPECT_TRUE(opened.isEmpty());
-}
-
-TEST(BatchSummaryText, CountsEachOutcome)
-{
-    EXPECT_EQ(BatchSummaryText(40, 0, 0), QStringLiteral("40 converted, 0 failed, 0 stopped"));
-    EXPECT_EQ(BatchSummaryText(3, 2, 35), QStringLiteral("3 converted, 2 failed, 35 stopped"));
 }
 
 } // namespace

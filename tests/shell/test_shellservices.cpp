@@ -1,8 +1,8 @@
 // The folder picker, the user's video folder, and opening folders and web addresses, with the
 // desktop's handlers replaced so no browser or file manager starts.
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QTimer>
 #include <QUrl>
@@ -20,14 +20,12 @@ class UrlCatcher : public QObject {
 public:
     UrlCatcher()
     {
-        for (const char* scheme : {"http", "https", "file", "mailto"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        SetUrlOpener([this](const QUrl& url) {
+            open(url);
+            return true;
+        });
     }
-    ~UrlCatcher() override
-    {
-        for (const char* scheme : {"http", "https", "file", "mailto"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
+    ~UrlCatcher() override { SetUrlOpener({}); }
     QList<QUrl> opened;
 
 public slots:
@@ -134,6 +132,107 @@ TEST(OpenFolder, OpensOnlyAFolderThatExists)
     for (const QString& path : {gone, gone + u'/', plainFile.fileName(), QString()})
         OpenFolder(path);
     EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
+// The desktop's own opener (xdg-open) stood in for by a script: what it answers decides what
+// the user is told.
+class DesktopOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedPath = qgetenv("PATH");
+        bin = TestSupport::NewFolder(QStringLiteral("bin"));
+        qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath);
+        SetDesktopFailureHandler([this](const QString& sentence) { said << sentence; });
+        folder = TestSupport::NewFolder(QStringLiteral("outputs"));
+        video = folder + QStringLiteral("/Converted-clip.mp4");
+        QFile file(video);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    void TearDown() override
+    {
+        SetDesktopFailureHandler({});
+        qputenv("PATH", savedPath);
+    }
+
+    // An xdg-open that records its argument and ends with `status`.
+    void fakeOpener(int status)
+    {
+        QFile script(bin + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1/asked'\nexit %2\n")
+                         .arg(bin)
+                         .arg(status)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    QStringList asked() const
+    {
+        QFile file(bin + QStringLiteral("/asked"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QByteArray savedPath;
+    QString bin;
+    QString folder;
+    QString video;
+    QStringList said;
+};
+
+TEST_F(DesktopOpenerTest, WithoutAProgramForTheKindTheUserIsToldWhatToInstall)
+{
+    fakeOpener(3);  // xdg-open: no method available
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        const char* sentence;
+    } cases[] = {
+        {"play a video", [&] { OpenFiles({video}); }, "No program is set to play MP4 videos."},
+        {"open a folder", [&] { OpenFolder(folder); }, "No file manager is set to open folders."},
+        {"open the web site",
+         [&] { OpenWithShell(QStringLiteral("https://quelmora.example.org/")); },
+         "No web browser is set to open web pages."},
+    };
+    for (const auto& c : cases) {
+        said.clear();
+        c.action();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return !said.isEmpty(); }, 10000)) << c.what;
+        ASSERT_EQ(said.size(), 1) << c.what;
+        EXPECT_TRUE(said[0].startsWith(QLatin1String(c.sentence))) << qPrintable(said[0]);
+        EXPECT_TRUE(said[0].contains(QLatin1String("Install"))) << qPrintable(said[0]);
+    }
+    // The opener was asked each time: the failure is its answer, not a guess.
+    EXPECT_EQ(asked(),
+              (QStringList{video, folder, QStringLiteral("https://quelmora.example.org/")}));
+}
+
+TEST_F(DesktopOpenerTest, AnOpenerThatTakesTheFileSaysNothing)
+{
+    fakeOpener(0);
+    OpenFiles({video});
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return asked().size() == 1; }, 10000));
+    TestSupport::WaitUntil([] { return false; }, 300);
+    EXPECT_TRUE(said.isEmpty()) << qPrintable(said.join(u'\n'));
+}
+
+TEST_F(DesktopOpenerTest, WithoutTheDesktopsOpenerOrTheFileTheSentenceSaysSo)
+{
+    qputenv("PATH", QFile::encodeName(bin));  // no xdg-open anywhere
+    OpenFiles({video});
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !said.isEmpty(); }, 10000));
+    EXPECT_TRUE(said[0].contains(QLatin1String("xdg-utils"))) << qPrintable(said[0]);
+
+    said.clear();
+    QFile::remove(video);
+    OpenFiles({video});
+    ShowInFileManager({video});
+    OpenFolder(folder + QStringLiteral("/gone"));
+    ASSERT_EQ(said.size(), 3);
+    EXPECT_TRUE(said[0].contains(QLatin1String("is no longer there"))) << qPrintable(said[0]);
+    EXPECT_TRUE(said[2].contains(QLatin1String("does not exist"))) << qPrintable(said[2]);
 }
 
 #include "test_shellservices.moc"

@@ -31,20 +31,86 @@ TEST(VideoFiles, NamesAreMatchedByExtensionIgnoringCase)
         const char* name;
         bool video;
     } cases[] = {
-        {"clip.mp4", true},      {"CLIP.MOV", true},       {"a.b.mkv", true},
-        {"show.rmvb", true},     {"show.rm", true},        {"phone.3gp2", true},
-        {"song.mp3", false},     {"clip.mp4.txt", false},  {"mp4", false},
-        {"clip.", false},        {"folder.mp4/file", false}, {"clip.mp", false},
+        {"clip.mp4", true},
+        {"CLIP.MOV", true},
+        {"a.b.mkv", true},
+        {"show.rmvb", true},
+        {"show.rm", true},
+        {"phone.3gp2", true},
+        {"song.mp3", false},
+        {"clip.mp4.txt", false},
+        {"mp4", false},
+        {"clip.", false},
+        {"folder.mp4/file", false},
+        {"clip.mp", false},
+        // Cameras, broadcast and Apple's kinds, as cameras write them (upper case).
+        {"00001.MTS", true},
+        {"00001.m2ts", true},
+        {"MOV001.MOD", true},
+        {"MOV001.TOD", true},
+        {"tape.dv", true},
+        {"recording.ts", true},
+        {"A001C003.MXF", true},
+        {"film.M4V", true},
+        {"old.qt", true},
+        {"clip.MPE", true},
+        {"phone.3G2", true},
+        {"stream.f4v", true},
+        {"photo.JPG", false},
+        {"index.bdmv", false},
+        {"clip.tsx", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsVideoFileName(QString::fromLatin1(c.name)), c.video) << c.name;
 }
 
-TEST(VideoFiles, TheOpenDialogOffersTheSameList)
+// The dialog matches its patterns with the file system's letter case: a camera's "00001.MTS"
+// shows only when the pattern comes in upper case too.
+TEST(VideoFiles, TheOpenDialogOffersTheSameListInBothCases)
 {
-    EXPECT_EQ(VideoFileFilter(),
-              QStringLiteral("Video Files (*.mov *.avi *.mpeg *.mpg *.mp4 *.mkv *.asf *.3gp *.flv *.rm "
-                             "*.rmvb *.webm *.vob *.wmv *.divx *.3gp2 *.amv *.ogv)"));
+    const QString filter = VideoFileFilter();
+    ASSERT_TRUE(filter.startsWith(QStringLiteral("Video Files (*.mov *.MOV *.avi *.AVI ")))
+        << qPrintable(filter);
+    for (const QString& extension : VideoFileExtensions()) {
+        EXPECT_TRUE(filter.contains(QStringLiteral("*.") + extension + QStringLiteral(" *.")
+                                    + extension.toUpper()))
+            << qPrintable(extension);
+    }
+    const QStringList patterns = filter.section(u'(', 1).chopped(1).split(u' ');
+    EXPECT_EQ(patterns.size(), 2 * VideoFileExtensions().size());
+    EXPECT_EQ(VideoExtensionsText().split(u' '), VideoFileExtensions());
+}
+
+// A folder that holds nothing to convert says what it held instead.
+TEST(VideoFiles, WhatASearchPassedOverIsCounted)
+{
+    const QString root = TestSupport::NewFolder(QStringLiteral("card"));
+    for (const char* name : {"DCIM/IMG_0001.JPG", "DCIM/IMG_0002.jpg", "PRIVATE/AVCHD/index.bdmv",
+                             "PRIVATE/readme", ".hidden.txt", "notes.txt"})
+        touch(root + QLatin1Char('/') + QLatin1String(name));
+
+    SkippedFiles skipped;
+    EXPECT_TRUE(CollectVideoFiles({root, root + QStringLiteral("/notes.txt")}, nullptr, &skipped)
+                    .isEmpty());
+    EXPECT_EQ(skipped.count, 6) << "hidden files are not counted; a file named directly is";
+    QStringList kinds = skipped.extensions;
+    kinds.sort();
+    EXPECT_EQ(kinds, (QStringList{QString(), QStringLiteral("bdmv"), QStringLiteral("jpg"),
+                                  QStringLiteral("txt")}));
+
+    const QString message = NoVideosFoundMessage(skipped);
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("No video files were found: 6 other files were passed over (")))
+        << qPrintable(message);
+    for (const char* part : {".jpg", ".bdmv", "no extension", ".mts", ".m2ts", ".mxf"})
+        EXPECT_TRUE(message.contains(QLatin1String(part))) << part << ": " << qPrintable(message);
+
+    // The same card with its videos: found, whatever the letter case of their names.
+    touch(root + QStringLiteral("/PRIVATE/AVCHD/BDMV/STREAM/00001.MTS"));
+    touch(root + QStringLiteral("/PRIVATE/AVCHD/BDMV/STREAM/00002.m2ts"));
+    EXPECT_EQ(CollectVideoFiles({root}),
+              (QStringList{root + QStringLiteral("/PRIVATE/AVCHD/BDMV/STREAM/00001.MTS"),
+                           root + QStringLiteral("/PRIVATE/AVCHD/BDMV/STREAM/00002.m2ts")}));
 }
 
 TEST(VideoFiles, FoldersAreSearchedThroughInNaturalOrder)

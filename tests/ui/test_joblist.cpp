@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 #include <QAccessible>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QProgressBar>
@@ -558,7 +560,7 @@ protected:
         UiTest::FreshProgramState();
         SetUrlOpener([this](const QUrl& url) {
             opened << url.toLocalFile();
-            return true;
+            return desktopTakes;
         });
         folder = TestSupport::NewFolder(QStringLiteral("rows"));
         form = std::make_unique<TForm1>();
@@ -603,8 +605,55 @@ protected:
 
     QString folder;
     QStringList opened;
+    bool desktopTakes = true;  // false: the desktop has no program for what it is given
     std::unique_ptr<TForm1> form;
 };
+
+TEST_F(RowActionsTest, ActionsTheDesktopCannotDoAreSaidInTheWindow)
+{
+    desktopTakes = false;
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        QString said;
+    } cases[] = {
+        {"Play without a video player",
+         [&] {
+             select({0});
+             form->actPlay->trigger();
+         },
+         QStringLiteral("No program is set to play MP4 videos.")},
+        {"Show in folder without a file manager",
+         [&] {
+             select({0});
+             form->actShowInFolder->trigger();
+         },
+         QStringLiteral("No file manager is set to open folders.")},
+        {"Open without a file manager", [&] { form->Button4->click(); },
+         QStringLiteral("No file manager is set to open folders.")},
+        {"Play a file deleted since it was converted",
+         [&] {
+             QFile::remove(output(3));
+             select({3});
+             form->actPlay->trigger();
+         },
+         QStringLiteral("The file %1 is no longer there").arg(output(3))},
+        {"Open a folder that is gone",
+         [&] {
+             form->edOutputDir->setText(folder + QStringLiteral("/gone"));
+             form->Button4->click();
+         },
+         QStringLiteral("The folder %1/gone does not exist").arg(folder)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto box = UiTest::AnswerNextMessageBox();
+        c.action();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return box->seen; }, 20000));
+        EXPECT_EQ(box->icon, QMessageBox::Warning);
+        EXPECT_TRUE(box->text.startsWith(c.said)) << qPrintable(box->text);
+    }
+}
 
 TEST_F(RowActionsTest, TheMenuOffersEveryActionAndEnablesWhatFitsTheSelection)
 {

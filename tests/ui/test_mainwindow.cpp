@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -34,6 +35,7 @@
 #include "uFrmSettings.h"
 #include "uRegistryFunctions.h"
 #include "uitesthelpers.h"
+#include "videofiles.h"
 #include "windowlook.h"
 
 namespace {
@@ -146,8 +148,8 @@ TEST_F(MainWindowTest, WindowLookAndStartingStates)
     EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quelmora v1.0"));
     EXPECT_EQ(form->size(), QSize(730, 583));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());  // no resizing
-    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form->minimumSize(), QSize(730, 583));  // its first size is its smallest
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(form->font().pointSize(), 8);
 
@@ -323,8 +325,10 @@ TEST_F(MainWindowTest, AddButtonOffersVideoFilesAndAddsTheChosenOnes)
     QString filters;
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
     bool modal = false;
+    QString openedIn;
     auto answered = UiTest::AnswerNextModal<QFileDialog>([&](QFileDialog* dialog) {
         filters = dialog->nameFilters().join(QLatin1Char('|'));
+        openedIn = dialog->directory().absolutePath();
         mode = dialog->fileMode();
         modal = dialog->isModal() && dialog->parentWidget() == form.get();
         dialog->setDirectory(folder);
@@ -335,18 +339,26 @@ TEST_F(MainWindowTest, AddButtonOffersVideoFilesAndAddsTheChosenOnes)
     });
     form->btnAddFiles->click();
     ASSERT_TRUE(*answered);
-    EXPECT_EQ(filters, QStringLiteral(
-        "Video Files (*.mov *.avi *.mpeg *.mpg *.mp4 *.mkv *.asf *.3gp *.flv *.rm *.rmvb *.webm "
-        "*.vob *.wmv *.divx *.3gp2 *.amv *.ogv)"));
+    EXPECT_EQ(filters, VideoFileFilter());
+    EXPECT_TRUE(filters.contains(QStringLiteral("*.mts *.MTS"))) << qPrintable(filters);
     EXPECT_EQ(mode, QFileDialog::ExistingFiles);
     EXPECT_TRUE(modal);
     EXPECT_EQ(UiTest::Captions(*form), (QStringList{first, second}));
+    // The first time in the user's videos (home when there is no such folder), never the
+    // program's own folder.
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    EXPECT_EQ(openedIn, QDir(QFileInfo(videos).isDir() ? videos : QDir::homePath()).absolutePath());
+    EXPECT_NE(openedIn, QDir(QCoreApplication::applicationDirPath()).absolutePath());
 
-    // Cancelled: nothing changes.
-    answered = UiTest::AnswerNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    // Cancelled: nothing changes. It opened where files were added from last.
+    answered = UiTest::AnswerNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        openedIn = dialog->directory().absolutePath();
+        dialog->reject();
+    });
     form->btnAddFiles->click();
     ASSERT_TRUE(*answered);
     EXPECT_EQ(form->rowCount(), 2);
+    EXPECT_EQ(openedIn, QDir(folder).absolutePath());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
-// The settings dialog: its controls, loading and storing the two options, closing, keys and
+// The settings dialog: its controls, loading and storing the options, OK and Cancel, keys and
 // focus. Real widgets on the offscreen platform, the settings store on a real file.
 
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -76,18 +77,16 @@ TEST_F(SettingsDialogTest, ControlsAndLook)
         QString caption;
     } facts[] = {
         {"Bevel2", "QFrame", {0, 0, 524, 2}, ""},
-        {"CheckBox2",
-         "QCheckBox",
-         {24, 39, 479, 17},
-         "Shutdown computer when done (requires admin privileges)"},
-        {"CheckBox1", "QCheckBox", {24, 62, 479, 17}, "Play a sound when done"},
+        {"CheckBox1", "QCheckBox", {24, 39, 479, 17}, "&Play a sound when done"},
         {"CheckBox3",
          "QCheckBox",
-         {24, 85, 479, 17},
-         "Copy videos that already play (faster, no loss)"},
+         {24, 62, 479, 17},
+         "&Copy videos that already play (faster, no loss)"},
+        {"CheckBox2", "QCheckBox", {24, 85, 479, 17}, "Power off the computer &when done"},
         {"Bevel1", "QFrame", {0, 182, 524, 2}, ""},
         {"Panel1", "QWidget", {0, 184, 524, 56}, ""},
         {"btnOK", "QPushButton", {24, 14, 108, 28}, "OK"},
+        {"btnCancel", "QPushButton", {140, 14, 108, 28}, "Cancel"},
     };
     for (const auto& fact : facts) {
         SCOPED_TRACE(fact.name);
@@ -102,10 +101,17 @@ TEST_F(SettingsDialogTest, ControlsAndLook)
     EXPECT_EQ(dialog.btnOK->parentWidget(), dialog.Panel1);
     EXPECT_EQ(dialog.Panel1->palette().color(QPalette::Window), QColor(248, 248, 248));
     EXPECT_TRUE(dialog.Panel1->autoFillBackground());
-    EXPECT_FALSE(dialog.btnOK->isDefault());
+    EXPECT_TRUE(dialog.btnOK->isDefault());
 
-    EXPECT_EQ(dialog.CheckBox2->nextInFocusChain(), dialog.btnOK);
-    EXPECT_EQ(dialog.btnOK->nextInFocusChain(), dialog.CheckBox1);
+    // Tab goes from top to bottom, then round again.
+    const QList<QWidget*> order{dialog.CheckBox1, dialog.CheckBox3, dialog.CheckBox2,
+                                dialog.btnOK,     dialog.btnCancel, dialog.CheckBox1};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget* next = order[i - 1]->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, order[i]) << i;
+    }
 }
 
 TEST_F(SettingsDialogTest, FirstRunKeepsDesignStatesAndStoresNothing)
@@ -174,87 +180,95 @@ TEST_F(SettingsDialogTest, EveryChangeIsStoredAtOnceAndSurvivesARestart)
     EXPECT_FALSE(next->CheckBox2->isChecked());
 }
 
-TEST_F(SettingsDialogTest, CloseBoxKeepsTheChange)
+// Escape, the close box and Cancel put back what the boxes held when the dialog opened (and
+// store it again); Enter anywhere is OK and keeps the changes.
+TEST_F(SettingsDialogTest, CancelEscapeAndTheCloseBoxPutBackEnterKeeps)
 {
     TForm1 form;
     auto dialog = startDialog();
     form.setSettingsDialog(dialog.get());
     form.show();
-    auto answered = UiTest::AnswerNextModal<TFrmSettings>([](TFrmSettings* shown) {
-        shown->CheckBox1->click();
-        shown->close();  // the close box
-    });
-    form.btnSettings->click();
-    ASSERT_TRUE(*answered);
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(dialog->CheckBox1->isChecked());
-    EXPECT_FALSE(storedBool(Settings::PlaySound));
-    EXPECT_TRUE(stored(Settings::PlaySound));
-    EXPECT_FALSE(form.soundWhenDone());
-    form.hide();
-}
-
-TEST_F(SettingsDialogTest, EscapeDoesNotCloseAndEnterPressesOkOnlyWithFocus)
-{
-    TForm1 form;
-    auto dialog = startDialog();
-    form.setSettingsDialog(dialog.get());
-    form.show();
-    bool openAfterEscape = false;
-    bool openAfterEnterOnBox = false;
-    bool powerOffUntouched = false;
-    auto answered = UiTest::AnswerNextModal<TFrmSettings>([&](TFrmSettings* shown) {
-        shown->CheckBox2->setFocus();
-        pressKey(shown->CheckBox2, Qt::Key_Escape);
-        openAfterEscape = shown->isVisible();
-        pressKey(shown->CheckBox2, Qt::Key_Return);
-        openAfterEnterOnBox = shown->isVisible();
-        powerOffUntouched = !shown->CheckBox2->isChecked();
-        shown->btnOK->setFocus();
-        pressKey(shown->btnOK, Qt::Key_Return);
-    });
-    form.btnSettings->click();
-    ASSERT_TRUE(*answered);
-    EXPECT_TRUE(openAfterEscape);
-    EXPECT_TRUE(openAfterEnterOnBox);
-    EXPECT_TRUE(powerOffUntouched);
-    EXPECT_FALSE(dialog->isVisible()) << "Enter on OK closes the dialog";
+    const struct {
+        const char* what;
+        std::function<void(TFrmSettings*)> end;
+        bool kept;
+    } cases[] = {
+        {"Escape", [](TFrmSettings* shown) { pressKey(shown->CheckBox2, Qt::Key_Escape); }, false},
+        {"the close box", [](TFrmSettings* shown) { shown->close(); }, false},
+        {"Cancel", [](TFrmSettings* shown) { shown->btnCancel->click(); }, false},
+        {"Enter on a box", [](TFrmSettings* shown) { pressKey(shown->CheckBox2, Qt::Key_Return); },
+         true},
+        {"Enter on the keypad",
+         [](TFrmSettings* shown) { pressKey(shown->CheckBox1, Qt::Key_Enter); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool sound = dialog->CheckBox1->isChecked();
+        const bool powerOff = dialog->CheckBox2->isChecked();
+        bool stillOpen = false;
+        auto answered = UiTest::AnswerNextModal<TFrmSettings>([&](TFrmSettings* shown) {
+            shown->CheckBox1->click();
+            shown->CheckBox2->click();
+            stillOpen = shown->isVisible();
+            c.end(shown);
+        });
+        form.btnSettings->click();
+        ASSERT_TRUE(*answered);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->CheckBox1->isChecked(), c.kept ? !sound : sound);
+        EXPECT_EQ(dialog->CheckBox2->isChecked(), c.kept ? !powerOff : powerOff);
+        // What the file holds is what the boxes show, and what the window acts on.
+        EXPECT_EQ(storedBool(Settings::PlaySound), dialog->CheckBox1->isChecked());
+        EXPECT_EQ(storedBool(Settings::PowerOff), dialog->CheckBox2->isChecked());
+        EXPECT_EQ(form.shutdownWhenDone(), dialog->CheckBox2->isChecked());
+    }
 
     // The main window is no dialog: Enter on its focused Settings button opens the dialog again.
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(key);
         form.btnSettings->setFocus();
-        answered = UiTest::AnswerNextModal<TFrmSettings>([](TFrmSettings* shown) { shown->close(); });
+        auto answered =
+            UiTest::AnswerNextModal<TFrmSettings>([](TFrmSettings* shown) { shown->close(); });
         pressKey(form.btnSettings, key);
         EXPECT_TRUE(*answered);
     }
     form.hide();
 }
 
-TEST_F(SettingsDialogTest, FocusStartsOnPowerOffThenReturnsWhereItWas)
+// Every showing starts on the first box, so a stray Space never ticks the power-off; its Alt
+// key reaches it on purpose.
+TEST_F(SettingsDialogTest, FocusStartsOnTheFirstBoxAndAltKeysReachEachBox)
 {
     TForm1 form;
     auto dialog = startDialog();
     form.setSettingsDialog(dialog.get());
     form.show();
-    QWidget* firstFocus = nullptr;
-    auto answered = UiTest::AnswerNextModal<TFrmSettings>([&](TFrmSettings* shown) {
-        firstFocus = shown->focusWidget();
-        shown->CheckBox1->setFocus();
-        shown->close();
-    });
-    form.btnSettings->click();
-    ASSERT_TRUE(*answered);
-    EXPECT_EQ(firstFocus, dialog->CheckBox2);
-
-    QWidget* secondFocus = nullptr;
-    answered = UiTest::AnswerNextModal<TFrmSettings>([&](TFrmSettings* shown) {
-        secondFocus = shown->focusWidget();
-        shown->btnOK->click();
-    });
-    form.btnSettings->click();
-    ASSERT_TRUE(*answered);
-    EXPECT_EQ(secondFocus, dialog->CheckBox1);
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        QWidget* firstFocus = nullptr;
+        bool powerOffAfterSpace = true;
+        QList<QWidget*> altTargets;
+        auto answered = UiTest::AnswerNextModal<TFrmSettings>([&](TFrmSettings* shown) {
+            firstFocus = shown->focusWidget();
+            pressKey(firstFocus, Qt::Key_Space);
+            powerOffAfterSpace = shown->CheckBox2->isChecked();
+            for (int key : {Qt::Key_P, Qt::Key_C, Qt::Key_W}) {
+                UiTest::PressKey(shown->focusWidget(), key, Qt::AltModifier);
+                altTargets << shown->focusWidget();
+            }
+            // An Alt key also ticks its box, a moment later; Cancel then puts all back.
+            TestSupport::WaitUntil([] { return false; }, 300);
+            shown->CheckBox3->setFocus();
+            shown->btnCancel->click();
+        });
+        form.btnSettings->click();
+        ASSERT_TRUE(*answered);
+        EXPECT_EQ(firstFocus, dialog->CheckBox1);
+        EXPECT_FALSE(powerOffAfterSpace);
+        EXPECT_EQ(altTargets,
+                  (QList<QWidget*>{dialog->CheckBox1, dialog->CheckBox3, dialog->CheckBox2}));
+    }
     form.hide();
 }
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDBusUnixFileDescriptor>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -37,6 +38,7 @@
 #include "filesizetext.h"
 #include "paths.h"
 #include "sleepinhibitor.h"
+#include "sound.h"
 #include "uFrmPowerOff.h"
 #include "uFrmSettings.h"
 #include "uitesthelpers.h"
@@ -199,6 +201,34 @@ TEST_F(WholeBatchTest, DroppedNamesThatAreNotUtf8AreSaid)
     ::unlink(latin1.constData());
 }
 
+// A camera's card dropped whole: its clips are found under their upper-case names; a folder
+// of photos adds nothing and says what it held.
+TEST_F(WholeBatchTest, ADroppedCameraCardIsAddedAndAFolderOfPhotosSaysWhatItHeld)
+{
+    const QString card = TestSupport::NewFolder(QStringLiteral("card"));
+    const QString first = makeFile(card + QStringLiteral("/PRIVATE/AVCHD/BDMV/STREAM/00001.MTS"));
+    const QString second = makeFile(card + QStringLiteral("/PRIVATE/AVCHD/BDMV/STREAM/00002.M2TS"));
+    makeFile(card + QStringLiteral("/PRIVATE/AVCHD/BDMV/index.bdmv"));
+    const QString phone = makeFile(card + QStringLiteral("/DCIM/100APPLE/IMG_0001.M4V"));
+    ASSERT_TRUE(dragAndDrop(form->Lv->viewport(), urlsOf({card})));
+    EXPECT_EQ(UiTest::Captions(*form), (QStringList{phone, first, second}));
+
+    const QString photos = TestSupport::NewFolder(QStringLiteral("photos"));
+    makeFile(photos + QStringLiteral("/IMG_0002.JPG"));
+    makeFile(photos + QStringLiteral("/IMG_0003.HEIC"));
+    auto box = UiTest::AnswerNextMessageBox();
+    ASSERT_TRUE(dragAndDrop(form->Lv->viewport(), urlsOf({photos})));
+    ASSERT_TRUE(box->seen);
+    EXPECT_EQ(box->icon, QMessageBox::Warning);
+    EXPECT_TRUE(box->text.startsWith(
+        QStringLiteral("No video files were found: 2 other files were passed over (.")))
+        << qPrintable(box->text);
+    EXPECT_TRUE(box->text.contains(QStringLiteral(".jpg"))
+                && box->text.contains(QStringLiteral(".heic")))
+        << qPrintable(box->text);
+    EXPECT_EQ(form->rowCount(), 3);
+}
+
 TEST_F(WholeBatchTest, DropsThatHoldNoLocalVideoChangeNothing)
 {
     form->addFiles({file(QStringLiteral("a.mp4"))});
@@ -210,17 +240,29 @@ TEST_F(WholeBatchTest, DropsThatHoldNoLocalVideoChangeNothing)
         const char* what;
         QList<QUrl> urls;
         bool taken;  // whether the drag is accepted at all
+        bool said;   // whether the window says what it passed over
     };
     const Case cases[] = {
-        {"an address that is not local", {QUrl(QStringLiteral("https://example.org/clip.mp4"))}, false},
-        {"no addresses at all", {}, false},
-        {"a folder without videos", urlsOf({empty}), true},
-        {"another kind of file", urlsOf({folder + QStringLiteral("/song.mp3")}), true},
-        {"a file that is gone", urlsOf({folder + QStringLiteral("/gone.mp4")}), true},
+        {"an address that is not local",
+         {QUrl(QStringLiteral("https://example.org/clip.mp4"))},
+         false,
+         false},
+        {"no addresses at all", {}, false, false},
+        {"an empty folder", urlsOf({empty}), true, false},
+        {"another kind of file", urlsOf({folder + QStringLiteral("/song.mp3")}), true, true},
+        {"a file that is gone", urlsOf({folder + QStringLiteral("/gone.mp4")}), true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        auto box = UiTest::AnswerNextMessageBox(c.said ? 20000 : 300);
         EXPECT_EQ(dragAndDrop(form->Lv->viewport(), c.urls), c.taken);
+        if (!c.said)
+            TestSupport::WaitUntil([] { return false; }, 350);
+        EXPECT_EQ(box->seen, c.said);
+        if (c.said) {
+            EXPECT_TRUE(box->text.contains(QStringLiteral("1 other file was passed over (.mp3)")))
+                << qPrintable(box->text);
+        }
         EXPECT_EQ(form->rowCount(), 1);
         EXPECT_EQ(form->ImageList1.size(), 1);
         EXPECT_TRUE(form->Lv->topLevelItem(0)->isSelected());
@@ -231,7 +273,7 @@ TEST_F(WholeBatchTest, ProgressTextTellsFilePercentageAndTimeLeft)
 {
     struct Case {
         int fileNumber, fileCount;
-        double fraction;
+        std::optional<double> fraction;
         std::optional<qint64> secondsLeft;
         const char* expected;
     };
@@ -245,6 +287,8 @@ TEST_F(WholeBatchTest, ProgressTextTellsFilePercentageAndTimeLeft)
         {3, 40, 0.1, 4800, "File 3 of 40 \u00b7 10 % \u00b7 1 h 20 min left"},
         {40, 40, 0.999, 1, "File 40 of 40 \u00b7 99 % \u00b7 1 s left"},
         {40, 40, 1.0, 0, "File 40 of 40 \u00b7 100 % \u00b7 0 s left"},
+        // No share known (no length at all, or files still to be looked at): none claimed.
+        {1, 3, std::nullopt, std::nullopt, "File 1 of 3"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TForm1::batchProgressText(c.fileNumber, c.fileCount, c.fraction, c.secondsLeft),
@@ -312,9 +356,26 @@ TEST_F(WholeBatchTest, BatchShowsInBarTitleAndIconAndEndsWithANotification)
     // One notification per batch that ended, the outer one's last.
     ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 2; }));
     const auto notify = desktop.service->callsOf(QStringLiteral("Notify"));
-    EXPECT_EQ(notify[0].arguments.value(4).toString(), QStringLiteral("2 converted, 0 failed, 0 stopped"));
+    EXPECT_EQ(notify[0].arguments.value(3).toString(), QStringLiteral("Conversion finished"));
+    EXPECT_EQ(notify[0].arguments.value(4).toString(), QStringLiteral("2 converted"));
+    EXPECT_EQ(notify[1].arguments.value(3).toString(), QStringLiteral("Conversion stopped"));
     EXPECT_EQ(notify[1].arguments.value(4).toString(), QStringLiteral("3 converted, 1 failed, 36 stopped"));
     QDBusConnection::disconnectFromBus(listening.name());
+}
+
+// Before the lengths are known (files still to be looked at, or none with a known length),
+// neither the bar nor the title claims a share or a time left.
+TEST_F(WholeBatchTest, WithoutAShareTheBarAndTheTitleClaimNone)
+{
+    form->batchStarted(3);
+    form->rowStarted(0, 1, 3);
+    form->batchProgressChanged({0, 1, 3, 0, std::nullopt, false});
+    EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("File 1 of 3"));
+    EXPECT_EQ(form->windowTitle(), IdleTitle);
+    form->batchProgressChanged({0, 1, 3, 0.2, 40, true});
+    EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("File 1 of 3 \u00b7 20 % \u00b7 40 s left"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("20 % \u00b7 ") + IdleTitle);
+    form->batchEnded({0, 0, 3, folder, 2});
 }
 
 TEST_F(WholeBatchTest, ClosingTheWindowLetsTheMachineSleepAgain)
@@ -466,8 +527,87 @@ TEST_F(WholeBatchTest, EndToEndRealBatchShowsItselfAndCleansUp)
     EXPECT_TRUE(form->ProgressBar1->text().contains(QStringLiteral("1 converted")))
         << qPrintable(form->ProgressBar1->text());
     ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 1; }));
-    EXPECT_EQ(desktop.service->callsOf(QStringLiteral("Notify")).first().arguments.value(4).toString(),
-              QStringLiteral("1 converted, 0 failed, 0 stopped"));
+    EXPECT_EQ(
+        desktop.service->callsOf(QStringLiteral("Notify")).first().arguments.value(4).toString(),
+        QStringLiteral("1 converted"));
+}
+
+// Stop during the first of three files: the rows, the bar's summary and the notification
+// count the same rows the same way, and nothing is left in the output folder.
+TEST_F(WholeBatchTest, AfterStopTheRowsTheSummaryAndTheNotificationAgree)
+{
+    DesktopOnPrivateBus desktop;
+    ASSERT_TRUE(desktop.ready());
+    FakeLogind logind;
+    SetAppFolder(TestSupport::BuildBinFolder());
+    const QString sources = TestSupport::NewFolder(QStringLiteral("sources"));
+    const QString output = TestSupport::NewFolder(QStringLiteral("output"));
+    QStringList clips;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4"}) {
+        TestSupport::ClipSpec spec;
+        spec.seconds = 20;
+        clips << sources + QLatin1Char('/') + QLatin1String(name);
+        TestSupport::MakeClip(clips.last(), spec);
+    }
+    form->addFiles(clips);
+    form->edOutputDir->setText(output);
+    form->ComboBox1->setCurrentIndex(3);
+    // Settings: the copy option off, so the first file takes long enough to be stopped.
+    settings->CheckBox3->setChecked(false);
+
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QTreeWidgetItem* first = form->Lv->topLevelItem(0);
+        if (first->text(2) == RowStatus::Converting && TestSupport::EncoderAtWork()) {
+            watch.stop();
+            form->btnStop->click();
+        }
+    });
+    watch.start();
+    form->btnConvert->click();  // returns when the batch has ended
+    watch.stop();
+    SetAppFolder(QString());
+
+    QStringList statuses;
+    for (int row = 0; row < form->rowCount(); ++row)
+        statuses << form->Lv->topLevelItem(row)->text(2);
+    EXPECT_EQ(statuses, (QStringList{RowStatus::Stopped, RowStatus::Ready, RowStatus::Ready}));
+    const QString summary = QStringLiteral("1 stopped, 2 not started");
+    EXPECT_EQ(form->ProgressBar1->text(), summary);
+    ASSERT_TRUE(
+        WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 1; }));
+    const auto notify = desktop.service->callsOf(QStringLiteral("Notify")).first();
+    EXPECT_EQ(notify.arguments.value(3).toString(), QStringLiteral("Conversion stopped"));
+    EXPECT_EQ(notify.arguments.value(4).toString(), summary);
+    EXPECT_TRUE(QDir(output).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        << qPrintable(QDir(output).entryList(QDir::Files | QDir::Hidden | QDir::System).join(u' '));
+}
+
+// The sound asked for and no sound device to play it on: the window says so.
+TEST_F(WholeBatchTest, ASoundThatCannotBePlayedIsSaid)
+{
+    SetSoundPlayer([this](const QString& path) { recorders->soundsPlayed << path; }, false);
+    SetAppFolder(TestSupport::BuildBinFolder());
+    const QString output = TestSupport::NewFolder(QStringLiteral("output"));
+    const QString clip =
+        TestSupport::NewFolder(QStringLiteral("sources")) + QStringLiteral("/clip.mp4");
+    TestSupport::ClipSpec spec;
+    spec.seconds = 1;
+    TestSupport::MakeClip(clip, spec);
+    form->addFiles({clip});
+    form->edOutputDir->setText(output);
+    form->ComboBox1->setCurrentIndex(3);
+    settings->CheckBox1->setChecked(true);
+
+    auto box = UiTest::AnswerNextMessageBox(300000);
+    form->btnConvert->click();
+    SetAppFolder(QString());
+    EXPECT_EQ(form->Lv->topLevelItem(0)->text(2), RowStatus::Converted);
+    EXPECT_EQ(recorders->soundsPlayed.size(), 1);
+    ASSERT_TRUE(box->seen);
+    EXPECT_EQ(box->text, SoundFailedText());
+    EXPECT_TRUE(box->text.contains(QStringLiteral("PipeWire or PulseAudio")));
 }
 
 // The power-off chosen, the batch ends and the countdown is cancelled: the machine stays on.
