@@ -483,12 +483,21 @@ void runBatch(BatchView& view, const RunTimings& timings)
     // Power-off and the sound follow only a batch that ran to its end: never Stop, a close
     // or a signal (which ends the program as a close does). A batch waiting to start right
     // after this one has the last word, so nothing powers off or chimes in between.
+    // Stop or a close during the countdown cancels it, and the batch then counts as stopped:
+    // no sound either. A power-off that fails is said once the sound has started and the
+    // buttons are back.
     if (!stopOrClose() && !g_convertPending) {
+        std::optional<PowerOffResult> powerOff;
         if (view.shutdownWhenDone() && view.confirmPowerOff() && !stopOrClose())
-            ShutdownComputer(EWX_POWEROFF | EWX_FORCE);
+            powerOff = ShutdownComputer(EWX_POWEROFF | EWX_FORCE);
         const QString sound = SoundFilePath();
         if (view.soundWhenDone() && QFileInfo(sound).isFile() && !stopOrClose())
             PlaySoundFile(sound);
+        if (powerOff && !powerOff->poweredOff && !stopOrClose()) {
+            // Nothing is left to stop while the failure is told.
+            setBatchButtons(view, false);
+            view.powerOffFailed(powerOff->reason);
+        }
     }
 
     setBatchButtons(view, false);

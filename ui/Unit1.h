@@ -152,6 +152,7 @@ public:
     void batchEnded(const BatchSummary& summary) override;
     // Counts down before the power-off, with "Power off now" and "Cancel".
     bool confirmPowerOff() override;
+    void powerOffFailed(const QString& reason) override;
 
     // "File 3 of 40 · 42 % · 5 min left" (the time left once it is known).
     static QString batchProgressText(int fileNumber, int fileCount, double fraction,

@@ -2,6 +2,7 @@
 // plugin chosen, the real encoder front and FFmpeg on small clips. Outcomes and exit
 // statuses, errors found before anything starts, JSON events read back, a stop by signal
 // mid-file, and output fit for a pipe.
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -392,6 +393,86 @@ TEST_F(ConvertTest, SignalNeverPowersOff)
         EXPECT_TRUE(logind.callsOf(QStringLiteral("PowerOff")).isEmpty())
             << "a signal powered the machine off";
         EXPECT_EQ(FilesUnder(target), QStringList());
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+    serviceThread.quit();
+    serviceThread.wait();
+}
+
+// A logind that refuses to power off, as it does for a session without the right: every call
+// recorded, each answered with the refusal it sends.
+class RefusingLogind : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        calls.fetch_add(1);
+        connection.send(message.createErrorReply(
+            QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired"),
+            QStringLiteral("Interactive authentication required.")));
+        return true;
+    }
+    std::atomic<int> calls{0};
+};
+
+// `quelmora convert --power-off` whose power-off is refused says so, with logind's reason, on
+// the error stream and as a JSON event; without logind on the bus it says that.
+TEST_F(ConvertTest, RefusedPowerOffIsSaid)
+{
+    BusTest::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.running());
+    RefusingLogind logind;
+    QThread serviceThread;
+    serviceThread.start();
+    logind.moveToThread(&serviceThread);
+    const QString connectionName = QStringLiteral("test-refusing-logind");
+    QDBusConnection connection = bus.connect(connectionName);
+    const QString source = junk(QStringLiteral("not-a-video.mkv"));  // fails at once
+
+    struct Case {
+        const char* what;
+        bool logindThere;
+        QByteArray reason;
+    };
+    const Case cases[] = {
+        {"refused", true, "the login manager refused (Interactive authentication required)"},
+        {"no logind", false, "no login manager answers on the system bus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.logindThere) {
+            ASSERT_TRUE(connection.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"),
+                                                         &logind));
+            ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
+        } else {
+            connection.unregisterService(QStringLiteral("org.freedesktop.login1"));
+            connection.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
+        }
+        const int before = logind.calls.load();
+        QProcess process;
+        QProcessEnvironment environment = TestSupport::HeadlessEnvironment();
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
+        process.setProcessEnvironment(environment);
+        process.start(Program(),
+                      {QStringLiteral("convert"), QStringLiteral("--json"),
+                       QStringLiteral("--power-off"), QStringLiteral("--output"), out, source});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const QByteArray stdoutText = process.readAllStandardOutput();
+        const QByteArray stderrText = process.readAllStandardError();
+        EXPECT_EQ(logind.calls.load() - before, c.logindThere ? 1 : 0);
+        EXPECT_TRUE(
+            stderrText.contains("quelmora: the computer was not powered off: " + c.reason + "\n"))
+            << stderrText.constData();
+        QJsonObject event;
+        for (const QByteArray& line : stdoutText.split('\n')) {
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            if (object.value(QStringLiteral("event")) == QStringLiteral("power_off_failed"))
+                event = object;
+        }
+        EXPECT_EQ(event.value(QStringLiteral("reason")).toString(), QString::fromUtf8(c.reason))
+            << stdoutText.constData();
+        EXPECT_TRUE(stdoutText.indexOf("batch_ended") < stdoutText.indexOf("power_off_failed"));
+        EXPECT_EQ(FilesUnder(out), QStringList());
     }
     QDBusConnection::disconnectFromBus(connectionName);
     serviceThread.quit();
