@@ -249,6 +249,8 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
     FailureCause& failure = start->failureBeforeRun;
     if (!start->stamp.file)
         failure = {RowFailure::CannotFind};
+    else if (!start->stamp.regular)
+        failure = {RowFailure::NotAFile};  // a pipe would stall the encoder, then "change"
     else if (start->source.probed && !start->source.firstVideo())
         failure = {RowFailure::NoVideo};
     else if (!EnoughSpaceFor(start->folder, start->presetIndex, start->source, start->stamp.size))
