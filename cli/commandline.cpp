@@ -406,5 +406,7 @@ int RunCommandLine(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quelmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUELMORA_VERSION_TEXT));
+    // Logs that copies killed before their end left in the private folder go now.
+    RemoveLogsOfEndedRuns();
     return runConvert(request);
 }

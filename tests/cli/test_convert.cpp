@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "../shell/desktopbustesting.h"
+#include "paths.h"
 #include "presets.h"
 #include "settingsfile.h"
 #include "settingstable.h"
@@ -477,6 +478,53 @@ TEST_F(ConvertTest, RefusedPowerOffIsSaid)
     QDBusConnection::disconnectFromBus(connectionName);
     serviceThread.quit();
     serviceThread.wait();
+}
+
+// A run killed outright leaves its log in the private folder; the next start removes it, and
+// leaves the log of a copy that still runs (here one named after this test, which runs). A
+// run that ends normally leaves no log.
+TEST_F(ConvertTest, LogsOfAKilledRunGoAtTheNextStart)
+{
+    const QString logs = TempFolderPath();
+    const auto logsOf = [&logs](qint64 pid) {
+        return QDir(logs).entryList({QStringLiteral("conversion_output1-%1*").arg(pid)},
+                                    QDir::Files | QDir::Hidden);
+    };
+    const QString longClip = clip(QStringLiteral("long.mkv"), 60);
+    const QString target = TestSupport::NewFolder(QStringLiteral("killed"));
+    QProcess killed;
+    killed.setProcessEnvironment(TestSupport::HeadlessEnvironment());
+    killed.start(Program(), {QStringLiteral("convert"), QStringLiteral("--json"),
+                             QStringLiteral("--output"), target, longClip});
+    ASSERT_TRUE(killed.waitForStarted());
+    const qint64 killedPid = killed.processId();
+    const QByteArray seen = OutputUntilProgress(killed);
+    ASSERT_TRUE(seen.contains("\"event\":\"progress\"")) << seen.constData();
+    const QList<qint64> encoders = TestSupport::SandboxEncoders();
+    ::kill(pid_t(killedPid), SIGKILL);
+    ASSERT_TRUE(killed.waitForFinished(20000));
+    for (qint64 pid : encoders)
+        EXPECT_TRUE(TestSupport::EndsWithin(pid, 20000)) << pid;
+    ASSERT_FALSE(logsOf(killedPid).isEmpty()) << "the killed run left no log to remove";
+
+    const QString live = logs + QStringLiteral("conversion_output1-%1-99.txt").arg(getpid());
+    {
+        QFile file(live);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a running copy's log\n");
+    }
+    QProcess next;
+    next.setProcessEnvironment(TestSupport::HeadlessEnvironment());
+    next.start(Program(), {QStringLiteral("convert"), QStringLiteral("--output"), out,
+                           junk(QStringLiteral("not-a-video.mkv"))});
+    ASSERT_TRUE(next.waitForStarted());
+    const qint64 nextPid = next.processId();
+    ASSERT_TRUE(next.waitForFinished(120000));
+    EXPECT_EQ(next.exitCode(), 1);
+    EXPECT_EQ(logsOf(killedPid), QStringList()) << "the killed run's log is still there";
+    EXPECT_TRUE(QFileInfo::exists(live)) << "a running copy's log was removed";
+    EXPECT_EQ(logsOf(nextPid), QStringList()) << "a normal end left its log";
+    QFile::remove(live);
 }
 
 // Output that cannot be written (a full device) is an error, though the files are converted;
