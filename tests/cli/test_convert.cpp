@@ -527,6 +527,56 @@ TEST_F(ConvertTest, LogsOfAKilledRunGoAtTheNextStart)
     QFile::remove(live);
 }
 
+// A file named in another encoding than UTF-8, given by name, is taken by its bytes: one that
+// exists is told as the folder search tells such names (it cannot be converted; rename it),
+// not as missing; one that does not exist is missing, its name shown escaped.
+TEST_F(ConvertTest, ANameThatIsNotUtf8IsTakenByItsBytes)
+{
+    const QByteArray latin1 = QFile::encodeName(files) + "/caf\xe9.mkv";
+    {
+        QFile file(QString::fromLocal8Bit(QFile::encodeName(files) + "/placeholder"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a video\n");
+    }
+    ASSERT_EQ(::rename((QFile::encodeName(files) + "/placeholder").constData(), latin1.constData()),
+              0);
+    const QString escaped = files + QStringLiteral("/caf\\xE9.mkv");
+
+    struct Case {
+        const char* what;
+        QByteArray name;
+        int exitCode;
+        QString said;
+    };
+    const Case cases[] = {
+        {"it exists", latin1, 1,
+         QStringLiteral("quelmora: %1: the name is not valid UTF-8 text; it cannot be converted")
+             .arg(escaped)},
+        {"it does not", QFile::encodeName(files) + "/gon\xe9.mkv", 2,
+         QStringLiteral("quelmora: %1/gon\\xE9.mkv: no such file or folder").arg(files)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The name's bytes pass through a shell: QProcess would encode them as text.
+        const QString script = QStringLiteral(
+            "exec \"$0\" convert --output \"$1\" \"$(printf '%s' \"$2\" | base64 -d)\"");
+        QProcess process;
+        process.setProcessEnvironment(TestSupport::HeadlessEnvironment());
+        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, Program(), out,
+                                                  QString::fromLatin1(c.name.toBase64())});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), c.exitCode) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.said)) << err.toStdString();
+        if (c.exitCode == 1) {
+            EXPECT_FALSE(err.contains(QStringLiteral("no such file"))) << err.toStdString();
+        }
+        EXPECT_EQ(FilesUnder(out), QStringList());
+    }
+    // The test's folders are removed by name, which this one cannot be.
+    ::unlink(latin1.constData());
+}
+
 // Output that cannot be written (a full device) is an error, though the files are converted;
 // a reader that goes away ends the run as Stop does and leaves nothing half done.
 TEST_F(ConvertTest, OutputThatCannotBeWrittenIsAnError)
