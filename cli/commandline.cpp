@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 
 #include "batch.h"
@@ -103,7 +106,11 @@ QString presetList()
     return text;
 }
 
-int runConvert(const ConvertRequest& request)
+// The arguments whose bytes are not the text they were read as (names that are not UTF-8),
+// by that text, in the order given.
+using UndecodedArguments = QHash<QString, QList<QByteArray>>;
+
+int runConvert(const ConvertRequest& request, UndecodedArguments undecoded)
 {
     QString folder;
     if (request.output) {
@@ -117,7 +124,27 @@ int runConvert(const ConvertRequest& request)
     if (!problem.isEmpty())
         return fatal(problem);
 
-    const VideoSearch search = FindVideos(request.paths);
+    // A name that is not UTF-8 is taken by its bytes, as the system gave it: one that exists
+    // is told as the folder search tells such names; one that does not is missing.
+    QStringList paths;
+    QStringList missing;
+    QStringList undecodable;
+    for (const QString& path : request.paths) {
+        const auto found = undecoded.find(path);
+        if (found == undecoded.end() || found->isEmpty()) {
+            paths << path;
+            continue;
+        }
+        const QByteArray bytes = found->takeFirst();
+        struct stat st;
+        if (::stat(bytes.constData(), &st) == 0)
+            undecodable << EscapedPath(bytes);
+        else
+            missing << EscapedPath(bytes);
+    }
+    VideoSearch search = FindVideos(paths);
+    search.missing = missing + search.missing;
+    search.undecodable = undecodable + search.undecodable;
     if (!search.missing.isEmpty()) {
         for (const QString& path : search.missing)
             printText(stderr, QStringLiteral("quelmora: %1: no such file or folder\n").arg(path));
@@ -421,8 +448,13 @@ int RunCommandLine(int argc, char** argv)
 {
     // --version and --help answer at once: no application object, nothing probed.
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    UndecodedArguments undecoded;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        arguments << QString::fromLocal8Bit(bytes);
+        if (QFile::encodeName(arguments.last()) != bytes)
+            undecoded[arguments.last()].append(bytes);
+    }
     const ConvertRequest request = ParseCommandLine(arguments);
     switch (request.action) {
     case CommandAction::Version:
@@ -443,5 +475,7 @@ int RunCommandLine(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quelmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUELMORA_VERSION_TEXT));
-    return runConvert(request);
+    // Logs that copies killed before their end left in the private folder go now.
+    RemoveLogsOfEndedRuns();
+    return runConvert(request, std::move(undecoded));
 }

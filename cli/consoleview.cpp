@@ -156,6 +156,16 @@ bool ConsoleView::confirmPowerOff()
     return m_options.powerOff;
 }
 
+// Said on the error stream whatever the style, and as an event to scripts reading JSON.
+void ConsoleView::powerOffFailed(const QString& reason)
+{
+    if (m_options.style == ConsoleStyle::Json)
+        printJson({{QStringLiteral("event"), QStringLiteral("power_off_failed")},
+                   {QStringLiteral("reason"), reason}});
+    printLine(m_err, QStringLiteral("quelmora: the computer was not powered off: ")
+                         + PrintableText(reason));
+}
+
 void ConsoleView::announce()
 {
     m_batchClock.restart();

@@ -56,6 +56,7 @@ public:
     void rowContents(int row, const QString& plan, const QString& holds) override;
     void batchEnded(const BatchSummary& summary) override;
     bool confirmPowerOff() override;
+    void powerOffFailed(const QString& reason) override;
 
     // Prints what the batch is about to do (call before the batch).
     void announce();

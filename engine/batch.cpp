@@ -277,6 +277,8 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
     FailureCause& failure = start->failureBeforeRun;
     if (!start->stamp.file)
         failure = {RowFailure::CannotFind};
+    else if (!start->stamp.regular)
+        failure = {RowFailure::NotAFile};  // a pipe would stall the encoder, then "change"
     else if (start->source.probed && !start->source.firstVideo())
         failure = {RowFailure::NoVideo};
     else if (!EnoughSpaceFor(start->folder, start->presetIndex, start->source, start->stamp.size))
@@ -513,14 +515,23 @@ void runBatch(BatchView& view, const RunTimings& timings)
     // Power-off and the sound follow only a batch that ran to its end: never Stop, a close
     // or a signal (which ends the program as a close does). A batch waiting to start right
     // after this one has the last word, so nothing powers off or chimes in between.
+    // Stop or a close during the countdown cancels it, and the batch then counts as stopped:
+    // no sound either. A power-off that fails is said once the sound has started and the
+    // buttons are back.
     if (!stopOrClose() && !g_convertPending) {
+        std::optional<PowerOffResult> powerOff;
         if (view.shutdownWhenDone() && view.confirmPowerOff() && !stopOrClose())
-            ShutdownComputer(EWX_POWEROFF | EWX_FORCE);
+            powerOff = ShutdownComputer(EWX_POWEROFF | EWX_FORCE);
         const QString sound = SoundFilePath();
         // A sound that could not be played is said (not after a close: no one is there).
         if (view.soundWhenDone() && QFileInfo(sound).isFile() && !stopOrClose()
             && !PlaySoundFile(sound) && !stopOrClose())
             view.showWarning(SoundFailedText());
+        if (powerOff && !powerOff->poweredOff && !stopOrClose()) {
+            // Nothing is left to stop while the failure is told.
+            setBatchButtons(view, false);
+            view.powerOffFailed(powerOff->reason);
+        }
     }
 
     setBatchButtons(view, false);

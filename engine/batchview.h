@@ -90,4 +90,7 @@ public:
     // Asked before powering off at the end; false keeps the machine on (the window counts
     // down with a Cancel button).
     virtual bool confirmPowerOff() { return true; }
+    // The power-off was asked for and did not happen: `reason` ends the sentence "The
+    // computer was not powered off: ..." ("the login manager did not answer in time").
+    virtual void powerOffFailed(const QString& reason) { (void)reason; }
 };

@@ -21,6 +21,7 @@ enum class RowEndKind { Converted, Stopped, Failed };
 enum class RowFailure {
     None,
     CannotFind,       // the source is not there
+    NotAFile,         // the source is a pipe, a device or a socket, which is never read
     CannotConvert,    // the encoder failed, and nothing more precise is known
     CannotStart,      // the encoder could not be started, or wrote nothing in time
     DurationUnknown,  // the encoder cannot tell the source's duration

@@ -50,14 +50,17 @@ QString failureText(const FailureCause& failure)
         break;
     case RowFailure::CannotFind:
         return QStringLiteral("Cannot find the file");
+    case RowFailure::NotAFile:
+        return QStringLiteral(
+            "Only ordinary files can be converted; this is a pipe, a device or a socket");
     case RowFailure::CannotConvert:
         return QStringLiteral("Cannot convert this file");
     case RowFailure::CannotStart:
         return QStringLiteral("Cannot start FFMPEG");
     case RowFailure::DurationUnknown:
-        return QStringLiteral("DURATION_UNKNOWN");
+        return QStringLiteral("The encoder cannot tell how long this file plays");
     case RowFailure::DurationEmpty:
-        return QStringLiteral("DURATION_EMPTY");
+        return QStringLiteral("The encoder ended without telling how long this file plays");
     case RowFailure::NoVideo:
         return QStringLiteral("This file holds no video");
     case RowFailure::NotEnoughSpace:

@@ -13,8 +13,8 @@
 
 // Everything a row's outcome depends on.
 struct RowFacts {
-    // A failure found before the encoder could start (source missing, no video, too little
-    // free space, the temporary output could not be made); the encoder did not run.
+    // A failure found before the encoder could start (source missing or not a file, no video, too
+    // little free space, the temporary output could not be made); the encoder did not run.
     FailureCause failureBeforeRun;
     EncoderRunResult run;       // how the encoder ran and what it recorded
     bool stopRequested = false;  // Stop pressed, or a close, at any time during the row

@@ -3,24 +3,59 @@
 
 #include <QString>
 
+#include "settingstable.h"
+
 namespace RegistryMessages {
+
+// What a stored value is for, as users know it ("the power-off option"): the messages name
+// the option, never the name it is stored under. Names are matched as the store matches
+// them, without regard to letter case; a name the program does not know is quoted.
+inline QString ValuePurpose(const QString& name)
+{
+    struct Known {
+        const QString& name;
+        const char* purpose;
+    };
+    const Known known[] = {
+        {Settings::OutputFolder, "the output folder"},
+        {Settings::PlaySound, "the option to play a sound when done"},
+        {Settings::PowerOff, "the power-off option"},
+        {Settings::CopyStreams, "the option to copy what already plays"},
+    };
+    for (const Known& k : known) {
+        if (name.compare(k.name, Qt::CaseInsensitive) == 0)
+            return QLatin1String(k.purpose);
+    }
+    return QStringLiteral("the setting '%1'").arg(name);
+}
+
+// ValuePurpose starting a sentence.
+inline QString ValuePurposeCapitalised(const QString& name)
+{
+    QString text = ValuePurpose(name);
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
 
 // A value of another type than the read asked for.
 inline QString InvalidDataType(const QString& name)
 {
-    return QStringLiteral("Invalid data type for '%1'").arg(name);
+    return QStringLiteral("The saved setting for %1 cannot be read: it is of the wrong type.")
+        .arg(ValuePurpose(name));
 }
 
 // A value whose data do not fit the 4 bytes of a 32-bit integer.
 inline QString FailedToGetData(const QString& name)
 {
-    return QStringLiteral("Failed to get data for '%1'").arg(name);
+    return QStringLiteral("The saved setting for %1 cannot be read: it is too long.")
+        .arg(ValuePurpose(name));
 }
 
 // The key opened but the value could not be stored (the file could not be replaced).
 inline QString FailedToSetData(const QString& name)
 {
-    return QStringLiteral("Failed to set data for '%1'").arg(name);
+    return QStringLiteral("%1 could not be saved.").arg(ValuePurposeCapitalised(name));
 }
 
 // A settings file that is not in the form the program writes. It is never overwritten, so
@@ -44,8 +79,8 @@ inline QString UnavailableFile(const QString& path, const QString& reason)
 // A change that would make the settings file larger than the program reads.
 inline QString FileTooLarge(const QString& path, const QString& name, qint64 limitMb)
 {
-    return QStringLiteral("'%1' is not stored: the settings file '%2' would grow past %3 MB.")
-        .arg(name, path)
+    return QStringLiteral("%1 is not saved: the settings file '%2' would grow past %3 MB.")
+        .arg(ValuePurposeCapitalised(name), path)
         .arg(limitMb);
 }
 

@@ -21,12 +21,12 @@ inline const QString SettingsKeyPath = QStringLiteral("\\Software\\Ostrivane\\Qu
 //
 // RegValueExists: the key opens and holds the value.
 // RegReadBool: false when the key does not open or the value is absent. Data longer than
-//   4 bytes raise "Failed to get data for '<name>'"; shorter data of another type than a
-//   32-bit integer raise "Invalid data type for '<name>'". True when the integer is not 0.
+//   4 bytes raise RegistryMessages::FailedToGetData; shorter data of another type than a
+//   32-bit integer raise RegistryMessages::InvalidDataType. True when the integer is not 0.
 // RegWriteBool: stores 1 or 0 as a 32-bit integer.
 // RegReadString: "" when the key does not open, the value is absent or its data are empty
 //   (whatever the type). A plain or an expandable string is returned as stored, up to its
-//   first NUL; non-empty data of any other type raise "Invalid data type for '<name>'".
+//   first NUL; non-empty data of any other type raise RegistryMessages::InvalidDataType.
 // RegWriteString: stores a plain string.
 bool RegValueExists(RegistryRoot root, const QString& keyPath, const QString& name);
 bool RegReadBool(RegistryRoot root, const QString& keyPath, const QString& name);

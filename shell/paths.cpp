@@ -2,14 +2,19 @@
 #include "paths.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -129,4 +134,43 @@ QString RowLogFilePath(int serial)
 {
     return TempFolderPath()
            + QStringLiteral("conversion_output1-%1-%2.txt").arg(getpid()).arg(serial);
+}
+
+int RemoveLogsOfEndedRuns()
+{
+    const QString folder = TempFolderPath();
+    if (folder == QStringLiteral("/"))
+        return 0;
+    static const QRegularExpression logName(
+        QStringLiteral("^conversion_output1-([1-9][0-9]{0,9})(?:-[0-9]{1,10})?\\.txt$"));
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    const int dir =
+        ::open(folderBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (dir < 0)
+        return 0;
+    int removed = 0;
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("conversion_output1-*.txt")},
+                               QDir::Files | QDir::System | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = logName.match(name);
+        if (!match.hasMatch())
+            continue;
+        bool ok = false;
+        const qint64 pid = match.captured(1).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == getpid())
+            continue;
+        // Proven gone: no process has that id (a process of another account answers EPERM).
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const QByteArray bytes = QFile::encodeName(name);
+        struct stat st;
+        if (::fstatat(dir, bytes.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != geteuid())
+            continue;
+        if (::unlinkat(dir, bytes.constData(), 0) == 0)
+            ++removed;
+    }
+    ::close(dir);
+    return removed;
 }

@@ -38,3 +38,10 @@ QString LogFilePath();
 // within this copy) added, so a row read back while the next one converts never shares its
 // log with it. The batch removes it when the row ends.
 QString RowLogFilePath(int serial);
+
+// Removes the logs that copies of this program killed before their end left in
+// TempFolderPath: only files named as LogFilePath and RowLogFilePath name them, regular files
+// of this user, whose process id is proven gone (no process of that id exists). Another
+// running copy's log, our own, and anything else are left alone. Called at start; returns how
+// many logs went.
+int RemoveLogsOfEndedRuns();

@@ -4,9 +4,15 @@
 #include "shutdown.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 
 namespace {
+
+// logind's answer is awaited this long; it answers at once when it can.
+constexpr int LogindReplyMs = 25000;
+// The longest piece of logind's own message that is repeated to the user.
+constexpr qsizetype MaxMessageChars = 200;
 
 ShutdownHandler& handler()
 {
@@ -14,29 +20,74 @@ ShutdownHandler& handler()
     return installed;
 }
 
-bool powerOffThroughLogind()
+PowerOffResult powerOffThroughLogind()
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
-        return false;
+        return PowerOffResult::refused(QStringLiteral("the system bus cannot be reached"));
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"));
     call << false;  // not interactive
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 25000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, LogindReplyMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return PowerOffResult(true);
+    return PowerOffResult::refused(PowerOffRefusalReason(reply.errorName(), reply.errorMessage()));
+}
+
+// One line of printable text, bounded, without a closing full stop.
+QString printableLine(const QString& text)
+{
+    QString line;
+    for (const QChar c : text.left(MaxMessageChars)) {
+        if (c.isPrint())
+            line += c;
+        else if (c.isSpace())
+            line += QLatin1Char(' ');
+    }
+    line = line.simplified();
+    while (line.endsWith(QLatin1Char('.')) || line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    return line;
 }
 
 } // namespace
 
-bool ShutdownComputer(unsigned flags)
+QString PowerOffRefusalReason(const QString& errorName, const QString& errorMessage)
+{
+    struct Known {
+        const char* name;
+        const char* reason;
+    };
+    static const Known known[] = {
+        {"org.freedesktop.DBus.Error.NoReply", "the login manager did not answer in time"},
+        {"org.freedesktop.DBus.Error.Timeout", "the login manager did not answer in time"},
+        {"org.freedesktop.DBus.Error.TimedOut", "the login manager did not answer in time"},
+        {"org.freedesktop.DBus.Error.ServiceUnknown", "no login manager answers on the system bus"},
+        {"org.freedesktop.DBus.Error.NameHasNoOwner", "no login manager answers on the system bus"},
+        {"org.freedesktop.DBus.Error.Disconnected", "the system bus cannot be reached"},
+        {"org.freedesktop.DBus.Error.NoServer", "the system bus cannot be reached"},
+    };
+    for (const Known& k : known) {
+        if (errorName == QLatin1String(k.name))
+            return QLatin1String(k.reason);
+    }
+    const QString said = printableLine(errorMessage);
+    if (!said.isEmpty())
+        return QStringLiteral("the login manager refused (%1)").arg(said);
+    const QString name = printableLine(errorName);
+    return name.isEmpty() ? QStringLiteral("the login manager refused")
+                          : QStringLiteral("the login manager refused (%1)").arg(name);
+}
+
+PowerOffResult ShutdownComputer(unsigned flags)
 {
     if (handler())
         return handler()(flags);
     // logind has no gentler mode to choose: PowerOff ends the session's programs itself,
     // which is what the "force" flag asks for.
     if (!(flags & EWX_POWEROFF))
-        return false;
+        return PowerOffResult::refused(QStringLiteral("no power-off was asked for"));
     return powerOffThroughLogind();
 }
 

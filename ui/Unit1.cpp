@@ -54,6 +54,7 @@
 #include "presets.h"
 #include "rowfollower.h"
 #include "rowlooks.h"
+#include "runstate.h"
 #include "settingsfile.h"
 #include "shellservices.h"
 #include "sleepinhibitor.h"
@@ -1478,8 +1479,15 @@ QString TForm1::rowToolTip(int row) const
     return lines.join(QLatin1Char('\n'));
 }
 
+// Stop and the close box stay usable during the countdown and cancel it.
 bool TForm1::confirmPowerOff()
 {
     TFrmPowerOff dialog(this);
-    return dialog.confirm();
+    return dialog.confirm(PowerOffCountdownSeconds(), [] { return StopRequested || Closing; });
+}
+
+void TForm1::powerOffFailed(const QString& reason)
+{
+    ShowMessageBox(QMessageBox::Warning,
+                   QStringLiteral("The computer was not powered off: %1.").arg(reason));
 }

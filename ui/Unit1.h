@@ -161,6 +161,7 @@ public:
     void batchEnded(const BatchSummary& summary) override;
     // Counts down before the power-off, with "Power off now" and "Cancel".
     bool confirmPowerOff() override;
+    void powerOffFailed(const QString& reason) override;
 
     // "File 3 of 40 · 42 % · 5 min left" (the share and the time left once they are known).
     static QString batchProgressText(int fileNumber, int fileCount, std::optional<double> fraction,

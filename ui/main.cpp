@@ -36,6 +36,8 @@ int main(int argc, char** argv)
     }
 
     QuelmoraApplication app(argc, argv);
+    // Logs that copies killed before their end left in the private folder go now.
+    RemoveLogsOfEndedRuns();
     ProgramWindows windows = CreateProgramWindows();
     windows.Form1->show();
     const int result = app.exec();

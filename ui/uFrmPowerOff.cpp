@@ -49,7 +49,8 @@ TFrmPowerOff::TFrmPowerOff(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmPowerOff"));
     setWindowTitle(ProgramTitle);
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: Stop and the main window's close box cancel the countdown.
+    setWindowModality(Qt::NonModal);
 
     Label1 = new QLabel(countdownText(PowerOffCountdownSeconds()), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -82,9 +83,10 @@ TFrmPowerOff::TFrmPowerOff(QWidget* parent)
     });
 }
 
-bool TFrmPowerOff::confirm(int seconds)
+bool TFrmPowerOff::confirm(int seconds, const std::function<bool()>& cancelled)
 {
     m_answer = Answer::None;
+    const auto cancelledNow = [&cancelled] { return cancelled && cancelled(); };
     const qint64 totalMs = qint64(std::max(0, seconds)) * 1000;
     QElapsedTimer clock;
     clock.start();
@@ -95,6 +97,10 @@ bool TFrmPowerOff::confirm(int seconds)
 
     // Counted against the clock, not in ticks, so a busy machine never stretches the wait.
     while (m_answer == Answer::None) {
+        if (cancelledNow()) {
+            m_answer = Answer::Cancel;
+            break;
+        }
         const qint64 leftMs = totalMs - clock.elapsed();
         if (leftMs <= 0) {
             m_answer = Answer::PowerOff;
@@ -104,15 +110,18 @@ bool TFrmPowerOff::confirm(int seconds)
         // Wake when the shown number changes.
         const int untilNextSecond = int(leftMs % 1000 == 0 ? 1000 : leftMs % 1000);
         if (!ApplicationTerminated) {
-            DelayWithMessages(untilNextSecond, [this] { return m_answer != Answer::None || !isVisible(); });
+            DelayWithMessages(untilNextSecond, [this, &cancelledNow] {
+                return m_answer != Answer::None || !isVisible() || cancelledNow();
+            });
         } else {
             // The program is quitting: its event loops return at once, so the dialog's events
             // are handled turn by turn.
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             QThread::msleep(TerminatedTurnMs);
         }
-        // The close box and Escape hide the dialog without an answer: that is a Cancel.
-        if (m_answer == Answer::None && !isVisible())
+        // The close box and Escape hide the dialog without an answer, and so does the main
+        // window's close: that is a Cancel.
+        if (m_answer == Answer::None && (!isVisible() || cancelledNow()))
             m_answer = Answer::Cancel;
     }
     hide();

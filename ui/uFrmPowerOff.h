@@ -3,6 +3,8 @@
 // closed the window or simply came back in time.
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 
 class QLabel;
@@ -19,9 +21,12 @@ public:
 
     // Shows the countdown and waits, with events dispatched, until the user answers or the
     // time runs out. True: power off (the button, or the time ran out); false: Cancel, the
-    // close box or Escape. Works also while the program is quitting after its main window
+    // close box, Escape, or `cancelled` turning true (checked on every turn: Stop or the main
+    // window's close). The dialog blocks no other window, so the main window's Stop and close
+    // box stay usable. Works also while the program is quitting after its main window
     // closed, when no modal event loop would run any more.
-    bool confirm(int seconds = PowerOffCountdownSeconds());
+    bool confirm(int seconds = PowerOffCountdownSeconds(),
+                 const std::function<bool()>& cancelled = {});
 
     // "The computer will power off in N seconds".
     static QString countdownText(int seconds);

@@ -2,6 +2,7 @@
 // plugin chosen, the real encoder front and FFmpeg on small clips. Outcomes and exit
 // statuses, errors found before anything starts, JSON events read back, a stop by signal
 // mid-file, and output fit for a pipe.
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "../shell/desktopbustesting.h"
+#include "paths.h"
 #include "presets.h"
 #include "settingsfile.h"
 #include "settingstable.h"
@@ -407,6 +409,183 @@ TEST_F(ConvertTest, SignalNeverPowersOff)
     QDBusConnection::disconnectFromBus(connectionName);
     serviceThread.quit();
     serviceThread.wait();
+}
+
+// A logind that refuses to power off, as it does for a session without the right: every call
+// recorded, each answered with the refusal it sends.
+class RefusingLogind : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        calls.fetch_add(1);
+        connection.send(message.createErrorReply(
+            QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired"),
+            QStringLiteral("Interactive authentication required.")));
+        return true;
+    }
+    std::atomic<int> calls{0};
+};
+
+// `quelmora convert --power-off` whose power-off is refused says so, with logind's reason, on
+// the error stream and as a JSON event; without logind on the bus it says that.
+TEST_F(ConvertTest, RefusedPowerOffIsSaid)
+{
+    BusTest::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.running());
+    RefusingLogind logind;
+    QThread serviceThread;
+    serviceThread.start();
+    logind.moveToThread(&serviceThread);
+    const QString connectionName = QStringLiteral("test-refusing-logind");
+    QDBusConnection connection = bus.connect(connectionName);
+    const QString source = junk(QStringLiteral("not-a-video.mkv"));  // fails at once
+
+    struct Case {
+        const char* what;
+        bool logindThere;
+        QByteArray reason;
+    };
+    const Case cases[] = {
+        {"refused", true, "the login manager refused (Interactive authentication required)"},
+        {"no logind", false, "no login manager answers on the system bus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.logindThere) {
+            ASSERT_TRUE(connection.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"),
+                                                         &logind));
+            ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
+        } else {
+            connection.unregisterService(QStringLiteral("org.freedesktop.login1"));
+            connection.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
+        }
+        const int before = logind.calls.load();
+        QProcess process;
+        QProcessEnvironment environment = TestSupport::HeadlessEnvironment();
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
+        process.setProcessEnvironment(environment);
+        process.start(Program(),
+                      {QStringLiteral("convert"), QStringLiteral("--json"),
+                       QStringLiteral("--power-off"), QStringLiteral("--output"), out, source});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const QByteArray stdoutText = process.readAllStandardOutput();
+        const QByteArray stderrText = process.readAllStandardError();
+        EXPECT_EQ(logind.calls.load() - before, c.logindThere ? 1 : 0);
+        EXPECT_TRUE(
+            stderrText.contains("quelmora: the computer was not powered off: " + c.reason + "\n"))
+            << stderrText.constData();
+        QJsonObject event;
+        for (const QByteArray& line : stdoutText.split('\n')) {
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            if (object.value(QStringLiteral("event")) == QStringLiteral("power_off_failed"))
+                event = object;
+        }
+        EXPECT_EQ(event.value(QStringLiteral("reason")).toString(), QString::fromUtf8(c.reason))
+            << stdoutText.constData();
+        EXPECT_TRUE(stdoutText.indexOf("batch_ended") < stdoutText.indexOf("power_off_failed"));
+        EXPECT_EQ(FilesUnder(out), QStringList());
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+    serviceThread.quit();
+    serviceThread.wait();
+}
+
+// A run killed outright leaves its log in the private folder; the next start removes it, and
+// leaves the log of a copy that still runs (here one named after this test, which runs). A
+// run that ends normally leaves no log.
+TEST_F(ConvertTest, LogsOfAKilledRunGoAtTheNextStart)
+{
+    const QString logs = TempFolderPath();
+    const auto logsOf = [&logs](qint64 pid) {
+        return QDir(logs).entryList({QStringLiteral("conversion_output1-%1*").arg(pid)},
+                                    QDir::Files | QDir::Hidden);
+    };
+    const QString longClip = clip(QStringLiteral("long.mkv"), 60);
+    const QString target = TestSupport::NewFolder(QStringLiteral("killed"));
+    QProcess killed;
+    killed.setProcessEnvironment(TestSupport::HeadlessEnvironment());
+    killed.start(Program(), {QStringLiteral("convert"), QStringLiteral("--json"),
+                             QStringLiteral("--output"), target, longClip});
+    ASSERT_TRUE(killed.waitForStarted());
+    const qint64 killedPid = killed.processId();
+    const QByteArray seen = OutputUntilProgress(killed);
+    ASSERT_TRUE(seen.contains("\"event\":\"progress\"")) << seen.constData();
+    const QList<qint64> encoders = TestSupport::SandboxEncoders();
+    ::kill(pid_t(killedPid), SIGKILL);
+    ASSERT_TRUE(killed.waitForFinished(20000));
+    for (qint64 pid : encoders)
+        EXPECT_TRUE(TestSupport::EndsWithin(pid, 20000)) << pid;
+    ASSERT_FALSE(logsOf(killedPid).isEmpty()) << "the killed run left no log to remove";
+
+    const QString live = logs + QStringLiteral("conversion_output1-%1-99.txt").arg(getpid());
+    {
+        QFile file(live);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a running copy's log\n");
+    }
+    QProcess next;
+    next.setProcessEnvironment(TestSupport::HeadlessEnvironment());
+    next.start(Program(), {QStringLiteral("convert"), QStringLiteral("--output"), out,
+                           junk(QStringLiteral("not-a-video.mkv"))});
+    ASSERT_TRUE(next.waitForStarted());
+    const qint64 nextPid = next.processId();
+    ASSERT_TRUE(next.waitForFinished(120000));
+    EXPECT_EQ(next.exitCode(), 1);
+    EXPECT_EQ(logsOf(killedPid), QStringList()) << "the killed run's log is still there";
+    EXPECT_TRUE(QFileInfo::exists(live)) << "a running copy's log was removed";
+    EXPECT_EQ(logsOf(nextPid), QStringList()) << "a normal end left its log";
+    QFile::remove(live);
+}
+
+// A file named in another encoding than UTF-8, given by name, is taken by its bytes: one that
+// exists is told as the folder search tells such names (it cannot be converted; rename it),
+// not as missing; one that does not exist is missing, its name shown escaped.
+TEST_F(ConvertTest, ANameThatIsNotUtf8IsTakenByItsBytes)
+{
+    const QByteArray latin1 = QFile::encodeName(files) + "/caf\xe9.mkv";
+    {
+        QFile file(QString::fromLocal8Bit(QFile::encodeName(files) + "/placeholder"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a video\n");
+    }
+    ASSERT_EQ(::rename((QFile::encodeName(files) + "/placeholder").constData(), latin1.constData()),
+              0);
+    const QString escaped = files + QStringLiteral("/caf\\xE9.mkv");
+
+    struct Case {
+        const char* what;
+        QByteArray name;
+        int exitCode;
+        QString said;
+    };
+    const Case cases[] = {
+        {"it exists", latin1, 1,
+         QStringLiteral("quelmora: %1: the name is not valid UTF-8 text; it cannot be converted")
+             .arg(escaped)},
+        {"it does not", QFile::encodeName(files) + "/gon\xe9.mkv", 2,
+         QStringLiteral("quelmora: %1/gon\\xE9.mkv: no such file or folder").arg(files)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The name's bytes pass through a shell: QProcess would encode them as text.
+        const QString script = QStringLiteral(
+            "exec \"$0\" convert --output \"$1\" \"$(printf '%s' \"$2\" | base64 -d)\"");
+        QProcess process;
+        process.setProcessEnvironment(TestSupport::HeadlessEnvironment());
+        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, Program(), out,
+                                                  QString::fromLatin1(c.name.toBase64())});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), c.exitCode) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.said)) << err.toStdString();
+        if (c.exitCode == 1) {
+            EXPECT_FALSE(err.contains(QStringLiteral("no such file"))) << err.toStdString();
+        }
+        EXPECT_EQ(FilesUnder(out), QStringList());
+    }
+    // The test's folders are removed by name, which this one cannot be.
+    ::unlink(latin1.constData());
 }
 
 // Output that cannot be written (a full device) is an error, though the files are converted;

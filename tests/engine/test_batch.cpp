@@ -2,6 +2,7 @@
 // fault or a timing on demand: statuses, output checks, Stop, a close, the buttons, the
 // progress bar and the end-of-batch actions.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,7 +159,7 @@ TEST_F(BatchTest, RowOutcomes)
          QStringLiteral("Error: Cannot convert this file"), false},
         {"duration N/A after a large output",
          QStringLiteral("output 9000\nprint   Duration: N/A, start: 0.0\\n\nhang\n"),
-         QStringLiteral("Error: DURATION_UNKNOWN"), false},
+         QStringLiteral("Error: The encoder cannot tell how long this file plays"), false},
         {"source missing", goodRun(), QStringLiteral("Error: Cannot find the file"), false, false},
         {"source missing, good output from an earlier run", goodRun(),
          QStringLiteral("Error: Cannot find the file"), true, false, earlier},
@@ -654,6 +655,15 @@ TEST_F(BatchTest, FailuresFoundBeforeTheEncoderStarts)
              return QStringLiteral("clip.avi");
          },
          QStringLiteral("Error: No such file or directory")},
+        {"a named pipe: the encoder would wait on it, then find it changed",
+         [](BatchTest& t) {
+             const QString path = t.m_files + QStringLiteral("/pipe.mkv");
+             EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+             t.view.rows << path;
+             return QStringLiteral("pipe.mkv");
+         },
+         QStringLiteral("Error: Only ordinary files can be converted; this is a pipe, a device or "
+                        "a socket")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 // read-back check of a finished output, the system's reasons and the last position in a log.
 #include <cerrno>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include "encoderlog.h"
@@ -147,7 +149,7 @@ TEST(RowOutcome, DecisionTable)
         {"some output, program's code stays",
          facts({}, runEnding(EncoderEnd::KilledByUs, {RowFailure::DurationUnknown}), 900,
                OutputCheck::NotChecked),
-         error(QStringLiteral("DURATION_UNKNOWN")), false},
+         error(QStringLiteral("The encoder cannot tell how long this file plays")), false},
         {"finished, but the log names a failure",
          facts({}, runEnding(EncoderEnd::Finished, {}, headerPhrase), 90000, OutputCheck::Good),
          error(QStringLiteral("Could not write header for output file")), false},
@@ -284,6 +286,27 @@ TEST(RowOutcome, SystemReasonsAndLastPosition)
         if (got) {
             EXPECT_NEAR(*got, *seconds, 1e-9) << log.toStdString();
         }
+    }
+}
+
+// Every failure a row can show reads as words: none reaches the user as a program's code.
+TEST(RowOutcome, EveryFailureReadsAsWords)
+{
+    const QRegularExpression code(QStringLiteral("[A-Z]+_[A-Z_]+"));
+    for (int reason = int(RowFailure::None) + 1; reason <= int(RowFailure::PublishFailed);
+         ++reason) {
+        RowFacts facts;
+        facts.failureBeforeRun = {RowFailure(reason),
+                                  reason == int(RowFailure::NoProgress) ? 300 : ENOSPC};
+        if (RowFailure(reason) == RowFailure::LogPhrase)
+            facts.failureBeforeRun.detail = 0;
+        const QString status = DecideRowOutcome(facts).end.status;
+        SCOPED_TRACE(status.toStdString());
+        ASSERT_TRUE(status.startsWith(QStringLiteral("Error: ")));
+        const QString text = status.mid(7);
+        EXPECT_TRUE(text.at(0).isUpper());
+        EXPECT_TRUE(text.contains(QLatin1Char(' ')));
+        EXPECT_FALSE(code.match(text).hasMatch());
     }
 }
 

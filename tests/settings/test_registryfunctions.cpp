@@ -92,8 +92,16 @@ TEST_F(SettingsHelpers, ReadsFollowTheStoredType)
         const char* name;
         QString expected;  // "true"/"false" for bools, the text for strings, or the error
     };
-    const QString badType = QStringLiteral("Invalid data type for '%1'");
-    const QString badData = QStringLiteral("Failed to get data for '%1'");
+    // The errors say what the value is for, never the name it is stored under.
+    const QString badType =
+        QStringLiteral("The saved setting for %1 cannot be read: it is of the wrong type.");
+    const QString badData =
+        QStringLiteral("The saved setting for %1 cannot be read: it is too long.");
+    const auto purpose = [](const QString& name) {
+        return name == u"CheckBox1"   ? QStringLiteral("the option to play a sound when done")
+               : name == u"CheckBox2" ? QStringLiteral("the power-off option")
+                                      : QStringLiteral("the output folder");
+    };
     const Row rows[] = {
         {"\"CheckBox1\"=dword:00000001", Bool, "CheckBox1", "true"},
         {"\"CheckBox1\"=dword:00000000", Bool, "CheckBox1", "false"},
@@ -136,8 +144,11 @@ TEST_F(SettingsHelpers, ReadsFollowTheStoredType)
         } catch (const RegistryError& error) {
             got = error.message();
         }
-        EXPECT_EQ(got, row.expected.contains(QLatin1String("%1")) ? row.expected.arg(name)
+        EXPECT_EQ(got, row.expected.contains(QLatin1String("%1")) ? row.expected.arg(purpose(name))
                                                                   : row.expected);
+        if (row.expected.contains(QLatin1String("%1"))) {
+            EXPECT_FALSE(got.contains(name, Qt::CaseInsensitive)) << "the stored name shows";
+        }
         EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, name));
         EXPECT_EQ(fileBytes(), contents);  // reading changes nothing
     }
@@ -196,7 +207,7 @@ TEST_F(SettingsHelpers, AValueThatCannotBeStoredRaisesAnErrorNamingIt)
     } catch (const RegistryError& error) {
         message = error.message();
     }
-    EXPECT_EQ(message, QStringLiteral("Failed to set data for 'edOutputDir'"));
+    EXPECT_EQ(message, QStringLiteral("The output folder could not be saved."));
     EXPECT_EQ(fileBytes(), kKeyLines);
     EXPECT_EQ(QDir(m_folder).entryList(QDir::Files),
               QStringList({"Quelmora.reg", "Quelmora.reg.lock"}));

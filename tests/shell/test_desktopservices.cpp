@@ -24,6 +24,7 @@
 #include "desktopbustesting.h"
 #include "launcherentry.h"
 #include "notifications.h"
+#include "shutdown.h"
 #include "sleepinhibitor.h"
 
 // Receives the launcher entry's Update signals on a connection of the test's own.
@@ -268,6 +269,37 @@ TEST_F(DesktopServicesTest, NotificationIsSilentWithoutAServer)
     notifier.notifyBatchEnded(QStringLiteral("Conversion finished"), QStringLiteral("1 converted"),
                               QStringLiteral("/videos"));  // a bus, nobody answering
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// logind's refusals as the user reads them: the known errors in our words, anything else with
+// logind's own message, made one short printable line.
+TEST(PowerOffRefusal, SaysWhyTheComputerStaysOn)
+{
+    struct Case {
+        const char* name;
+        QString message;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"org.freedesktop.DBus.Error.NoReply", QStringLiteral("Did not receive a reply."),
+         QStringLiteral("the login manager did not answer in time")},
+        {"org.freedesktop.DBus.Error.Timeout", QString(),
+         QStringLiteral("the login manager did not answer in time")},
+        {"org.freedesktop.DBus.Error.ServiceUnknown", QStringLiteral("The name is not activatable"),
+         QStringLiteral("no login manager answers on the system bus")},
+        {"org.freedesktop.DBus.Error.InteractiveAuthorizationRequired",
+         QStringLiteral("Interactive authentication required."),
+         QStringLiteral("the login manager refused (Interactive authentication required)")},
+        {"org.freedesktop.login1.OperationInProgress", QString(),
+         QStringLiteral("the login manager refused (org.freedesktop.login1.OperationInProgress)")},
+        {"", QString(), QStringLiteral("the login manager refused")},
+        {"x.Hostile", QStringLiteral("line one\n\x1b[31mline two\t. ..."),
+         QStringLiteral("the login manager refused (line one [31mline two)")},
+        {"x.Long", QString(5000, QLatin1Char('a')),
+         QStringLiteral("the login manager refused (%1)").arg(QString(200, QLatin1Char('a')))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PowerOffRefusalReason(QLatin1String(c.name), c.message), c.expected) << c.name;
 }
 
 } // namespace

@@ -81,6 +81,77 @@ private:
     QByteArray m_old;
 };
 
+// At start, the logs that killed copies left behind go: only ours, only of processes that are
+// gone. A running copy's log, links, folders and other names stay.
+TEST(LogFilePath, LogsOfKilledCopiesGoAtStartAndNothingElse)
+{
+    const QString folder = TempFolderPath();
+    // A process that has ended (reaped, so its id is free) and one that still runs.
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    int hold[2];
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t running = fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        close(hold[1]);
+        char byte;
+        (void)!read(hold[0], &byte, 1);  // until the test closes its end
+        _exit(0);
+    }
+    close(hold[0]);
+
+    const auto name = [](qint64 pid, const char* rest = ".txt") {
+        return QStringLiteral("conversion_output1-%1%2").arg(pid).arg(QLatin1String(rest));
+    };
+    const QString target = folder + QStringLiteral("kept-target.txt");
+    struct Entry {
+        QString name;
+        enum { File, Link, Folder } kind;
+        bool goes;
+    };
+    const Entry entries[] = {
+        {name(ended), Entry::File, true},
+        {name(ended, "-7.txt"), Entry::File, true},
+        {name(running), Entry::File, false},
+        {name(running, "-2.txt"), Entry::File, false},
+        {name(getpid(), "-1.txt"), Entry::File, false},
+        {name(ended, ".txt.part"), Entry::File, false},
+        {name(ended, "-x.txt"), Entry::File, false},
+        {QStringLiteral("other-%1.txt").arg(ended), Entry::File, false},
+        {name(ended, "-8.txt"), Entry::Link, false},
+        {name(ended, "-9.txt"), Entry::Folder, false},
+    };
+    writeBytes(target, 9);
+    for (const Entry& e : entries) {
+        const QString path = folder + e.name;
+        if (e.kind == Entry::File)
+            writeBytes(path, 3);
+        else if (e.kind == Entry::Link)
+            ASSERT_TRUE(QFile::link(target, path));
+        else
+            ASSERT_TRUE(QDir().mkpath(path));
+    }
+
+    EXPECT_EQ(RemoveLogsOfEndedRuns(), 2);
+    for (const Entry& e : entries)
+        EXPECT_NE(QFileInfo(folder + e.name).exists() || QFileInfo(folder + e.name).isSymLink(),
+                  e.goes)
+            << e.name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target));
+
+    close(hold[1]);
+    ASSERT_EQ(waitpid(running, nullptr, 0), running);
+    for (const Entry& e : entries) {
+        QFile::remove(folder + e.name);
+        QDir().rmdir(folder + e.name);
+    }
+    QFile::remove(target);
+}
+
 } // namespace
 
 TEST(FileSize64, TakesThePathAsGiven)

@@ -305,7 +305,9 @@ TEST_F(SettingsDialogTest, StoreErrorWhileLoadingIsReportedAndEndsLoading)
         ASSERT_TRUE(box->seen);
         EXPECT_EQ(box->title, QStringLiteral("Quelmora"));
         EXPECT_EQ(box->icon, QMessageBox::Critical);
-        EXPECT_TRUE(box->text.contains(QStringLiteral("CheckBox1"))) << qPrintable(box->text);
+        EXPECT_TRUE(box->text.contains(QStringLiteral("the option to play a sound when done")))
+            << qPrintable(box->text);
+        EXPECT_FALSE(box->text.contains(QStringLiteral("CheckBox1"))) << "the stored name shows";
         EXPECT_FALSE(dialog->CheckBox2->isChecked()) << "loading went on after the error";
         EXPECT_EQ(UiTest::ReadText(SettingsFilePath()), before);
     }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include "paths.h"
 #include "programwindows.h"
 #include "termsignals.h"
+#include "uFrmPowerOff.h"
 #include "uitesthelpers.h"
 
 namespace {
@@ -90,6 +92,55 @@ TEST(SignalTest, TerminationSignalsEndAConvertingWindowProgramLikeAClose)
         EXPECT_TRUE(recorders->soundsPlayed.isEmpty());
         UiTest::RestoreProgramState();
     }
+    SetAppFolder(QString());
+}
+
+// A signal during the power-off countdown ends the program: the machine stays on and the
+// sound does not play.
+TEST(SignalTest, ASignalDuringThePowerOffCountdownEndsTheProgramWithTheMachineOn)
+{
+    SetAppFolder(TestSupport::BuildBinFolder());
+    auto recorders = UiTest::FreshProgramState();
+    SetPowerOffCountdownSeconds(60);
+    const QString folder = TestSupport::NewFolder(QStringLiteral("countdown"));
+    ProgramWindows windows = CreateProgramWindows();
+    TForm1& form = *windows.Form1;
+    windows.FrmSettings->CheckBox1->setChecked(true);
+    windows.FrmSettings->CheckBox2->setChecked(true);
+    // A batch on a missing file ends at once; the end actions run all the same.
+    form.addFiles({folder + QStringLiteral("/gone.mp4")});
+    form.edOutputDir->setText(folder);
+    form.show();
+
+    bool sent = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (sent)
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TFrmPowerOff*>(top) && top->isVisible()) {
+                sent = true;
+                ::kill(getpid(), SIGTERM);
+            }
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(180000, qApp, [] { QCoreApplication::exit(3); });
+    QTimer::singleShot(0, &form, [&] { form.btnConvert->click(); });
+    watch.start();
+    const int result = QCoreApplication::exec();
+    watch.stop();
+
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(sent) << "the countdown never showed";
+    EXPECT_LT(clock.elapsed(), 50000) << "the countdown ran out";
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(recorders->powerOffs.isEmpty()) << "a signal powered the machine off";
+    EXPECT_TRUE(recorders->soundsPlayed.isEmpty());
+    SetPowerOffCountdownSeconds(0);
+    UiTest::RestoreProgramState();
     SetAppFolder(QString());
 }
 

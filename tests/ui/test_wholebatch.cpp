@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -37,6 +38,7 @@
 #include "fileops.h"
 #include "filesizetext.h"
 #include "paths.h"
+#include "shutdown.h"
 #include "sleepinhibitor.h"
 #include "sound.h"
 #include "uFrmPowerOff.h"
@@ -640,6 +642,102 @@ TEST_F(WholeBatchTest, EndToEndCancelledCountdownKeepsTheMachineOn)
     EXPECT_TRUE(window->asked) << "the batch asks the window before it powers off";
     EXPECT_TRUE(*answered);
     EXPECT_TRUE(recorders->powerOffs.isEmpty());
+}
+
+// Stop and the main window's close box stay usable during the countdown and cancel it: the
+// machine stays on and the sound does not play, since the batch counts as stopped. Stop is
+// enabled exactly while it has something to cancel.
+TEST_F(WholeBatchTest, StopOrCloseDuringTheCountdownKeepsTheMachineOnAndSilent)
+{
+    enum class Press { Stop, CloseBox };
+    for (const Press press : {Press::Stop, Press::CloseBox}) {
+        SCOPED_TRACE(press == Press::Stop ? "Stop" : "the main window's close box");
+        form.reset();
+        UiTest::RestoreProgramState();
+        recorders = UiTest::FreshProgramState();
+        form = std::make_unique<TForm1>();
+        form->setSettingsDialog(settings.get());
+        form->show();
+        settings->CheckBox1->setChecked(true);
+        settings->CheckBox2->setChecked(true);
+        SetPowerOffCountdownSeconds(60);
+        // A batch on a missing file ends at once; the end actions run all the same.
+        form->addFiles({folder + QStringLiteral("/gone.mp4")});
+        form->edOutputDir->setText(folder);
+
+        struct Seen {
+            bool stopEnabled = false;
+            bool blocksOthers = true;
+        };
+        auto seen = std::make_shared<Seen>();
+        TForm1* window = form.get();
+        auto answered = UiTest::AnswerNextModal<TFrmPowerOff>(
+            [seen, window, press](TFrmPowerOff*) {
+                seen->stopEnabled = window->btnStop->isEnabled();
+                seen->blocksOthers = QApplication::activeModalWidget() != nullptr;
+                // Pressed as the user does: through the main window, not the dialog.
+                if (press == Press::Stop)
+                    window->btnStop->click();
+                else
+                    window->close();
+            },
+            60000);
+        QElapsedTimer clock;
+        clock.start();
+        SetAppFolder(TestSupport::BuildBinFolder());
+        form->btnConvert->click();
+        SetAppFolder(QString());
+        ASSERT_TRUE(*answered);
+        EXPECT_LT(clock.elapsed(), 50000) << "the countdown did not run out";
+        EXPECT_TRUE(seen->stopEnabled) << "Stop is enabled while it can cancel the countdown";
+        EXPECT_FALSE(seen->blocksOthers)
+            << "the countdown keeps Stop and the close box from the user";
+        EXPECT_TRUE(recorders->powerOffs.isEmpty()) << "the machine was powered off";
+        EXPECT_TRUE(recorders->soundsPlayed.isEmpty()) << "a stopped batch played the sound";
+        EXPECT_FALSE(form->btnStop->isEnabled()) << "nothing is left to stop";
+        EXPECT_EQ(UiTest::Statuses(*form).value(0).left(7), QStringLiteral("Error: "));
+    }
+}
+
+// A power-off that logind refuses is said in a sentence that names the reason; the batch ran
+// to its end, so the sound plays, and the buttons are back while the warning shows.
+TEST_F(WholeBatchTest, RefusedPowerOffIsSaidWithItsReason)
+{
+    SetShutdownHandler([this](unsigned flags) {
+        recorders->powerOffs.append(flags);
+        return PowerOffResult::refused(PowerOffRefusalReason(
+            QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired"),
+            QStringLiteral("Interactive authentication required.")));
+    });
+    settings->CheckBox1->setChecked(true);
+    settings->CheckBox2->setChecked(true);
+    form->addFiles({folder + QStringLiteral("/gone.mp4")});
+    form->edOutputDir->setText(folder);
+    bool stopEnabledAtBox = true;
+    bool convertEnabledAtBox = false;
+    auto box = UiTest::AnswerNextMessageBox(60000);
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            stopEnabledAtBox = form->btnStop->isEnabled();
+            convertEnabledAtBox = form->btnConvert->isEnabled();
+            watch.stop();
+        }
+    });
+    watch.start();
+    SetAppFolder(TestSupport::BuildBinFolder());
+    form->btnConvert->click();
+    SetAppFolder(QString());
+
+    EXPECT_EQ(recorders->powerOffs.size(), 1);
+    ASSERT_TRUE(box->seen) << "the failed power-off was not said";
+    EXPECT_EQ(box->text, QStringLiteral("The computer was not powered off: the login manager "
+                                        "refused (Interactive authentication required)."));
+    EXPECT_EQ(box->icon, QMessageBox::Warning);
+    EXPECT_EQ(recorders->soundsPlayed.size(), 1);
+    EXPECT_FALSE(stopEnabledAtBox);
+    EXPECT_TRUE(convertEnabledAtBox);
 }
 
 } // namespace

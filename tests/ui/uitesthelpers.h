@@ -65,6 +65,11 @@ std::shared_ptr<bool> AnswerNextModal(std::function<void(W*)> answer, int timeou
             return;
         }
         W* window = qobject_cast<W*>(QApplication::activeModalWidget());
+        // A window that blocks nothing (the power-off countdown) is found among the others.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!window && top->isVisible())
+                window = qobject_cast<W*>(top);
+        }
         if (!window || !window->isVisible())
             return;
         timer->stop();
