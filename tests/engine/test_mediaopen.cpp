@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include "enginetesting.h"
 #include "mediaprobe.h"
 #include "probeservice.h"
+#include "streamplan.h"
 
 using namespace EngineTesting;
 
@@ -140,6 +144,83 @@ TEST_F(MediaOpenTest, ConvertFailsTheRowOfADisguisedListAndPublishesNothing)
     EXPECT_FALSE(watch.touched()) << "the listed clip was opened";
     EXPECT_EQ(TestSupport::StillAlive(TestSupport::ProcessesWithImage(program.encoderPath())),
               QList<qint64>());
+}
+
+void RunFfmpeg(const QStringList& arguments)
+{
+    QString log;
+    ASSERT_EQ(TestSupport::RunProgram(TestSupport::SystemFfmpeg(),
+                                      QStringList{"-hide_banner", "-v", "error", "-y"} + arguments,
+                                      &log),
+              0)
+        << log.toStdString();
+}
+
+// A forced DVD subtitle whose index states a canvas of 16000x16000, as a VobSub index can:
+// drawn at that size, each of its pictures would take a gigabyte and the conversion hours.
+TEST_F(MediaOpenTest, AForcedBitmapSubtitleOnAnAbsurdCanvasIsLeftOutAndTheVideoConverts)
+{
+    const QString spumux = QStandardPaths::findExecutable(QStringLiteral("spumux"));
+    ASSERT_FALSE(spumux.isEmpty()) << "spumux (Debian's dvdauthor) makes the bitmap subtitles";
+    const auto path = [&](const char* name) { return m_files + QLatin1Char('/') + name; };
+    // A white box from 0.5 s to 1.2 s over a PAL picture, muxed as a DVD's subtitle.
+    RunFfmpeg({"-f", "lavfi", "-i", "color=c=white:s=200x60,format=rgba", "-frames:v", "1",
+               path("box.png")});
+    RunFfmpeg({"-f", "lavfi", "-i", "color=black:s=720x576:r=25:d=2", "-c:v", "mpeg2video", "-f",
+               "dvd", path("base.mpg")});
+    WriteFile(path("spu.xml"),
+              "<subpictures format=\"PAL\"><stream><spu start=\"00:00:00.50\" end=\"00:00:01.20\" "
+              "image=\""
+                  + path("box.png").toUtf8()
+                  + "\" xoffset=\"260\" yoffset=\"480\"/></stream></subpictures>");
+    QProcess mux;
+    mux.setStandardInputFile(path("base.mpg"));
+    mux.setStandardOutputFile(path("huge.sub"));
+    mux.start(spumux, {"-s0", path("spu.xml")});
+    ASSERT_TRUE(mux.waitForFinished(60000));
+    ASSERT_EQ(mux.exitCode(), 0) << mux.readAllStandardError().toStdString();
+    ASSERT_FALSE(HasFatalFailure());
+    // The index: the subtitle's pack in the .sub, and the canvas it states.
+    QString packets;
+    ASSERT_EQ(TestSupport::RunProgram(TestSupport::SystemFfprobe(),
+                                      {"-v", "error", "-select_streams", "s", "-show_entries",
+                                       "packet=pos", "-of", "csv=p=0", path("huge.sub")},
+                                      &packets),
+              0);
+    const qint64 pack = packets.trimmed().split('\n').value(0).toLongLong() / 2048 * 2048;
+    WriteFile(path("huge.idx"),
+              "# VobSub index file, v7 (do not modify this line!)\nsize: 16000x16000\n"
+              "palette: 000000, 828282, 828282, 828282, 828282, 828282, 828282, ffffff, 828282, "
+              "bababa, 828282, 828282, 828282, 828282, 828282, 828282\n\nid: en, index: 0\n"
+              "timestamp: 00:00:00:500, filepos: "
+                  + QByteArray::number(pack, 16).rightJustified(9, '0') + "\n");
+    const QString film = path("film.mkv");
+    RunFfmpeg({"-fflags", "+genpts", "-i", path("base.mpg"), "-i", path("huge.idx"), "-map", "0:v",
+               "-map", "1:s", "-c", "copy", "-disposition:s:0", "forced", film});
+    ASSERT_FALSE(HasFatalFailure());
+
+    const MediaInfo look = ProbeMedia(film);
+    ASSERT_TRUE(look.probed) << look.error.toStdString();
+    const StreamPlan plan = PlanForSource(0, film, look, true);
+    ASSERT_EQ(plan.subtitles.size(), 1);
+    EXPECT_EQ(plan.subtitles[0].action, StreamAction::LeaveOut);
+    EXPECT_EQ(plan.subtitles[0].reason,
+              QStringLiteral("its pictures are 16000x16000, far larger than the video"));
+    EXPECT_EQ(plan.burnIn(), nullptr);
+
+    const ProgramFolder program = ProgramFolder::real();
+    RecordingView view;
+    view.preset = 0;
+    view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
+    view.rows << film;
+    ConvertBatch(view);
+    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+    const QString output = view.outputFolder + QStringLiteral("/Converted-film.mp4");
+    const QJsonObject probe = TestSupport::Probe(output);
+    QStringList kinds;
+    for (const QJsonValue& stream : probe.value(QStringLiteral("streams")).toArray())
+        kinds << stream.toObject().value(QStringLiteral("codec_type")).toString();
+    EXPECT_EQ(kinds, QStringList{QStringLiteral("video")});
 }
 
 // An MP4 of a few hundred bytes whose one track states `samples` samples of one byte each, all
