@@ -302,13 +302,13 @@ RowFacts superviseRow(Batch& batch, RowStart& start)
     RowProgress progress(batch, start.row);
     facts.run = SuperviseEncoder(*start.encoder, progress);
     start.encoder.reset();
+    facts.outputSize = FileSize64(start.output->path());
     // The source's mark goes on the end of a finished file, beside the tags players read.
-    if (facts.run.end == EncoderEnd::Finished && facts.run.failure.isNone()
+    if (facts.run.end == EncoderEnd::Finished && facts.run.failure.isNone() && facts.outputSize > 0
         && !start.mark.isEmpty()) {
         if (const int error = AppendOutputMark(start.output->path(), start.mark))
             facts.run.failure = {RowFailure::SystemError, error};
     }
-    facts.outputSize = FileSize64(start.output->path());
     facts.sourceChanged = start.held.changedSince(start.sourcePath, start.stamp);
     return facts;
 }

@@ -15,7 +15,7 @@ extern "C" {
 namespace ParameterSets {
 namespace {
 
-constexpr int64_t WholeFileBytes = int64_t(64) << 20;
+constexpr int64_t WholeFileBytes = int64_t(16) << 20;
 constexpr int64_t PlaceBytes = int64_t(4) << 20;
 constexpr int Places = 16;
 constexpr std::chrono::milliseconds MostTime(1500);

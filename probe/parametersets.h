@@ -13,7 +13,7 @@ namespace ParameterSets {
 // The indexes of the video streams whose sequence parameter sets in the packets differ from
 // the first one (or from the one the stream's header declares). Only streams that carry them
 // in their packets are read, so a file whose streams keep them in the header (MP4, Matroska)
-// costs nothing. Bounded: a file up to 64 MB is read whole, a larger one up to 4 MB from each
+// costs nothing. Bounded: a file up to 16 MB is read whole, a larger one up to 4 MB from each
 // of 16 places spread over it (a change that lasts less than a sixteenth of such a file may
 // pass unseen); never more than 1.5 seconds in all. The read position is left anywhere.
 std::vector<int> StreamsThatChange(AVFormatContext* context);
