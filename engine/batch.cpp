@@ -292,7 +292,7 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
 void startEncoder(const Batch& batch, RowStart& start)
 {
     EncoderCommand command =
-        BuildEncoderCommand(start.plan, start.sourcePath, start.output->path(), start.mark);
+        BuildEncoderCommand(start.plan, start.sourcePath, start.output->path());
     command.logPath = start.log.path();
     start.encoder = StartEncoder(command, start.sourcePath, start.output->path(), batch.timings);
 }
@@ -333,6 +333,12 @@ RowFacts superviseRow(Batch& batch, RowStart& start)
     facts.run = SuperviseEncoder(*start.encoder, progress);
     start.encoder.reset();
     facts.outputSize = FileSize64(start.output->path());
+    // The source's mark goes on the end of a finished file, beside the tags players read.
+    if (facts.run.end == EncoderEnd::Finished && facts.run.failure.isNone() && facts.outputSize > 0
+        && !start.mark.isEmpty()) {
+        if (const int error = AppendOutputMark(start.output->path(), start.mark))
+            facts.run.failure = {RowFailure::SystemError, error};
+    }
     facts.sourceChanged = start.held.changedSince(start.sourcePath, start.stamp);
     return facts;
 }

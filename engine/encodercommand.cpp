@@ -37,7 +37,7 @@ void SetRemuxerPath(const QString& path)
 }
 
 EncoderCommand BuildEncoderCommand(const StreamPlan& plan, const QString& sourcePath,
-                                   const QString& destPath, const QString& outputMark)
+                                   const QString& destPath)
 {
     EncoderCommand command;
     command.logPath = LogFilePath();
@@ -45,22 +45,21 @@ EncoderCommand BuildEncoderCommand(const StreamPlan& plan, const QString& source
     if (!remuxer.isEmpty()) {
         command.program = remuxer;
         command.workingFolder = QFileInfo(remuxer).absolutePath();
-        command.arguments = RemuxArguments(plan, sourcePath, destPath, outputMark);
+        command.arguments = RemuxArguments(plan, sourcePath, destPath);
         return command;
     }
     command.program = EncoderPath();
     command.workingFolder = EncoderFolder();
     command.arguments = QStringList{EncoderContract::EngineArgumentsMark}
-                        + PlanArguments(plan, sourcePath, destPath, outputMark).list();
+                        + PlanArguments(plan, sourcePath, destPath).list();
     return command;
 }
 
 EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
-                                   const QString& destPath, const MediaInfo& source,
-                                   const QString& outputMark)
+                                   const QString& destPath, const MediaInfo& source)
 {
     return BuildEncoderCommand(PlanForSource(presetIndex, sourcePath, source, true), sourcePath,
-                               destPath, outputMark);
+                               destPath);
 }
 
 void PrepareEncoderProcess(QProcess& process, const EncoderCommand& command)

@@ -32,14 +32,13 @@ void SetRemuxerPath(const QString& path);
 // with RemuxArguments when it is there: it makes the same file without FFmpeg's start-up.
 // Otherwise: the plan's arguments (PlanArguments) as a list, one element per argument, after a
 // first argument that tells our encoder front they are the engine's own, in today's FFmpeg
-// options, to be passed on unchanged. `outputMark` is a mark of the source written into the
-// output's tags; none when empty.
+// options, to be passed on unchanged. The source's mark is not among them: the engine appends
+// it to the finished file (AppendOutputMark).
 EncoderCommand BuildEncoderCommand(const StreamPlan& plan, const QString& sourcePath,
-                                   const QString& destPath, const QString& outputMark = QString());
+                                   const QString& destPath);
 
 // The same for a preset and a look at the source: the plan is made with PlanForSource, the
 // copying of streams that already play allowed. Without a look (probed == false) the
 // arguments fit any source.
 EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
-                                   const QString& destPath, const MediaInfo& source = {},
-                                   const QString& outputMark = QString());
+                                   const QString& destPath, const MediaInfo& source = {});

@@ -137,6 +137,7 @@ MediaStream readStream(const QJsonObject& object)
     }
     stream.profile = object.value(QLatin1String("profile")).toString();
     stream.level = object.value(QLatin1String("level")).toInt(-99);
+    stream.parameterSetsChange = object.value(QLatin1String("parameter_sets_change")).toInt() != 0;
     stream.bitRate = bitRateField(object);
     stream.averageFrameRate =
         readFrameRate(object.value(QLatin1String("avg_frame_rate")).toString());

@@ -44,6 +44,10 @@ struct MediaStream {
     double frameRate = 0;        // average frames per second (else the stated rate); 0 unknown
     QString profile;             // "Main", "High", "Constrained Baseline", "LC", ...
     int level = -99;             // H.264 level times ten (31, 40); -99 when not stated
+    // The stream's packets carry parameter sets unlike its first (size, profile or level
+    // change within the file): what the start declares does not hold for all of it. Only our
+    // media helper says so.
+    bool parameterSetsChange = false;
     qint64 bitRate = -1;         // average bits a second; -1 when not stated
     FrameRate averageFrameRate;  // frames over the duration
     FrameRate baseFrameRate;     // the lowest rate that represents every timestamp exactly

@@ -7,7 +7,6 @@
 #include <initializer_list>
 
 #include "mediaopen.h"
-#include "outputmark.h"
 #include "presets.h"
 #include "videoquality.h"
 
@@ -151,6 +150,8 @@ QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Fra
     if (video.codec != QLatin1String("h264"))
         return QStringLiteral("coded as %1, not H.264")
             .arg(video.codec.isEmpty() ? QStringLiteral("unknown") : video.codec);
+    if (video.parameterSetsChange)
+        return QStringLiteral("picture size or coding changes within the file");
     QStringList profiles = {QStringLiteral("Constrained Baseline"), QStringLiteral("Baseline"),
                             QStringLiteral("Main")};
     if (frame.width >= 1920 && frame.height >= 1080)
@@ -242,19 +243,22 @@ PlannedStream plannedFrom(const MediaStream& stream, const QString& fallback)
     return planned;
 }
 
-// The tags kept, under the names the MP4 muxer writes: the source's names in lower case,
-// the first of each row that the source has.
+// The tags kept, under the names the MP4 muxer writes as the atoms players read ("©nam",
+// "©day", "desc", "tvsh", "tvsn", "tves", "tven"): the source's names in lower case, the
+// first of each row that the source has. Season and episode are numbers in their atoms: a
+// value that is not a whole number is passed over.
 struct TagSource {
     const char* output;
     std::initializer_list<const char*> names;
+    bool number = false;
 };
 const TagSource kKeptTags[] = {
     {"title", {"title"}},
     {"date", {"date", "date_released", "date_recorded", "year"}},
     {"description", {"description", "synopsis", "summary"}},
     {"show", {"show", "tvshow", "collection_title"}},
-    {"season_number", {"season_number", "season"}},
-    {"episode_sort", {"episode_sort", "episode", "part_number"}},
+    {"season_number", {"season_number", "season"}, true},
+    {"episode_sort", {"episode_sort", "episode", "part_number"}, true},
     {"episode_id", {"episode_id"}},
 };
 
@@ -264,7 +268,10 @@ QMap<QString, QString> keptTags(const QMap<QString, QString>& source)
     for (const TagSource& tag : kKeptTags) {
         for (const char* name : tag.names) {
             const QString value = source.value(QLatin1String(name)).trimmed();
-            if (!value.isEmpty()) {
+            bool whole = true;
+            if (tag.number)
+                whole = value.toUInt(&whole) <= 0x7fffffffu && whole;
+            if (!value.isEmpty() && whole) {
                 kept.insert(QLatin1String(tag.output), value);
                 break;
             }
@@ -731,9 +738,14 @@ void addStreamTags(EncoderArguments& arguments, const QString& specifier,
     arguments.add(QStringLiteral("-metadata:s:") + specifier,
                   QStringLiteral("language=")
                       + (stream.language.isEmpty() ? QStringLiteral("und") : stream.language));
-    if (!stream.title.isEmpty())
+    // The title also as the track's handler name: the name players and FFmpeg's own reader
+    // show for an MP4 track.
+    if (!stream.title.isEmpty()) {
         arguments.add(QStringLiteral("-metadata:s:") + specifier,
                       QStringLiteral("title=") + stream.title);
+        arguments.add(QStringLiteral("-metadata:s:") + specifier,
+                      QStringLiteral("handler_name=") + stream.title);
+    }
 }
 
 // An input read as the one file it is: as a file whatever its name, and only by a reader that
@@ -753,7 +765,7 @@ EncoderInput singleFileInput(const QString& path)
 }  // namespace
 
 EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath,
-                               const QString& destPath, const QString& outputMark)
+                               const QString& destPath)
 {
     const Preset& preset = PresetAt(plan.presetIndex);
     EncoderArguments arguments;
@@ -828,10 +840,6 @@ EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath
         for (auto it = plan.tags.begin(); it != plan.tags.end(); ++it)
             arguments.add(QStringLiteral("-metadata"), it.key() + QLatin1Char('=') + it.value());
     }
-    if (!outputMark.isEmpty()) {
-        arguments.add(QStringLiteral("-movflags"), QStringLiteral("+use_metadata_tags"));
-        arguments.add(QStringLiteral("-metadata"), OutputMarkKey + QLatin1Char('=') + outputMark);
-    }
     arguments.add(QStringLiteral("-f"), QStringLiteral("mp4"));
     arguments.add(QStringLiteral("-threads"), QStringLiteral("0"));
     return arguments;
@@ -853,7 +861,7 @@ bool PlanCopiesOnly(const StreamPlan& plan)
 }
 
 QStringList RemuxArguments(const StreamPlan& plan, const QString& sourcePath,
-                           const QString& destPath, const QString& outputMark)
+                           const QString& destPath)
 {
     QStringList arguments = {QStringLiteral("--input"),  sourcePath,
                              QStringLiteral("--output"), destPath,
@@ -871,9 +879,6 @@ QStringList RemuxArguments(const StreamPlan& plan, const QString& sourcePath,
         arguments << QStringLiteral("--chapters");
     for (auto it = plan.tags.begin(); it != plan.tags.end(); ++it)
         arguments << QStringLiteral("--tag") << it.key() + QLatin1Char('=') + it.value();
-    if (!outputMark.isEmpty())
-        arguments << QStringLiteral("--metadata-tags") << QStringLiteral("--tag")
-                  << OutputMarkKey + QLatin1Char('=') + outputMark;
     return arguments;
 }
 

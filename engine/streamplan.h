@@ -81,19 +81,21 @@ StreamPlan PlanForSource(int presetIndex, const QString& sourcePath, const Media
 // (default), French · Subtitles: English, French forced · 12 chapters".
 QString ContentsSummary(const MediaInfo& output);
 
-// The encoder's arguments for the plan, writing `destPath`. `outputMark` is a mark of the
-// source written into the output's tags (-movflags +use_metadata_tags); none when empty.
+// The encoder's arguments for the plan, writing `destPath`. The file's tags go where players
+// read them (the MP4 muxer's own atoms: title as "©nam", date "©day", description "desc",
+// show "tvsh", season "tvsn", episode "tves"); each audio and subtitle track's title is its
+// handler name as well, which readers show as the track's name.
 EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath,
-                               const QString& destPath, const QString& outputMark = QString());
+                               const QString& destPath);
 
 // True when the output is the source's own streams, every one copied: the video and each
 // audio stream copied, no subtitle taken. Such a file is made by our remuxer, not by FFmpeg.
 bool PlanCopiesOnly(const StreamPlan& plan);
 
 // The remuxer's arguments for a plan that copies only, writing `destPath`: the same streams,
-// tags, dispositions and chapters as PlanArguments gives FFmpeg. `outputMark` as there.
+// tags, track titles, dispositions and chapters as PlanArguments gives FFmpeg.
 QStringList RemuxArguments(const StreamPlan& plan, const QString& sourcePath,
-                           const QString& destPath, const QString& outputMark = QString());
+                           const QString& destPath);
 
 // How a file holding `output` compares with the plan: empty when it holds exactly the planned
 // picture, audio and subtitle tracks and the chapters; else what differs.

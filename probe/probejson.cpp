@@ -1,7 +1,7 @@
 // Reading a file with libavformat and writing what it holds as JSON.
 #include "probejson.h"
 
-#include "mediaopen.h"
+#include <algorithm>
 
 #include <cerrno>
 #include <cinttypes>
@@ -20,6 +20,9 @@ extern "C" {
 #include <libavutil/mastering_display_metadata.h>
 #include <libavutil/pixdesc.h>
 }
+
+#include "mediaopen.h"
+#include "parametersets.h"
 
 namespace ProbeJson {
 namespace {
@@ -212,7 +215,7 @@ std::string displayMatrix(const uint8_t* data)
     return text;
 }
 
-void stream(Writer& w, const AVFormatContext* context, AVStream* s)
+void stream(Writer& w, const AVFormatContext* context, AVStream* s, bool parameterSetsChange)
 {
     const AVCodecParameters* par = s->codecpar;
     w.open(nullptr, '{');
@@ -235,6 +238,9 @@ void stream(Writer& w, const AVFormatContext* context, AVStream* s)
     case AVMEDIA_TYPE_VIDEO: {
         w.number("width", par->width);
         w.number("height", par->height);
+        // Ours: the stream's packets carry parameter sets that differ from its first.
+        if (parameterSetsChange)
+            w.number("parameter_sets_change", 1);
         const AVRational sar =
             av_guess_sample_aspect_ratio(const_cast<AVFormatContext*>(context), s, nullptr);
         if (sar.num) {
@@ -465,11 +471,16 @@ std::string Describe(const std::string& path)
         return error(openErrorText(code));
     }
 
+    // The streams found by now: reading on may find more in a transport stream.
+    const unsigned streams = context->nb_streams;
+    const std::vector<int> changing = ParameterSets::StreamsThatChange(context);
+
     Writer w;
     w.open(nullptr, '{');
     w.open("streams", '[');
-    for (unsigned i = 0; i < context->nb_streams; ++i)
-        stream(w, context, context->streams[i]);
+    for (unsigned i = 0; i < streams; ++i)
+        stream(w, context, context->streams[i],
+               std::find(changing.begin(), changing.end(), int(i)) != changing.end());
     w.close(']');
 
     w.open("chapters", '[');
@@ -489,7 +500,7 @@ std::string Describe(const std::string& path)
 
     w.open("format", '{');
     w.string("filename", context->url ? context->url : "");
-    w.number("nb_streams", context->nb_streams);
+    w.number("nb_streams", streams);
     w.number("nb_programs", context->nb_programs);
     w.string("format_name", context->iformat->name);
     if (context->iformat->long_name)

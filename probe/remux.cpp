@@ -7,13 +7,18 @@
 //
 //   quelmora-remux --input SRC --output DST --video N
 //                  [--audio N [--language L] [--title T] [--default]]...
-//                  [--chapters] [--tag KEY=VALUE]... [--metadata-tags]
+//                  [--chapters] [--tag KEY=VALUE]...
 //
 // --language, --title and --default belong to the --audio before them; a language not given
-// is "und", an audio stream without --default is not default. --chapters keeps the source's
-// chapters; --tag sets one of the output's own tags (the source's are not kept);
-// --metadata-tags writes them all under their own names as well. The exit status is 0 only
-// once the whole file is written and closed; SIGTERM and SIGINT end the copy at once with 255.
+// is "und", an audio stream without --default is not default; a title is the track's handler
+// name as well. --chapters keeps the source's chapters; --tag sets one of the output's own
+// tags (the source's are not kept), written as the MP4 muxer writes them. The exit status is
+// 0 only once the whole file is written and closed; SIGTERM and SIGINT end the copy at once
+// with 255.
+//
+// Timestamps that jump in a source whose format allows it (a transport stream of joined
+// recordings, a camera's split files put together) are made continuous as FFmpeg's copy
+// makes them, so the output holds every frame at its time.
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
@@ -38,6 +43,10 @@ extern "C" {
 }
 
 namespace {
+
+// The largest step of a timestamp taken as it stands in a format whose timestamps may jump
+// (FFmpeg's dts_delta_threshold).
+constexpr int64_t kJumpSeconds = 10;
 
 volatile std::sig_atomic_t g_signal = 0;
 
@@ -68,7 +77,6 @@ struct Options {
     std::vector<AudioChoice> audio;
     bool chapters = false;
     std::vector<std::pair<std::string, std::string>> tags;
-    bool metadataTags = false;
 };
 
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -106,10 +114,6 @@ bool parseOptions(int argc, char** argv, Options& options)
         const std::string name = argv[i];
         if (name == "--chapters") {
             options.chapters = true;
-            continue;
-        }
-        if (name == "--metadata-tags") {
-            options.metadataTags = true;
             continue;
         }
         if (name == "--default") {
@@ -162,7 +166,7 @@ bool parseOptions(int argc, char** argv, Options& options)
     }
     if (options.input.empty() || options.output.empty() || options.video < 0) {
         say("usage: quelmora-remux --input SRC --output DST --video N [--audio N [--language L] "
-            "[--title T] [--default]]... [--chapters] [--tag KEY=VALUE]... [--metadata-tags]\n");
+            "[--title T] [--default]]... [--chapters] [--tag KEY=VALUE]...\n");
         return false;
     }
     return true;
@@ -324,8 +328,10 @@ private:
                 return false;
             AVDictionary* tags = nullptr;
             av_dict_set(&tags, "language", audio.language.c_str(), 0);
-            if (!audio.title.empty())
+            if (!audio.title.empty()) {
                 av_dict_set(&tags, "title", audio.title.c_str(), 0);
+                av_dict_set(&tags, "handler_name", audio.title.c_str(), 0);
+            }
             const bool added =
                 addStream(in, tags, audio.isDefault ? AV_DISPOSITION_DEFAULT : 0, codecTagFor(in));
             av_dict_free(&tags);
@@ -348,14 +354,18 @@ private:
             say("%s: %s\n", m_options.output.c_str(), errorText(opened).c_str());
             return false;
         }
-        AVDictionary* muxerOptions = nullptr;
-        if (m_options.metadataTags)
-            av_dict_set(&muxerOptions, "movflags", "+use_metadata_tags", 0);
-        const int header = avformat_write_header(m_output, &muxerOptions);
-        av_dict_free(&muxerOptions);
+        const int header = avformat_write_header(m_output, nullptr);
         if (header < 0) {
-            say("Could not write header for output file #0 (incorrect codec parameters ?): %s\n",
-                errorText(header).c_str());
+            // A header that could not be written to the disk (full, over quota, gone) is said
+            // as a failed write, with the system's reason; one the muxer refused, in FFmpeg's
+            // words for that.
+            if (m_output->pb->error < 0)
+                say("Error writing header of %s: %s\n", m_options.output.c_str(),
+                    errorText(m_output->pb->error).c_str());
+            else
+                say("Could not write header for output file #0 (incorrect codec parameters ?): "
+                    "%s\n",
+                    errorText(header).c_str());
             return false;
         }
         av_dump_format(m_output, 0, m_options.output.c_str(), 1);
@@ -412,6 +422,41 @@ private:
         return true;
     }
 
+    // A jump in a format whose timestamps may jump (joined transport streams start again where
+    // the next recording started; a counter may wrap): when the packet's time is more than
+    // kJumpSeconds from where its stream was due, or goes back by more than a tenth of a
+    // second, the whole input is moved so that it continues where it was due, as FFmpeg's
+    // copy does. A stream's first packet is measured against the input's last time.
+    void smoothJump(const CopiedStream& stream, AVPacket* packet)
+    {
+        if (packet->dts == AV_NOPTS_VALUE)
+            return;
+        const AVRational base = stream.in->time_base;
+        const int64_t dts = av_rescale_q_rnd(packet->dts, base, AV_TIME_BASE_Q,
+                                             AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+        const int64_t limit = kJumpSeconds * AV_TIME_BASE;
+        int64_t delta = 0;
+        if (stream.nextDts == AV_NOPTS_VALUE) {
+            if (m_lastDts == AV_NOPTS_VALUE)
+                return;
+            delta = dts - m_lastDts;
+            if (delta >= -limit && delta <= limit)
+                return;
+        } else {
+            delta = dts - stream.nextDts;
+            if (delta >= -limit && delta <= limit && dts + AV_TIME_BASE / 10 >= stream.dts)
+                return;
+        }
+        m_offset -= delta;
+        av_log(nullptr, AV_LOG_VERBOSE,
+               "timestamp discontinuity for stream #0:%d: %" PRId64 ", new offset= %" PRId64 "\n",
+               stream.in->index, delta, m_offset);
+        const int64_t step = av_rescale_q(delta, AV_TIME_BASE_Q, base);
+        packet->dts -= step;
+        if (packet->pts != AV_NOPTS_VALUE)
+            packet->pts -= step;
+    }
+
     // The packet's timestamps for the output, reckoned as FFmpeg's stream copy does; false
     // when the packet is not written (nothing before the first key frame).
     bool placePacket(CopiedStream& stream, AVPacket* packet)
@@ -423,6 +468,10 @@ private:
             packet->dts += shift;
         if (packet->pts != AV_NOPTS_VALUE)
             packet->pts += shift;
+        if (m_input->iformat->flags & AVFMT_TS_DISCONT)
+            smoothJump(stream, packet);
+        if (packet->dts != AV_NOPTS_VALUE)
+            m_lastDts = av_rescale_q(packet->dts, in->time_base, AV_TIME_BASE_Q);
 
         if (!stream.sawFirst) {
             stream.dts = 0;
@@ -613,6 +662,7 @@ private:
     std::vector<CopiedStream> m_streams;
     std::vector<int> m_streamOf;  // by input stream: its place in m_streams, or -1
     int64_t m_offset = 0;         // microseconds added to every input timestamp
+    int64_t m_lastDts = AV_NOPTS_VALUE;  // microseconds: the last packet's, any stream
     int64_t m_position = 0;       // microseconds of output written
     int64_t m_frames = 0;
     int64_t m_bytes = 0;

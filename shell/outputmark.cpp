@@ -3,6 +3,7 @@
 #include "outputmark.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +24,11 @@ constexpr int MaxBoxes = 4096;
 // The source's content in a mark: this many blocks of this size.
 constexpr int SampleBlocks = 5;
 constexpr qsizetype SampleBytes = 16 * 1024;
+// The identifier of our mark box, after its "uuid" type; then the mark's text.
+constexpr unsigned char MarkBoxId[16] = {0x28, 0x0b, 0x4d, 0xe4, 0xa4, 0x03, 0x48, 0xfe,
+                                         0x88, 0xe7, 0x52, 0x89, 0xf2, 0x6d, 0xef, 0xa8};
+// A mark is 64 hex digits; a longer box of ours is not read.
+constexpr quint64 MaxMarkBytes = 256;
 
 quint32 be32(const char* p)
 {
@@ -181,6 +187,42 @@ QString OutputMarkFor(const QString& sourcePath)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+int AppendOutputMark(const QString& path, const QString& mark)
+{
+    const QByteArray text = mark.toUtf8();
+    if (text.isEmpty() || quint64(text.size()) > MaxMarkBytes)
+        return EINVAL;
+    QByteArray box;
+    const quint32 size = quint32(8 + sizeof MarkBoxId + text.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        box.append(char(size >> shift & 0xff));
+    box.append("uuid", 4);
+    box.append(reinterpret_cast<const char*>(MarkBoxId), sizeof MarkBoxId);
+    box.append(text);
+
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        error = EINVAL;
+    } else {
+        const ssize_t written = ::pwrite(fd, box.constData(), size_t(box.size()), st.st_size);
+        if (written != box.size()) {
+            error = written < 0 ? errno : ENOSPC;
+            // No half box at the end: the file is as the encoder left it.
+            if (::ftruncate(fd, st.st_size) != 0 && error == 0)
+                error = errno;
+        }
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 QString ReadOutputMark(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -191,6 +233,20 @@ QString ReadOutputMark(const QString& path)
     QList<Box> top;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readBoxes(fd, 0, quint64(st.st_size), &top)
         && !top.isEmpty() && top.first().type == "ftyp") {
+        // Our own box, from the end: it is appended to the finished file.
+        for (qsizetype i = top.size() - 1; i >= 0 && mark.isEmpty(); --i) {
+            const Box& box = top.at(i);
+            if (box.type != "uuid" || box.size < sizeof MarkBoxId
+                || box.size > sizeof MarkBoxId + MaxMarkBytes)
+                continue;
+            const QByteArray bytes = readBytes(fd, box);
+            if (bytes.startsWith(QByteArray::fromRawData(reinterpret_cast<const char*>(MarkBoxId),
+                                                         sizeof MarkBoxId)))
+                mark = QString::fromUtf8(bytes.mid(sizeof MarkBoxId));
+        }
+    }
+    if (mark.isEmpty() && !top.isEmpty() && top.first().type == "ftyp") {
+        // An output of an earlier version: the mark as a key of the movie's metadata.
         QList<Box> movie;
         const Box* moov = findBox(top, "moov");
         if (moov && readBoxes(fd, moov->offset, moov->offset + moov->size, &movie)) {

@@ -21,6 +21,7 @@
 #include "batch.h"
 #include "batchview.h"
 #include "encoderrun.h"
+#include "outputmark.h"
 #include "paths.h"
 #include "runstate.h"
 #include "shutdown.h"
@@ -189,6 +190,17 @@ inline QString GoodClip()
             path = candidate;
     }
     return path;
+}
+
+// A published output as its encoder wrote it: the source's mark, which the batch appends
+// as a box of its own at the end, taken off.
+inline QByteArray EncoderWritten(const QString& output)
+{
+    QByteArray bytes = FileContent(output);
+    const qsizetype box = 8 + 16 + ReadOutputMark(output).toUtf8().size();
+    if (box > 24 && bytes.size() >= box && bytes.mid(bytes.size() - box + 4, 4) == "uuid")
+        bytes.chop(box);
+    return bytes;
 }
 
 inline void WriteFile(const QString& path, const QByteArray& content)

@@ -186,7 +186,7 @@ TEST_F(BatchTest, RowOutcomes)
         EXPECT_EQ(QFileInfo::exists(output), c.outputKept);
         const bool converted = c.status == QStringLiteral("Converted");
         if (converted) {
-            EXPECT_EQ(FileContent(output), FileContent(GoodClip()));
+            EXPECT_EQ(EncoderWritten(output), FileContent(GoodClip()));
         } else if (!c.earlierOutput.isEmpty()) {
             EXPECT_EQ(FileContent(output), c.earlierOutput) << "the earlier output is untouched";
         }
@@ -305,7 +305,7 @@ TEST_F(BatchTest, StopAfterTheEncoderFinishedKeepsOnlyACompleteOutput)
         ConvertBatch(view, timings);
         EXPECT_EQ(view.lastStatus(0), c.status);
         const bool kept = c.status == QStringLiteral("Converted");
-        EXPECT_EQ(FileContent(outputOf(QStringLiteral("clip.avi"))),
+        EXPECT_EQ(EncoderWritten(outputOf(QStringLiteral("clip.avi"))),
                   kept ? FileContent(GoodClip()) : QByteArray());
         EXPECT_EQ(std::get<2>(view.rowEnds.at(0)),
                   kept ? outputOf(QStringLiteral("clip.avi")) : QString());
@@ -826,8 +826,8 @@ TEST_F(BatchTest, ConvertWhileAStoppedBatchEndsWaitsForIt)
     EXPECT_EQ(soundsPlayed.size(), 1);
     EXPECT_TRUE(view.idleButtons());
     EXPECT_FALSE(BatchRunning());
-    EXPECT_EQ(FileContent(outputOf(QStringLiteral("one.avi"))), FileContent(GoodClip()));
-    EXPECT_EQ(FileContent(outputOf(QStringLiteral("two.avi"))), FileContent(GoodClip()));
+    EXPECT_EQ(EncoderWritten(outputOf(QStringLiteral("one.avi"))), FileContent(GoodClip()));
+    EXPECT_EQ(EncoderWritten(outputOf(QStringLiteral("two.avi"))), FileContent(GoodClip()));
     EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
     KillLeftovers(program.scriptedPids());
 }
@@ -852,7 +852,8 @@ TEST_F(BatchTest, RelativeOutputFolderIsTheProgramsOwn)
     QDir::setCurrent(previous);
 
     EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
-    EXPECT_EQ(FileContent(work + QStringLiteral("/rel/Converted-clip.mp4")), FileContent(GoodClip()));
+    EXPECT_EQ(EncoderWritten(work + QStringLiteral("/rel/Converted-clip.mp4")),
+              FileContent(GoodClip()));
     EXPECT_EQ(FileContent(decoy), QByteArray("not ours"));
     ASSERT_EQ(view.rowEnds.size(), 1u);
     EXPECT_EQ(std::get<2>(view.rowEnds[0]), QDir(work).canonicalPath() + QStringLiteral("/rel/Converted-clip.mp4"));

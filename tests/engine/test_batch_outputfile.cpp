@@ -640,11 +640,11 @@ TEST_F(OutputBatchTest, AListedSourceIsNeverReplacedAndANameTakenMeanwhileIsKept
     EXPECT_EQ(view.lastStatus(2), QStringLiteral("Converted"));
     EXPECT_EQ(FileContent(m_files + QStringLiteral("/Converted-foo.mp4")),
               QByteArray("the user's video"));
-    EXPECT_EQ(FileContent(m_files + QStringLiteral("/Converted-foo (2).mp4")),
+    EXPECT_EQ(EncoderWritten(m_files + QStringLiteral("/Converted-foo (2).mp4")),
               FileContent(GoodClip()));
     EXPECT_EQ(FileContent(m_files + QStringLiteral("/Converted-episode1.mp4")),
               QByteArray("another copy's output"));
-    EXPECT_EQ(FileContent(m_files + QStringLiteral("/Converted-episode1 (2).mp4")),
+    EXPECT_EQ(EncoderWritten(m_files + QStringLiteral("/Converted-episode1 (2).mp4")),
               FileContent(GoodClip()));
     ASSERT_EQ(view.rowEnds.size(), 3u);
     EXPECT_EQ(std::get<2>(view.rowEnds[2]),

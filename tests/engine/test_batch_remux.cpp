@@ -2,8 +2,13 @@
 // through the real batch, the output is the file FFmpeg makes from the plan's arguments
 // (streams, tags, dispositions, chapters, timestamps, packets) and carries the source's mark;
 // the remuxer's failures read as FFmpeg's do, and Stop leaves neither a process nor a file.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +114,33 @@ private:
                    path("broadcast.ts")});
         RunFfmpeg({"-i", path("base.mp4"), "-map", "0", "-c", "copy", "-output_ts_offset", "3",
                    path("shifted.mp4")});
+        // Recordings of 6 s each, as a recorder or a camera splits them: each starts again
+        // at about 1.4 s; one starts 100 s later; one's clock passes 2^33 ticks (26.5 hours)
+        // and starts over in the middle.
+        for (const char* part : {"partA.ts", "partB.ts"}) {
+            RunFfmpeg({"-f",         "lavfi",
+                       "-i",         "testsrc2=size=192x108:rate=25:duration=6",
+                       "-f",         "lavfi",
+                       "-i",         "sine=frequency=440:sample_rate=48000:duration=6",
+                       "-c:v",       "libx264",
+                       "-preset",    "veryfast",
+                       "-profile:v", "main",
+                       "-pix_fmt",   "yuv420p",
+                       "-c:a",       "aac",
+                       "-b:a",       "96k",
+                       path(part)});
+        }
+        // A small picture that plays as it is, then a large one.
+        RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=2", "-c:v",
+                   "libx264", "-preset", "veryfast", "-profile:v", "main", "-level", "3.0",
+                   "-pix_fmt", "yuv420p", path("small.ts")});
+        RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25:duration=1", "-c:v",
+                   "libx264", "-preset", "ultrafast", "-profile:v", "main", "-pix_fmt", "yuv420p",
+                   path("large.ts")});
+        RunFfmpeg({"-i", path("partA.ts"), "-c", "copy", "-output_ts_offset", "100", "-f", "mpegts",
+                   path("later.ts")});
+        RunFfmpeg({"-i", path("partA.ts"), "-c", "copy", "-output_ts_offset", "95440", "-f",
+                   "mpegts", path("wrapping.ts")});
     }
     QString m_folder;
 };
@@ -233,8 +266,9 @@ TEST_P(CopiedSource, MakesTheFileFfmpegMakesFromThePlan)
     const QString mark = OutputMarkFor(source);
     const QString reference = TestSupport::NewFolder(QStringLiteral("ffmpeg")) + "/copy.mp4";
     ASSERT_EQ(TestSupport::RunProgram(TestSupport::SystemFfmpeg(),
-                                      PlanArguments(plan, source, reference, mark).list()),
+                                      PlanArguments(plan, source, reference).list()),
               0);
+    ASSERT_EQ(AppendOutputMark(reference, mark), 0);
 
     const QJsonObject ours = Account(output);
     const QJsonObject theirs = Account(reference);
@@ -276,6 +310,161 @@ TEST_P(CopiedSource, MakesTheFileFfmpegMakesFromThePlan)
 
 INSTANTIATE_TEST_SUITE_P(Sources, CopiedSource, ::testing::ValuesIn(kCopyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Recordings joined end to end (`cat a.ts b.ts`): the timestamps jump at each join, back to
+// the start, forward, or where a clock started over. The copy holds every frame and every
+// sound packet, one recording after the other (12 s), as FFmpeg's own copy does.
+TEST_F(RemuxBatchTest, JoinedRecordingsKeepEveryFrameInTurn)
+{
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"back to the start", "partA.ts", "partB.ts"},
+        {"100 s forward", "partA.ts", "later.ts"},
+        {"a clock that starts over, then back", "wrapping.ts", "partB.ts"},
+    };
+    const QString folder = TestSupport::NewFolder(QStringLiteral("joined"));
+    ASSERT_FALSE(HasFatalFailure());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = folder + QStringLiteral("/joined%1.ts").arg(++n);
+        WriteFile(source, FileContent(Sources::get().path(QLatin1String(c.first)))
+                              + FileContent(Sources::get().path(QLatin1String(c.second))));
+        RecordingView row;
+        row.outputFolder = view.outputFolder;
+        row.preset = Preset;
+        row.rows << source;
+
+        ConvertBatch(row, QuickTimings());
+
+        ASSERT_EQ(row.lastStatus(0), QStringLiteral("Converted"));
+        const QString output = outputOf(source);
+        const QJsonObject ours = Account(output);
+        const std::map<QString, int> counts = PacketCounts(ours);
+        EXPECT_EQ(counts.at("video"), 300);
+        EXPECT_EQ(counts.at("video"), PacketCounts(Account(source))["video"]);
+        EXPECT_EQ(counts.at("audio"), PacketCounts(Account(source))["audio"]);
+        EXPECT_NEAR(ours.value("format").toObject().value("duration").toString().toDouble(), 12.0,
+                    0.1);
+        // Frames a frame's length apart all the way: none squeezed together at a join.
+        QList<double> times;
+        for (const QJsonObject& packet : Items(ours, "packets")) {
+            if (packet.value("codec_type") == "video")
+                times << packet.value("pts_time").toString().toDouble();
+        }
+        std::sort(times.begin(), times.end());
+        for (qsizetype i = 1; i < times.size(); ++i)
+            ASSERT_NEAR(times[i] - times[i - 1], 0.04, 0.002) << "frame " << i;
+
+        // FFmpeg's copy of the plan, with our mark: the same file.
+        const StreamPlan plan = PlanForSource(Preset, source, ProbeMedia(source), true);
+        const QString reference = folder + QStringLiteral("/ffmpeg%1.mp4").arg(n);
+        ASSERT_EQ(TestSupport::RunProgram(TestSupport::SystemFfmpeg(),
+                                          PlanArguments(plan, source, reference).list()),
+                  0);
+        ASSERT_EQ(AppendOutputMark(reference, OutputMarkFor(source)), 0);
+        EXPECT_EQ(ours, Account(reference));
+    }
+}
+
+// A small picture joined with a large one (`cat small.ts large.ts`): the start declares
+// 640x360 at level 3.0, which does not hold for the rest, so the picture is encoded, not
+// copied: every frame comes out at the declared size and the file plays to its end.
+TEST_F(RemuxBatchTest, PictureThatChangesSizeIsEncoded)
+{
+    const QString folder = TestSupport::NewFolder(QStringLiteral("sizes"));
+    const QString joined = folder + QStringLiteral("/joined.ts");
+    WriteFile(joined, FileContent(Sources::get().path(QStringLiteral("small.ts")))
+                          + FileContent(Sources::get().path(QStringLiteral("large.ts"))));
+    ASSERT_FALSE(HasFatalFailure());
+    // The look tells it; the parts alone are uniform.
+    for (const char* name : {"small.ts", "large.ts", "base.mp4"}) {
+        SCOPED_TRACE(name);
+        const MediaInfo part = ProbeMedia(Sources::get().path(QLatin1String(name)));
+        ASSERT_TRUE(part.firstVideo());
+        EXPECT_FALSE(part.firstVideo()->parameterSetsChange);
+    }
+    const MediaInfo look = ProbeMedia(joined);
+    ASSERT_TRUE(look.firstVideo());
+    EXPECT_TRUE(look.firstVideo()->parameterSetsChange);
+    EXPECT_EQ(look.firstVideo()->width, 640);
+    const StreamPlan plan = PlanForSource(Preset, joined, look, true);
+    EXPECT_EQ(plan.video.action, StreamAction::Convert) << plan.summary().toStdString();
+
+    const ProgramFolder program = ProgramFolder::real();
+    view.rows << joined;
+
+    ConvertBatch(view, QuickTimings());
+
+    ASSERT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+    const QString output = outputOf(joined);
+    QProcess probe;
+    probe.start(TestSupport::SystemFfprobe(),
+                {"-v", "error", "-select_streams", "v", "-show_entries",
+                 "stream=width,height:frame=width,height", "-of", "json", "-show_frames", output});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QJsonObject account = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
+    const QJsonObject stream = account.value("streams").toArray().at(0).toObject();
+    const int width = stream.value("width").toInt();
+    const int height = stream.value("height").toInt();
+    EXPECT_EQ(width, plan.width);
+    EXPECT_EQ(height, plan.height);
+    // Both parts' frames (75; at the join FFmpeg's variable-rate output may pass over one
+    // whose time the jump made a duplicate).
+    const QJsonArray frames = account.value("frames").toArray();
+    EXPECT_GE(frames.size(), 74);
+    for (const QJsonValue& frame : frames) {
+        ASSERT_EQ(frame.toObject().value("width").toInt(), width);
+        ASSERT_EQ(frame.toObject().value("height").toInt(), height);
+    }
+    QString errors;
+    EXPECT_EQ(TestSupport::RunProgram(TestSupport::SystemFfmpeg(),
+                                      {"-v", "error", "-i", output, "-f", "null", "-"}, &errors),
+              0);
+    EXPECT_EQ(errors.trimmed(), QString()) << "decodes to its end without a complaint";
+}
+
+// A disk that fills after the space check, before the remuxer writes the file's start: the
+// row gives the system's reason, as it does for FFmpeg's writes, and leaves nothing.
+TEST_F(RemuxBatchTest, FullDiskAtTheStartSaysSo)
+{
+    const QString disk = TestSupport::NewFolder(QStringLiteral("disk"));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    const auto unmount =
+        qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    const QString source = Sources::get().path(QStringLiteral("base.mp4"));
+    ASSERT_FALSE(HasFatalFailure());
+    // Told the row's plan once it is ready, just before its remuxer starts.
+    struct FillingView : RecordingView {
+        std::function<void()> onPlan;
+        void rowContents(int, const QString&, const QString& holds) override
+        {
+            if (holds.isEmpty() && onPlan)
+                onPlan();
+        }
+    } row;
+    row.outputFolder = disk;
+    row.preset = Preset;
+    row.rows << source;
+    row.onPlan = [&] {
+        QFile filler(disk + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray chunk(4096, 'f');
+        while (filler.write(chunk) == chunk.size() && filler.flush()) { }
+    };
+
+    ConvertBatch(row, QuickTimings());
+
+    EXPECT_EQ(row.lastStatus(0), QStringLiteral("Error: No space left on device"));
+    EXPECT_EQ(leftIn(disk, {QStringLiteral("filler")}), QStringList());
+    EXPECT_EQ(OurRemuxers(), QList<qint64>());
+    EXPECT_EQ(RowLogs(), QStringList());
+}
 
 // Without the remuxer, or with copying off, FFmpeg makes the file as before.
 TEST_F(RemuxBatchTest, FfmpegWhenTheRemuxerIsMissingOrCopyingIsOff)
@@ -326,8 +515,7 @@ TEST_F(RemuxBatchTest, FailuresSayWhatFfmpegSays)
         {"unreadable source", locked, output, ": Permission denied", ""},
         {"missing output folder", base, folder + QStringLiteral("/none/out.mp4"),
          ": No such file or directory", "No such file or directory"},
-        {"full disk", base, QStringLiteral("/dev/full"), ": No space left on device",
-         "Could not write header for output file"},
+        {"full disk", base, QStringLiteral("/dev/full"), ": No space left on device", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -503,8 +503,8 @@ TEST(StreamPlan, TheReadBackExpectsExactlyThePlannedTracksAndChapters)
 }
 
 // Only a file whose kept streams are all copied goes to the remuxer; its arguments say what
-// FFmpeg's would: the same streams in order, languages, titles, the one default, chapters,
-// the kept tags and the mark.
+// FFmpeg's would: the same streams in order, languages, titles, the one default, chapters and
+// the kept tags (the mark is appended to the finished file, not an argument).
 TEST(StreamPlan, CopyOnlyPlansAndTheRemuxersArguments)
 {
     MediaStream english = playableAudio(2);
@@ -517,33 +517,21 @@ TEST(StreamPlan, CopyOnlyPlansAndTheRemuxersArguments)
     film.streams[1].index = 0;
     film.streams[0].index = 1;
     film.chapters = {{0, 5, "One"}, {5, 10, "Two"}};
-    film.tags = {{"title", "A = B"}, {"encoder", "x"}};
+    // A season that is not a number has no place in the number the tablet shows.
+    film.tags = {{"title", "A = B"},
+                 {"encoder", "x"},
+                 {"season_number", "Two"},
+                 {"season", "3"},
+                 {"episode_sort", "5b"}};
     const StreamPlan plan = PlanStreams(Preset720, film, {}, true);
     ASSERT_TRUE(PlanCopiesOnly(plan)) << plan.summary().toStdString();
-    EXPECT_EQ(RemuxArguments(plan, "/v/-y a.mkv", "/o/.quelmora-1.mp4", "m1"),
-              QStringList({"--input",
-                           "/v/-y a.mkv",
-                           "--output",
-                           "/o/.quelmora-1.mp4",
-                           "--video",
-                           "0",
-                           "--audio",
-                           "1",
-                           "--language",
-                           "fre",
-                           "--title",
-                           "Doublage",
-                           "--default",
-                           "--audio",
-                           "2",
-                           "--language",
-                           "eng",
-                           "--chapters",
-                           "--tag",
-                           "title=A = B",
-                           "--metadata-tags",
-                           "--tag",
-                           "org.example.quelmora.source=m1"}));
+    EXPECT_EQ(RemuxArguments(plan, "/v/-y a.mkv", "/o/.quelmora-1.mp4"),
+              QStringList({"--input",    "/v/-y a.mkv", "--output", "/o/.quelmora-1.mp4",
+                           "--video",    "0",           "--audio",  "1",
+                           "--language", "fre",         "--title",  "Doublage",
+                           "--default",  "--audio",     "2",        "--language",
+                           "eng",        "--chapters",  "--tag",    "season_number=3",
+                           "--tag",      "title=A = B"}));
 
     MediaInfo bare = source({playableVideo()});
     EXPECT_EQ(RemuxArguments(PlanStreams(Preset720, bare, {}, true), "/s", "/d"),
@@ -560,9 +548,12 @@ TEST(StreamPlan, CopyOnlyPlansAndTheRemuxersArguments)
     MediaStream wide = playableVideo();
     wide.width = 1920;
     wide.height = 1080;
+    MediaStream changing = playableVideo();
+    changing.parameterSetsChange = true;
     const Case cases[] = {
         {"picture and sound copied", source({playableVideo(), playableAudio()}), true, true},
         {"picture alone", source({playableVideo()}), true, true},
+        {"picture whose size changes within", source({changing}), true, false},
         {"a bitmap subtitle left out", source({playableVideo(), subtitle(1, "dvd_subtitle")}), true,
          true},
         {"copying off", source({playableVideo(), playableAudio()}), false, false},
