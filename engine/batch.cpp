@@ -82,6 +82,7 @@ struct Batch {
             durations[row] = info.probed && info.durationSeconds > 0 ? info.durationSeconds : -1.0;
             lookedAt[row] = true;
         };
+        looks.passedOver = [this](int row) { lookedAt[row] = true; };
     }
 
     BatchView& view;

@@ -54,8 +54,8 @@ void SourceLooks::startNext()
         // A pipe or a device is never looked at (the helper would wait on it, or take the
         // encoder's data); a missing file has nothing to show.
         if (!stamp.regular) {
-            if (looked)
-                looked(row, MediaInfo());  // nothing to find: its length stays unknown
+            if (passedOver)
+                passedOver(row);
             continue;
         }
         m_runningRow = row;

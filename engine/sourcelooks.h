@@ -54,6 +54,9 @@ public:
 
     // Called with each finished look's row and what it found (the batch's durations).
     std::function<void(int row, const MediaInfo& info)> looked;
+    // Called with each row the looks ahead pass over (a pipe, a device, a missing file):
+    // nothing will be known of its length.
+    std::function<void(int row)> passedOver;
 
 private:
     void startNext();

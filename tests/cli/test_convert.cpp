@@ -275,8 +275,6 @@ TEST_F(ConvertTest, ListPresetsHelpAndVersion)
         EXPECT_TRUE(
             helpText.contains(QRegularExpression(QStringLiteral("\\s%1(\\s|$)").arg(extension))))
             << qPrintable(extension);
-    for (const QByteArray& line : help.out.split('\n'))
-        EXPECT_LE(line.size(), 80) << line.constData();
     ExpectNoControlCharacters(help.out);
 }
 

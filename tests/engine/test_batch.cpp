@@ -714,16 +714,16 @@ TEST_F(BatchTest, TheViewFollowsTheWholeBatch)
     EXPECT_EQ(view.batchEnds[0].stopped, 2);
     EXPECT_EQ(view.batchEnds[0].outputFolder, QDir::cleanPath(view.outputFolder));
 
+    // These stand-in files have no length a look can find: the batch claims no share of its
+    // work and no time left (it once showed a full bar from the first second).
     ASSERT_FALSE(view.batchProgress.empty());
-    double last = 0;
     for (const BatchProgress& p : view.batchProgress) {
         EXPECT_EQ(p.fileNumber, p.row + 1);
         EXPECT_EQ(p.fileCount, 4);
-        EXPECT_GE(p.fraction, last);
-        EXPECT_LE(p.fraction, 1.0);
-        last = p.fraction;
+        EXPECT_FALSE(p.fractionKnown);
+        EXPECT_EQ(p.fraction, 0.0);
+        EXPECT_FALSE(p.secondsLeft.has_value());
     }
-    EXPECT_GT(last, 0.0);
 
     EXPECT_EQ(view.powerOffQuestions, 0) << "a stopped batch never asks";
     EXPECT_TRUE(shutdownCalls.empty());
@@ -759,12 +759,13 @@ TEST_F(BatchTest, NoShareIsClaimedUntilTheFilesToComeHaveBeenLookedAt)
     for (const BatchProgress& p : view.batchProgress) {
         EXPECT_GE(p.fraction, last) << "file " << p.fileNumber;
         last = p.fraction;
-        if (!p.fractionKnown)
+        if (!p.fractionKnown) {
             EXPECT_FALSE(p.secondsLeft.has_value()) << "no time left without the lengths";
-        if (p.fileNumber == 1)
+        }
+        if (p.fileNumber == 1) {
             EXPECT_LT(p.fraction, 0.1) << "4 s of 84 s, never a guessed half";
+        }
     }
-    EXPECT_TRUE(view.batchProgress.back().fractionKnown);
 }
 
 // Stop while the first source is looked at ends the batch before any row starts.

@@ -77,9 +77,12 @@ TEST(SourceLooks, LookAheadReachesEveryFileInOrderAndIsReused)
     SourceLooks looks(paths);
     std::vector<std::pair<int, double>> looked;
     looks.looked = [&](int row, const MediaInfo& info) { looked.emplace_back(row, info.durationSeconds); };
+    std::vector<int> passedOver;  // the batch counts them as looked at: no length will come
+    looks.passedOver = [&](int row) { passedOver.push_back(row); };
 
     looks.lookAhead();
     ASSERT_TRUE(WaitUntil([&] { return looked.size() == 2; }));
+    EXPECT_EQ(passedOver, (std::vector<int>{1, 2}));
     EXPECT_EQ(looked[0].first, 0);
     EXPECT_EQ(looked[1].first, 3);
     EXPECT_TRUE(near(looked[0].second, 1.0)) << looked[0].second;

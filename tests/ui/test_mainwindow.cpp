@@ -26,11 +26,11 @@
 #include <gtest/gtest.h>
 
 #include "Unit1.h"
-#include "clickablelabel.h"
 #include "batch.h"
+#include "clickablelabel.h"
 #include "presets.h"
-#include "settingstable.h"
 #include "settingsfile.h"
+#include "settingstable.h"
 #include "shellservices.h"
 #include "uFrmSettings.h"
 #include "uRegistryFunctions.h"

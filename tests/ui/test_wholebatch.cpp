@@ -375,7 +375,8 @@ TEST_F(WholeBatchTest, WithoutAShareTheBarAndTheTitleClaimNone)
     EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("File 1 of 3"));
     EXPECT_EQ(form->windowTitle(), IdleTitle);
     form->batchProgressChanged({0, 1, 3, 0.2, 40, true});
-    EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("File 1 of 3 \u00b7 20 % \u00b7 40 s left"));
+    EXPECT_EQ(form->ProgressBar1->text(),
+              QStringLiteral("File 1 of 3 \u00b7 20 % \u00b7 40 s left"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("20 % \u00b7 ") + IdleTitle);
     form->batchEnded({0, 0, 3, folder, 2});
 }

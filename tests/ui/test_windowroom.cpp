@@ -19,6 +19,7 @@
 
 #include "Unit1.h"
 #include "appsettings.h"
+#include "clickablelabel.h"
 #include "uFrmSettings.h"
 #include "uitesthelpers.h"
 

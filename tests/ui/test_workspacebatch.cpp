@@ -290,7 +290,8 @@ TEST_F(WorkspaceBatchTest, TheBarShowsTheWholeBatchAndTheRowItsOwnFile)
     ASSERT_EQ(UiTest::Statuses(*form), QStringList(2, RowStatus::Converted));
 
     ASSERT_GE(form->samples.size(), 2);
-    const QRegularExpression text(QStringLiteral("^File ([12]) of 2 \u00b7 (\\d+) %"));
+    // The share shows once the second file has been looked at; until then only the count.
+    const QRegularExpression text(QStringLiteral("^File ([12]) of 2( \u00b7 (\\d+) %|$)"));
     int lastValue = 0;
     bool sawSecondFile = false;
     for (const ProgressSample& sample : form->samples) {
@@ -298,7 +299,9 @@ TEST_F(WorkspaceBatchTest, TheBarShowsTheWholeBatchAndTheRowItsOwnFile)
         const QRegularExpressionMatch match = text.match(sample.barText);
         ASSERT_TRUE(match.hasMatch());
         // The fill and the text tell the same share of the whole batch.
-        EXPECT_NEAR(sample.barValue / 10.0, match.captured(2).toInt(), 1.0);
+        if (!match.captured(3).isEmpty()) {
+            EXPECT_NEAR(sample.barValue / 10.0, match.captured(3).toInt(), 1.0);
+        }
         EXPECT_GE(sample.barValue, lastValue);
         lastValue = sample.barValue;
         sawSecondFile = sawSecondFile || match.captured(1) == QLatin1String("2");
