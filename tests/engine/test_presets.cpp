@@ -45,7 +45,7 @@ TEST(Presets, ArgumentTextsAreExactForEveryPreset)
         return QStringLiteral(
                    "-y -strict experimental -max_alloc 536870912 -protocol_whitelist file "
                    "-format_whitelist "
-                   "mov,matroska,avi,mpeg,mpegvideo,mpegts,asf,flv,rm,ogg,srt,ass,webvtt "
+                   "mov,matroska,avi,mpeg,mpegvideo,mpegts,asf,flv,rm,ogg,dv,mxf,srt,ass,webvtt "
                    "-i \"/home/user/Videos/holiday.avi\" -map 0:V:0 "
                    "-c:v libx264 -profile:v main -level %1 -pix_fmt yuv420p %2 -fpsmax 30 "
                    "-vf bwdif=mode=send_frame:parity=auto:deint=interlaced,"
