@@ -79,6 +79,9 @@ QString failureText(const FailureCause& failure)
     case RowFailure::SystemError:
     case RowFailure::PublishFailed:
         return SystemErrorText(failure.detail);
+    case RowFailure::SourceCutShort:
+        return QStringLiteral("The source file ends after %1 although it states %2")
+            .arg(LengthText(failure.detail), LengthText(failure.otherDetail));
     case RowFailure::LogUnwritable:
         return QStringLiteral("Cannot write the encoder's log: ") + SystemErrorText(failure.detail);
     }
@@ -158,6 +161,10 @@ RowOutcome decide(const RowFacts& facts)
 
     // FFmpeg ends with status 0 when only its trailer or the file's close failed (a disk
     // that filled at the end): the reason it printed then says more than "incomplete".
+    if (facts.check == OutputCheck::SourceCutShort) {
+        return failed({RowFailure::SourceCutShort, int(std::lround(facts.outputSeconds)),
+                       int(std::lround(facts.statedSeconds))});
+    }
     if (facts.check != OutputCheck::Good) {
         const int reason = SystemReasonFromLog(run.log);
         return failed(reason == 0 ? FailureCause{RowFailure::Incomplete}
