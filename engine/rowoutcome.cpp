@@ -1,6 +1,7 @@
 // How a row ends: one pure decision from what the row learned.
 #include "rowoutcome.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -159,12 +160,14 @@ RowOutcome decide(const RowFacts& facts)
     if (!failure.isNone())
         return failed(withSystemReason(failure, run.log));
 
+    if (facts.check == OutputCheck::SourceCutShort) {
+        // Whole seconds; a length a file states may be anything.
+        const auto seconds = [](double s) { return int(std::lround(std::clamp(s, 0.0, 1e9))); };
+        return failed({RowFailure::SourceCutShort, seconds(facts.outputSeconds),
+                       seconds(facts.statedSeconds)});
+    }
     // FFmpeg ends with status 0 when only its trailer or the file's close failed (a disk
     // that filled at the end): the reason it printed then says more than "incomplete".
-    if (facts.check == OutputCheck::SourceCutShort) {
-        return failed({RowFailure::SourceCutShort, int(std::lround(facts.outputSeconds)),
-                       int(std::lround(facts.statedSeconds))});
-    }
     if (facts.check != OutputCheck::Good) {
         const int reason = SystemReasonFromLog(run.log);
         return failed(reason == 0 ? FailureCause{RowFailure::Incomplete}
