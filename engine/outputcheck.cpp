@@ -83,21 +83,14 @@ double StatedSourceSeconds(const StreamPlan& plan)
     const MediaInfo& source = plan.source;
     if (!plan.looked || !source.probed || !statesItsLength(source.formatName))
         return -1;
-    QList<int> kept;
-    if (plan.video.action != StreamAction::LeaveOut && plan.video.input == 0)
-        kept << plan.video.index;
-    for (const PlannedStream& audio : plan.audio) {
-        if (audio.action != StreamAction::LeaveOut && audio.input == 0)
-            kept << audio.index;
+    // The picture's own length where the file states one: a sound track's header may be
+    // wrong (variable-rate MP3 in AVI), and subtitles may run past the picture.
+    if (plan.video.action != StreamAction::LeaveOut && plan.video.input == 0) {
+        const MediaStream* video = streamAt(source, plan.video.index);
+        if (video && video->durationSeconds > 0)
+            return video->durationSeconds;
     }
-    double longest = -1;
-    for (int index : kept) {
-        const MediaStream* stream = streamAt(source, index);
-        if (!stream || stream->durationSeconds < 0)
-            return source.durationSeconds;  // a stream without its own: the container's
-        longest = std::max(longest, stream->durationSeconds);
-    }
-    return longest >= 0 ? longest : source.durationSeconds;
+    return source.durationSeconds;
 }
 
 QString LengthText(double seconds)

@@ -36,9 +36,9 @@ OutputCheck CheckOutput(const MediaInfo& output, const MediaInfo& source,
 // container's duration stands in only when no track states one. -1 when nothing says.
 double OutputSeconds(const MediaInfo& file);
 
-// The length the plan's source states for the streams it keeps, when its container keeps an
-// index that makes the length a promise (MP4 and QuickTime, Matroska and WebM, AVI, ASF):
-// the longest of the kept picture and sound streams' own durations, else the container's.
+// The length the plan's source states, when its container keeps an index that makes the
+// length a promise (MP4 and QuickTime, Matroska and WebM, AVI, ASF): the kept picture's own
+// duration, else the container's.
 // -1 when the source states none, or only an estimate: MPEG program and transport streams
 // and joined DVD files guess theirs from the bit rate.
 double StatedSourceSeconds(const StreamPlan& plan);
