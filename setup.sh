@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   googletest libgtest-dev
   ffmpeg libavformat-dev libavcodec-dev libavutil-dev adwaita-icon-theme
+  libuchardet-dev  # the character set of subtitle files that are not UTF-8
   # The package and its checks: dpkg-shlibdeps, the desktop-file and AppStream validators,
   # groff for the manual page; GNU parallel for the fan-out benchmark.
   dpkg-dev desktop-file-utils appstream groff-base parallel

@@ -36,6 +36,7 @@
 #include "sound.h"
 #include "sourcelooks.h"
 #include "streamplan.h"
+#include "subtitlefiles.h"
 
 namespace {
 
@@ -271,8 +272,12 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
     start->held.hold(start->sourcePath, start->stamp);
     start->mark = OutputMarkFor(start->sourcePath);
     start->copyAllowed = view.copyStreamsThatPlay();
-    start->plan =
-        PlanForSource(start->presetIndex, start->sourcePath, start->source, start->copyAllowed);
+    // The subtitle files beside it are found, read and tried by the encoder on a thread of
+    // their own: a name there may lead to a pipe, or to a file the encoder refuses.
+    const QList<SubtitleFile> files = start->source.probed && start->source.firstVideo()
+                                          ? FindAndTrySubtitleFiles(start->sourcePath, stopOrClose)
+                                          : QList<SubtitleFile>();
+    start->plan = PlanStreams(start->presetIndex, start->source, files, start->copyAllowed);
 
     start->output = std::make_unique<TemporaryOutput>(start->folder);
     FailureCause& failure = start->failureBeforeRun;
@@ -353,13 +358,15 @@ bool worthReadingBack(RowFacts facts)
 }
 
 // Read back: the finished output as a player would see it, against the row's plan; what it
-// holds is kept for the view.
-OutputCheck readBack(RowStart& start, const RowFacts& facts)
+// holds is kept for the view, its length and the source's stated one for the row's words.
+void readBack(RowStart& start, RowFacts& facts)
 {
     MediaLook look(start.output->path());
     const MediaInfo& output = look.wait();
     start.holds = ContentsSummary(output);
-    return CheckOutput(output, start.plan, LastProgressSeconds(facts.run.log));
+    facts.check = CheckOutput(output, start.plan, LastProgressSeconds(facts.run.log));
+    facts.outputSeconds = OutputSeconds(output);
+    facts.statedSeconds = StatedSourceSeconds(start.plan);
 }
 
 // Decide and publish: the row's end, its output renamed onto the final name when it
@@ -503,7 +510,7 @@ void runBatch(BatchView& view, const RunTimings& timings)
                 ahead = startAhead(batch, row + 1);
                 if (timings.readingBack)
                     timings.readingBack(row);
-                facts.check = readBack(*start, facts);
+                readBack(*start, facts);
             }
         }
         // Decide and publish.

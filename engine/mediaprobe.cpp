@@ -129,6 +129,12 @@ MediaStream readStream(const QJsonObject& object)
     stream.colorPrimaries = object.value(QLatin1String("color_primaries")).toString();
     stream.colorSpace = object.value(QLatin1String("color_space")).toString();
     stream.durationSeconds = numberField(object, "duration");
+    bool counted = false;
+    stream.frameCount = object.value(QLatin1String("nb_frames")).toString().toLongLong(&counted);
+    if (!counted)
+        stream.frameCount = -1;
+    stream.indexEntries = object.value(QLatin1String("index_entries")).toInt();
+    stream.indexSpanSeconds = numberField(object, "index_span");
     for (const char* field : {"avg_frame_rate", "r_frame_rate"}) {
         int num = 0, den = 0;  // "30000/1001"; "0/0" when unknown
         readPixelShape(object.value(QLatin1String(field)).toString().replace(u'/', u':'), num, den);

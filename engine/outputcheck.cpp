@@ -1,7 +1,110 @@
 // The read-back check of a finished output against the plan of its file.
 #include "outputcheck.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Output and source may differ a little in length: the last frame's and the last audio
+// packet's durations, an encoder's priming, a copy that starts at a key frame.
+constexpr double ProgressTolerance = 1.0;
+double cutShortTolerance(double stated)
+{
+    return 2.0 + 0.02 * stated;
+}
+
+// Containers whose stated length comes from an index of what they hold.
+bool statesItsLength(const QString& formatName)
+{
+    static const QStringList Indexed = {QStringLiteral("mov"),      QStringLiteral("mp4"),
+                                        QStringLiteral("matroska"), QStringLiteral("webm"),
+                                        QStringLiteral("avi"),      QStringLiteral("asf")};
+    const QStringList names = formatName.split(QLatin1Char(','));
+    return std::any_of(names.begin(), names.end(),
+                       [](const QString& name) { return Indexed.contains(name); });
+}
+
+const MediaStream* streamAt(const MediaInfo& file, int index)
+{
+    for (const MediaStream& stream : file.streams) {
+        if (stream.index == index)
+            return &stream;
+    }
+    return nullptr;
+}
+
+// The frame rate the picture should have: the plan's when it sets one, else the source's.
+// The rate that represents every timestamp is taken when it is near the average (an
+// interlaced source states its field rate), never a variable-rate file's fine clock.
+double expectedFrameRate(const StreamPlan& plan)
+{
+    if (plan.frameRate.known())
+        return plan.frameRate.value();
+    const MediaStream* video = plan.source.firstVideo();
+    if (!video)
+        return 0;
+    const double average =
+        video->averageFrameRate.known() ? video->averageFrameRate.value() : video->frameRate;
+    const double base = video->baseFrameRate.value();
+    return base > average && base <= 4 * average ? base : average;
+}
+
+// True when the track's frames fit its length at `rate` frames a second: N frames take
+// (N - 1) / rate seconds, and frames squeezed into less than half of that (timestamps
+// broken by a copy) play as one still picture. The span of the frames' own timestamps is
+// measured when the file's index lists every frame, else the track's duration.
+bool framesFit(const MediaStream& track, double rate)
+{
+    if (!(rate > 0) || track.frameCount < 2)
+        return true;
+    const double needed = double(track.frameCount - 1) / rate;
+    const double span = track.indexEntries == track.frameCount && track.indexSpanSeconds >= 0
+                            ? track.indexSpanSeconds
+                            : track.durationSeconds;
+    return !(span >= 0) || span >= needed / 2;
+}
+
+}  // namespace
+
+double OutputSeconds(const MediaInfo& file)
+{
+    double longest = -1;
+    for (const MediaStream& stream : file.streams) {
+        if ((stream.kind == QLatin1String("video") && !stream.attachedPicture)
+            || stream.kind == QLatin1String("audio"))
+            longest = std::max(longest, stream.durationSeconds);
+    }
+    return longest >= 0 ? longest : file.durationSeconds;
+}
+
+double StatedSourceSeconds(const StreamPlan& plan)
+{
+    const MediaInfo& source = plan.source;
+    if (!plan.looked || !source.probed || !statesItsLength(source.formatName))
+        return -1;
+    // The picture's own length where the file states one: a sound track's header may be
+    // wrong (variable-rate MP3 in AVI), and subtitles may run past the picture.
+    if (plan.video.action != StreamAction::LeaveOut && plan.video.input == 0) {
+        const MediaStream* video = streamAt(source, plan.video.index);
+        if (video && video->durationSeconds > 0)
+            return video->durationSeconds;
+    }
+    return source.durationSeconds;
+}
+
+QString LengthText(double seconds)
+{
+    const qint64 whole = qint64(std::llround(std::max(0.0, seconds)));
+    if (whole < 60)
+        return QStringLiteral("%1 s").arg(whole);
+    const QString minutesAndSeconds =
+        QStringLiteral("%1:%2")
+            .arg(whole / 60 % 60, whole >= 3600 ? 2 : 1, 10, QLatin1Char('0'))
+            .arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return whole >= 3600 ? QStringLiteral("%1:").arg(whole / 3600) + minutesAndSeconds
+                         : minutesAndSeconds;
+}
 
 OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
                         std::optional<double> lastProgressSeconds)
@@ -16,10 +119,16 @@ OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
         return OutputCheck::Incomplete;
     if (!CompareWithPlan(plan, output).isEmpty())
         return OutputCheck::Incomplete;
-    if (!(output.durationSeconds > 0))
+    const double held = OutputSeconds(output);
+    if (!(held > 0))
         return OutputCheck::Incomplete;
-    if (lastProgressSeconds && std::fabs(output.durationSeconds - *lastProgressSeconds) > 1.0)
+    if (lastProgressSeconds && std::fabs(held - *lastProgressSeconds) > ProgressTolerance)
         return OutputCheck::Incomplete;
+    if (!framesFit(*video, expectedFrameRate(plan)))
+        return OutputCheck::Incomplete;
+    const double stated = StatedSourceSeconds(plan);
+    if (stated > 0 && held < stated - cutShortTolerance(stated))
+        return OutputCheck::SourceCutShort;
     return OutputCheck::Good;
 }
 

@@ -11,13 +11,18 @@ enum class OutputCheck {
     NotChecked,  // the run had failed already, so the output was not looked at
     Good,
     Incomplete,
+    SourceCutShort,  // complete for what the source held, but the source holds less than it
+                     // states: a file cut short (a download or a copy that ended early)
 };
 
-// An MP4 with exactly one H.264 video stream, exactly the planned audio tracks and MP4 text
-// subtitle tracks and the source's chapters (without a look at the source: any audio), and a
-// duration within one second of what the encoder reported converting. A copied picture is
-// checked like an encoded one. The duration the source's container states is not compared:
-// MPEG program streams and joined DVD files often state it wrongly.
+// An MP4 with exactly one H.264 video stream, exactly the planned audio tracks (one the MP4
+// writer left out for receiving no sound at all, as a source's declared but empty track
+// gives, is no fault) and MP4 text subtitle tracks and the source's chapters (without a look
+// at the source: any audio); picture and sound (OutputSeconds) lasting within one second of
+// what the encoder reported converting; a picture whose frames fit its length at its frame
+// rate; and, from a source whose container states its length (StatedSourceSeconds), picture
+// and sound as long as it states (SourceCutShort otherwise). A copied picture is checked like
+// an encoded one.
 OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
                         std::optional<double> lastProgressSeconds);
 
@@ -25,3 +30,18 @@ OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
 // subtitle files beside it.
 OutputCheck CheckOutput(const MediaInfo& output, const MediaInfo& source,
                         std::optional<double> lastProgressSeconds);
+
+// How long a file's picture and sound last: the longest of its video and audio tracks'
+// own durations. Subtitles and chapters, which may run past the picture, do not count; the
+// container's duration stands in only when no track states one. -1 when nothing says.
+double OutputSeconds(const MediaInfo& file);
+
+// The length the plan's source states, when its container keeps an index that makes the
+// length a promise (MP4 and QuickTime, Matroska and WebM, AVI, ASF): the kept picture's own
+// duration, else the container's.
+// -1 when the source states none, or only an estimate: MPEG program and transport streams
+// and joined DVD files guess theirs from the bit rate.
+double StatedSourceSeconds(const StreamPlan& plan);
+
+// A length in seconds as the row shows it: "10 s", "2:05", "1:02:03".
+QString LengthText(double seconds);

@@ -37,11 +37,14 @@ enum class RowFailure {
     SystemError,      // a call of ours on the row's files failed; detail: its error number
     LogUnwritable,    // the encoder's log could not be written; detail: the error number
     PublishFailed,    // the output could not take its final name; detail: the error number
+    SourceCutShort,   // the source holds less than it states; detail: the seconds it holds,
+                      // otherDetail: the seconds it states
 };
 
 struct FailureCause {
     RowFailure reason = RowFailure::None;
     int detail = 0;
+    int otherDetail = 0;  // a second detail, for a failure that names two
 
     bool isNone() const { return reason == RowFailure::None; }
     bool operator==(const FailureCause&) const = default;

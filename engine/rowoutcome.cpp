@@ -1,6 +1,7 @@
 // How a row ends: one pure decision from what the row learned.
 #include "rowoutcome.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -82,6 +83,9 @@ QString failureText(const FailureCause& failure)
     case RowFailure::SystemError:
     case RowFailure::PublishFailed:
         return SystemErrorText(failure.detail);
+    case RowFailure::SourceCutShort:
+        return QStringLiteral("The source file ends after %1 although it states %2")
+            .arg(LengthText(failure.detail), LengthText(failure.otherDetail));
     case RowFailure::LogUnwritable:
         return QStringLiteral("Cannot write the encoder's log: ") + SystemErrorText(failure.detail);
     }
@@ -159,6 +163,12 @@ RowOutcome decide(const RowFacts& facts)
     if (!failure.isNone())
         return failed(withSystemReason(failure, run.log));
 
+    if (facts.check == OutputCheck::SourceCutShort) {
+        // Whole seconds; a length a file states may be anything.
+        const auto seconds = [](double s) { return int(std::lround(std::clamp(s, 0.0, 1e9))); };
+        return failed({RowFailure::SourceCutShort, seconds(facts.outputSeconds),
+                       seconds(facts.statedSeconds)});
+    }
     // FFmpeg ends with status 0 when only its trailer or the file's close failed (a disk
     // that filled at the end): the reason it printed then says more than "incomplete".
     if (facts.check != OutputCheck::Good) {

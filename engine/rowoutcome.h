@@ -21,6 +21,8 @@ struct RowFacts {
     qint64 outputSize = -1;     // bytes of the temporary output; -1 when there is none
     bool sourceChanged = false; // the source's size or modification time changed meanwhile
     OutputCheck check = OutputCheck::NotChecked;
+    double outputSeconds = -1;  // the output's picture and sound, as read back
+    double statedSeconds = -1;  // the length the source states, where it is a promise
     // The error number of a failed rename onto the final name; 0 while none was tried or it
     // worked. The batch decides again with it when publishing failed.
     int publishError = 0;
@@ -43,6 +45,8 @@ struct RowOutcome {
 //     file".
 //   - Otherwise the run's failure, else a table phrase in the log; a failure with no phrase
 //     of its own shows the system's reason when the log gives one.
+//   - A finished run of a source that holds less than it states gives "The source file ends
+//     after 10 s although it states 20 s".
 //   - A finished run whose output does not read back as a complete MP4 gives the system's
 //     reason the log gives, else "The converted file is incomplete".
 //   - A rename onto the final name that failed gives the system's text for it.

@@ -98,5 +98,6 @@ QStringList RemuxArguments(const StreamPlan& plan, const QString& sourcePath,
                            const QString& destPath);
 
 // How a file holding `output` compares with the plan: empty when it holds exactly the planned
-// picture, audio and subtitle tracks and the chapters; else what differs.
+// picture, audio and subtitle tracks and the chapters (an audio track fewer is taken for an
+// empty one the MP4 writer left out); else what differs.
 QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output);

@@ -1,11 +1,27 @@
 // Subtitle files beside a video: finding them and learning how to read them.
 #include "subtitlefiles.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <uchardet.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QStringDecoder>
+#include <QThread>
+
+#include "delay.h"
+#include "encoder.h"
+#include "paths.h"
 
 namespace {
 
@@ -59,6 +75,111 @@ QLocale::Language languageOfCode(const QString& lower)
     else if (lower.size() == 3)
         language = QLocale::codeToLanguage(lower, QLocale::ISO639Part2);
     return language == QLocale::C ? QLocale::AnyLanguage : language;
+}
+
+// The older code pages subtitles of a language were written in, the usual one first, as the
+// encoder names them.
+struct LanguageCodePages {
+    const char* languages;  // ISO 639-2 codes, bibliographic and terminological
+    QStringList codePages;
+};
+const QList<LanguageCodePages>& languageCodePages()
+{
+    static const QList<LanguageCodePages> table = {
+        {"eng fre fra ger deu spa ita por dut nld swe nor nob nno dan fin ice isl cat glg baq eus "
+         "gle wel cym ind may msa afr",
+         {QStringLiteral("CP1252")}},
+        {"rus ukr bel bul srp mac mkd",
+         {QStringLiteral("CP1251"), QStringLiteral("KOI8-R"), QStringLiteral("KOI8-U"),
+          QStringLiteral("IBM866"), QStringLiteral("ISO-8859-5"), QStringLiteral("MAC-CYRILLIC")}},
+        {"chi zho", {QStringLiteral("GB18030"), QStringLiteral("BIG5"), QStringLiteral("EUC-TW")}},
+        {"jpn",
+         {QStringLiteral("SHIFT_JIS"), QStringLiteral("EUC-JP"), QStringLiteral("ISO-2022-JP")}},
+        {"kor", {QStringLiteral("CP949"), QStringLiteral("EUC-KR"), QStringLiteral("ISO-2022-KR")}},
+        {"gre ell", {QStringLiteral("CP1253"), QStringLiteral("ISO-8859-7")}},
+        {"tur", {QStringLiteral("CP1254"), QStringLiteral("ISO-8859-9")}},
+        {"heb", {QStringLiteral("CP1255"), QStringLiteral("ISO-8859-8")}},
+        {"ara per fas urd", {QStringLiteral("CP1256"), QStringLiteral("ISO-8859-6")}},
+        {"lit lav est",
+         {QStringLiteral("CP1257"), QStringLiteral("ISO-8859-13"), QStringLiteral("ISO-8859-4")}},
+        {"vie", {QStringLiteral("CP1258")}},
+        {"tha", {QStringLiteral("TIS-620"), QStringLiteral("CP874")}},
+        {"pol cze ces slo slk hun slv hrv rum ron bos alb sqi",
+         {QStringLiteral("CP1250"), QStringLiteral("ISO-8859-2"), QStringLiteral("ISO-8859-16")}},
+    };
+    return table;
+}
+
+QStringList codePagesOfLanguage(const QString& language)
+{
+    if (language.size() != 3)
+        return {};
+    for (const LanguageCodePages& entry : languageCodePages()) {
+        if (QString::fromLatin1(entry.languages).split(QLatin1Char(' ')).contains(language))
+            return entry.codePages;
+    }
+    return {};
+}
+
+// The character set the detector finds in `bytes`, in the encoder's names ("CP1251",
+// "GB18030"); empty when it finds none. The Latin sets it tells apart only by a few letters
+// are taken as Windows-1252, their common superset in practice.
+QString detectedCharacterSet(const QByteArray& bytes)
+{
+    uchardet_t detector = uchardet_new();
+    if (!detector)
+        return QString();
+    QString name;
+    if (uchardet_handle_data(detector, bytes.constData(), size_t(bytes.size())) == 0) {
+        uchardet_data_end(detector);
+        name = QString::fromLatin1(uchardet_get_charset(detector)).toUpper();
+    }
+    uchardet_delete(detector);
+    if (name.startsWith(QLatin1String("WINDOWS-")))
+        return QStringLiteral("CP") + name.mid(8);
+    if (name == QLatin1String("ISO-8859-1") || name == QLatin1String("ISO-8859-15")
+        || name == QLatin1String("ISO-8859-2"))
+        return QStringLiteral("CP1252");
+    if (name == QLatin1String("ASCII") || name.startsWith(QLatin1String("UTF-")))
+        return QString();
+    return name;
+}
+
+// The encoder's name of a code page as Qt knows it.
+QByteArray decoderName(const QString& codePage)
+{
+    if (codePage.startsWith(QLatin1String("CP")) && codePage.size() == 6)
+        return "windows-" + codePage.mid(2).toLatin1();
+    return codePage.toLatin1();
+}
+
+// The code page of bytes that are not UTF-8: what the detector finds when the file's
+// language allows it, else the language's usual one, else Windows-1252. The file's language
+// wins over the detector, which guesses from little text. Empty, with `problem` said, when
+// the bytes are not text in that code page.
+QString codePageOf(const QByteArray& bytes, const QString& language, QString& text,
+                   QString& problem)
+{
+    const QString detected = detectedCharacterSet(bytes);
+    const QStringList ofLanguage = codePagesOfLanguage(language);
+    QString codePage = detected;
+    if (!ofLanguage.isEmpty() && !ofLanguage.contains(detected))
+        codePage = ofLanguage.first();
+    if (codePage.isEmpty())
+        codePage = QStringLiteral("CP1252");
+    auto decoder = QStringDecoder(decoderName(codePage).constData());
+    if (!decoder.isValid()) {
+        // Qt does not know every set the encoder reads; the text is then only checked for
+        // the markers of its format, which are ASCII in every set the detector names.
+        text = QString::fromLatin1(bytes);
+        return codePage;
+    }
+    text = decoder(bytes);
+    if (decoder.hasError()) {
+        problem = QStringLiteral("not readable as text in %1").arg(codePage);
+        return QString();
+    }
+    return codePage;
 }
 
 }  // namespace
@@ -146,11 +267,10 @@ void ReadSubtitleBytes(const QByteArray& bytes, SubtitleFile& file)
         auto utf8 = QStringDecoder(QStringDecoder::Utf8);
         text = utf8(bytes);
         if (utf8.hasError()) {
-            // Not UTF-8: the older Windows character set Western subtitles were written in.
-            // Every byte means a letter there except five, which such files never use.
-            auto windows = QStringDecoder("windows-1252");
-            text = windows.isValid() ? windows(bytes) : QString::fromLatin1(bytes);
-            file.characterSet = QStringLiteral("CP1252");
+            // Not UTF-8: one of the older code pages, found from the bytes and the language.
+            file.characterSet = codePageOf(bytes, file.language, text, file.problem);
+            if (!file.problem.isEmpty())
+                return;
         }
     }
     if (text.contains(QChar(0))) {
@@ -164,31 +284,165 @@ void ReadSubtitleBytes(const QByteArray& bytes, SubtitleFile& file)
     }
 }
 
+namespace {
+
+// Reads the file at `path` whole when it is a regular file of at most `limit` bytes; else
+// says why not in `problem`. Never waits: a name that leads to a pipe, a device or a socket
+// is opened without waiting for a writer and refused once the open file shows what it is.
+QByteArray readRegularFile(const QString& path, qint64 limit, QString& problem)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
+    QByteArray bytes;
+    struct stat info { };
+    if (::fstat(fd, &info) != 0) {
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = QStringLiteral("not a regular file");
+    } else if (info.st_size > limit) {
+        problem = QStringLiteral("too large for a subtitle file");
+    } else {
+        // The size may change while it is read: never more than the limit is taken.
+        bytes.resize(qsizetype(limit) + 1);
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                problem = QString::fromLocal8Bit(std::strerror(errno));
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
+        if (problem.isEmpty() && got > limit)
+            problem = QStringLiteral("too large for a subtitle file");
+    }
+    ::close(fd);
+    return problem.isEmpty() ? bytes : QByteArray();
+}
+
+}  // namespace
+
 QList<SubtitleFile> FindSubtitleFiles(const QString& videoPath)
 {
     const QFileInfo video(videoPath);
     QList<SubtitleFile> files;
     const QDir folder = video.dir();
-    // Regular files only: a pipe named like subtitles would keep the reader waiting.
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // Pipes, devices and dangling links named like subtitles are listed too, to be left out
+    // with their reason.
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
         SubtitleFile file;
         if (name == video.fileName() || !ParseSubtitleFileName(video.fileName(), name, file))
             continue;
         file.path = folder.filePath(name);
-        QFile reader(file.path);
-        if (reader.size() > MaximumSubtitleFileSize) {
-            file.problem = QStringLiteral("too large for a subtitle file");
-        } else if (!reader.open(QIODevice::ReadOnly)) {
-            file.problem = reader.errorString();
-        } else {
-            const QByteArray bytes = reader.read(MaximumSubtitleFileSize + 1);
-            if (reader.error() != QFileDevice::NoError)
-                file.problem = reader.errorString();
-            else
-                ReadSubtitleBytes(bytes, file);
-        }
+        const QByteArray bytes = readRegularFile(file.path, MaximumSubtitleFileSize, file.problem);
+        if (file.problem.isEmpty())
+            ReadSubtitleBytes(bytes, file);
         files.append(file);
     }
     return files;
+}
+
+namespace {
+
+// The encoder's last words on a file it refused, without the file's path.
+QString encoderWords(const QByteArray& output, const QString& path)
+{
+    const QStringList lines =
+        QString::fromUtf8(output.right(4096)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        QString line = it->trimmed();
+        if (line.startsWith(path))
+            line = line.mid(path.size());
+        while (line.startsWith(QLatin1Char(':')))
+            line = line.mid(1).trimmed();
+        if (!line.isEmpty())
+            return line;
+    }
+    return QString();
+}
+
+}  // namespace
+
+void TrySubtitleFiles(QList<SubtitleFile>& files, const std::atomic<bool>& cancel, int timeoutMs)
+{
+    for (SubtitleFile& file : files) {
+        if (cancel)
+            return;
+        if (!file.problem.isEmpty())
+            continue;
+        QStringList arguments{EncoderContract::EngineArgumentsMark, QStringLiteral("-nostdin"),
+                              QStringLiteral("-hide_banner"), QStringLiteral("-v"),
+                              QStringLiteral("error")};
+        if (!file.characterSet.isEmpty())
+            arguments << QStringLiteral("-sub_charenc") << file.characterSet;
+        arguments << QStringLiteral("-i") << file.path << QStringLiteral("-map")
+                  << QStringLiteral("0:s:0") << QStringLiteral("-c:s") << QStringLiteral("mov_text")
+                  << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
+        QProcess encoder;
+        encoder.setProgram(EncoderPath());
+        encoder.setArguments(arguments);
+        encoder.setWorkingDirectory(EncoderFolder());
+        encoder.setStandardInputFile(QProcess::nullDevice());
+        encoder.setProcessChannelMode(QProcess::MergedChannels);
+        encoder.start();
+        if (!encoder.waitForStarted(timeoutMs)) {
+            // Without an encoder to ask, the conversion will say what is wrong.
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray output;
+        while (!encoder.waitForFinished(100)) {
+            output += encoder.readAll().right(8192);
+            if (cancel || clock.elapsed() > timeoutMs) {
+                encoder.kill();
+                encoder.waitForFinished(5000);
+                if (!cancel)
+                    file.problem = QStringLiteral("the encoder took too long to read it");
+                break;
+            }
+        }
+        if (!file.problem.isEmpty() || cancel)
+            continue;
+        output += encoder.readAll();
+        if (encoder.exitStatus() != QProcess::NormalExit || encoder.exitCode() != 0) {
+            const QString words = encoderWords(output, file.path);
+            file.problem = words.isEmpty()
+                               ? QStringLiteral("the encoder cannot read it")
+                               : QStringLiteral("the encoder cannot read it (%1)").arg(words);
+        }
+    }
+}
+
+QList<SubtitleFile> FindAndTrySubtitleFiles(const QString& videoPath,
+                                            const std::function<bool()>& giveUp)
+{
+    QList<SubtitleFile> files;
+    std::atomic<bool> cancel = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        files = FindSubtitleFiles(videoPath);
+        TrySubtitleFiles(files, cancel);
+    }));
+    worker->start();
+    while (!worker->isFinished()) {
+        if (giveUp && giveUp()) {
+            cancel = true;
+            break;
+        }
+        DelayWithMessages(20, [&] { return worker->isFinished() || (giveUp && giveUp()); });
+    }
+    // A cancelled trial ends its encoder at once; the files are only read.
+    worker->wait();
+    return cancel ? QList<SubtitleFile>() : files;
 }

@@ -3,6 +3,9 @@
 // them and as which character set.
 #pragma once
 
+#include <atomic>
+#include <functional>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,6 +26,19 @@ struct SubtitleFile {
 // with its language, forced flag, character set or the reason it cannot be taken. Names are
 // compared exactly, except that the extension's letter case does not matter.
 QList<SubtitleFile> FindSubtitleFiles(const QString& videoPath);
+
+// Each file taken so far tried by the encoder as a conversion reads it (decoded and written
+// as MP4 text, into nothing): a file the encoder refuses is left out with the encoder's words,
+// so a bad file never fails its video. One encoder run a file, each within `timeoutMs`;
+// `cancel` set ends the run under way and leaves the files not tried yet as they are.
+void TrySubtitleFiles(QList<SubtitleFile>& files, const std::atomic<bool>& cancel,
+                      int timeoutMs = 30000);
+
+// FindSubtitleFiles and TrySubtitleFiles on a thread of their own, waited for with Qt's events
+// dispatched, so a slow or stuck file system never holds the window. Returns nothing once
+// `giveUp` returns true (checked whenever an event has been handled).
+QList<SubtitleFile> FindAndTrySubtitleFiles(const QString& videoPath,
+                                            const std::function<bool()>& giveUp);
 
 // What `fileName` says when it is a subtitle file of the video named `videoName` (names
 // without folders); false when it is not one.

@@ -2,7 +2,6 @@
 #include "probejson.h"
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
@@ -326,6 +325,23 @@ void stream(Writer& w, const AVFormatContext* context, AVStream* s, bool paramet
         w.format("bits_per_raw_sample", "%d", par->bits_per_raw_sample);
     if (s->nb_frames)
         w.format("nb_frames", "%" PRId64, s->nb_frames);
+    // The frames the file's own index lists (every sample of an MP4 track, the key frames of
+    // a Matroska file) and the time from the first one's timestamp to the last one's: frames
+    // squeezed into a moment show there whatever duration the track states.
+    const int entries = avformat_index_get_entries_count(s);
+    int64_t first = INT64_MAX;
+    int64_t last = INT64_MIN;
+    for (int i = 0; i < entries; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(s, i);
+        if (!entry || entry->timestamp == AV_NOPTS_VALUE)
+            continue;
+        first = std::min(first, entry->timestamp);
+        last = std::max(last, entry->timestamp);
+    }
+    if (first <= last) {
+        w.number("index_entries", entries);
+        time(w, "index_span", last - first, s->time_base);
+    }
 
     // Each flag by its name, 0 or 1.
     static const struct {

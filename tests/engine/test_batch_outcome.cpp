@@ -162,6 +162,25 @@ TEST(RowOutcome, DecisionTable)
          error(QStringLiteral("Permission denied")), false},
         {"Stop, and the rename failed",
          facts({}, finished, 90000, OutputCheck::Good, true, false, EXDEV), Stopped, false},
+        {"a source cut short, both lengths named",
+         [&] {
+             RowFacts f = facts({}, finished, 90000, OutputCheck::SourceCutShort);
+             f.outputSeconds = 10.04;
+             f.statedSeconds = 20.0;
+             return f;
+         }(),
+         error(QStringLiteral("The source file ends after 10 s although it states 20 s")), false},
+        {"a film cut short",
+         [&] {
+             RowFacts f = facts({}, finished, 90000, OutputCheck::SourceCutShort);
+             f.outputSeconds = 3725.4;
+             f.statedSeconds = 5400.0;
+             return f;
+         }(),
+         error(QStringLiteral("The source file ends after 1:02:05 although it states 1:30:00")),
+         false},
+        {"a source cut short, and Stop",
+         facts({}, finished, 90000, OutputCheck::SourceCutShort, true), Stopped, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,10 +238,47 @@ TEST(RowOutcome, ReadBackCheck)
          OutputCheck::Good},
         {"silent source, silent output", media({stream("video", "h264")}), silent, 3.0,
          OutputCheck::Good},
-        // The source's stated length is not compared: only what the encoder converted.
-        {"shorter than the source states", good,
-         media({stream("video", "mpeg2video"), stream("audio", "mp2")}, 7200), 3.0,
-         OutputCheck::Good},
+        // A container with an index states what it holds; an MPEG program or transport
+        // stream only guesses its length, and is not held to it.
+        {"a source that holds less than its index states", good,
+         media({stream("video", "mpeg4"), stream("audio", "mp2")}, 20.0), 3.0,
+         OutputCheck::SourceCutShort},
+        {"a Matroska source that holds less than it states", good,
+         media({stream("video", "mpeg4"), stream("audio", "mp2")}, 20.0,
+               QStringLiteral("matroska,webm")),
+         3.0, OutputCheck::SourceCutShort},
+        {"a source a little longer than the output", good,
+         media({stream("video", "mpeg4"), stream("audio", "mp2")}, 4.5), 3.0, OutputCheck::Good},
+        {"an MPEG program stream stating more than it holds", good,
+         media({stream("video", "mpeg2video"), stream("audio", "mp2")}, 7200,
+               QStringLiteral("mpeg")),
+         3.0, OutputCheck::Good},
+        {"an MPEG transport stream stating more than it holds", good,
+         media({stream("video", "mpeg2video"), stream("audio", "mp2")}, 7200,
+               QStringLiteral("mpegts")),
+         3.0, OutputCheck::Good},
+        // Subtitles that run past the picture lengthen the container, not the picture.
+        {"subtitles past the picture",
+         [] {
+             MediaInfo o = media(
+                 {stream("video", "h264"), stream("audio", "aac"), stream("subtitle", "mov_text")},
+                 9.0);
+             o.streams[0].durationSeconds = 3.0;
+             o.streams[1].durationSeconds = 3.02;
+             o.streams[2].durationSeconds = 9.0;
+             return o;
+         }(),
+         media({stream("video", "mpeg4"), stream("audio", "pcm_s16le"),
+                stream("subtitle", "subrip")}),
+         3.0, OutputCheck::Good},
+        {"sound a little longer than the picture",
+         [] {
+             MediaInfo o = media({stream("video", "h264"), stream("audio", "aac")}, 3.4);
+             o.streams[0].durationSeconds = 2.6;
+             o.streams[1].durationSeconds = 3.4;
+             return o;
+         }(),
+         withAudio, 3.0, OutputCheck::Good},
         {"not read at all", MediaInfo{}, withAudio, 3.0, OutputCheck::Incomplete},
         {"not an MP4",
          media({stream("video", "h264"), stream("audio", "aac")}, 3.0,
@@ -236,7 +292,10 @@ TEST(RowOutcome, ReadBackCheck)
         {"two videos",
          media({stream("video", "h264"), stream("video", "h264"), stream("audio", "aac")}),
          withAudio, 3.0, OutputCheck::Incomplete},
-        {"audio lost", media({stream("video", "h264")}), withAudio, 3.0, OutputCheck::Incomplete},
+        // The MP4 writer leaves out a sound track that received nothing: a source's declared
+        // but empty track.
+        {"an empty sound track left out", media({stream("video", "h264")}), withAudio, 3.0,
+         OutputCheck::Good},
         {"audio out of nowhere", good, silent, 3.0, OutputCheck::Incomplete},
         {"two audio streams from one",
          media({stream("video", "h264"), stream("audio", "aac"), stream("audio", "aac")}),

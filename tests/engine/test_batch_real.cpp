@@ -7,17 +7,23 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <thread>
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include "encodercommand.h"
 #include "enginetesting.h"
 #include "processes.h"
 #include "rowoutcome.h"
@@ -668,6 +674,213 @@ TEST_F(RealBatchTest, ClipWithoutSoundConverts)
     for (const QJsonValue& stream : probe.value(QStringLiteral("streams")).toArray())
         kinds << stream.toObject().value(QStringLiteral("codec_type")).toString();
     EXPECT_EQ(kinds, QStringList{QStringLiteral("video")});
+}
+
+// Runs FFmpeg to make a test's source; fails the test when it fails.
+void MakeWithFfmpeg(const QStringList& arguments)
+{
+    QString output;
+    ASSERT_EQ(TestSupport::RunProgram(TestSupport::SystemFfmpeg(),
+                                      QStringList{"-nostdin", "-v", "error", "-y"} + arguments,
+                                      &output),
+              0)
+        << output.toStdString();
+}
+
+QStringList CodecTypes(const QString& path)
+{
+    QStringList kinds;
+    for (const QJsonValue& stream :
+         TestSupport::Probe(path).value(QStringLiteral("streams")).toArray())
+        kinds << stream.toObject().value(QStringLiteral("codec_type")).toString();
+    return kinds;
+}
+
+// Cuts the file at `path` after the last whole packet before `fraction` of its size, as a
+// download or a copy that ended there between two packets leaves it.
+void CutBetweenPackets(const QString& path, double fraction)
+{
+    QString text;
+    ASSERT_EQ(TestSupport::RunProgram(
+                  TestSupport::SystemFfprobe(),
+                  {"-v", "error", "-show_entries", "packet=pos,size", "-of", "json", path}, &text),
+              0);
+    QFile file(path);
+    const qint64 limit = qint64(file.size() * fraction);
+    qint64 cut = 0;
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(text.toUtf8()).object().value("packets").toArray()) {
+        const QJsonObject packet = value.toObject();
+        const qint64 end = packet.value("pos").toString().toLongLong()
+                           + packet.value("size").toString().toLongLong();
+        if (end <= limit)
+            cut = std::max(cut, end);
+    }
+    ASSERT_GT(cut, 0);
+    ASSERT_TRUE(file.resize(cut));
+}
+
+// A view that keeps each row's plan as told before its encoder starts.
+class PlanRecordingView : public RecordingView {
+public:
+    std::map<int, QString> plans;
+    void rowContents(int row, const QString& plan, const QString& holds) override
+    {
+        if (holds.isEmpty())
+            plans[row] = plan;
+    }
+};
+
+// Subtitle files beside a video never fail it or hold the batch: a name that leads to a pipe
+// (as archives and synced folders leave them), a file of junk that only looks like SubRip, a
+// last line that runs past the picture. The videos convert with the good files, the others
+// are left out with their reason, and nothing is left running or behind.
+TEST_F(RealBatchTest, SubtitleFilesThatCannotBeTakenAreLeftOut)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    PlanRecordingView plans;
+    plans.outputFolder = view.outputFolder;
+    const QString piped = addClip(QStringLiteral("piped.mkv"));
+    const QString fifo = m_files + QStringLiteral("/incoming");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("incoming"), m_files + QStringLiteral("/piped.fr.srt")));
+    const QString mixed = addClip(QStringLiteral("mixed.mkv"), 3.0);
+    WriteFile(m_files + QStringLiteral("/mixed.de.srt"), "junk --> more junk\n\x01\x02 zz\n");
+    WriteFile(m_files + QStringLiteral("/mixed.en.srt"),
+              "1\n00:00:00,500 --> 00:00:01,500\nHello there\n\n"
+              "2\n00:00:02,000 --> 00:00:09,000\nThe last line outlasts the picture\n\n");
+    plans.rows = view.rows;
+    // Should anything wait on the pipe after all, a writer comes and goes after a while, so
+    // the test fails instead of hanging.
+    std::atomic<bool> done = false;
+    std::atomic<bool> released = false;
+    std::thread releaser([&] {
+        for (int i = 0; i < 600 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int fd =
+            done ? -1 : ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            released = true;
+            ::close(fd);
+        }
+    });
+
+    ConvertBatch(plans, QuickTimings());
+    done = true;
+    releaser.join();
+
+    EXPECT_FALSE(released) << "the batch waited on the pipe";
+    EXPECT_EQ(plans.lastStatus(0), QStringLiteral("Converted"));
+    EXPECT_EQ(plans.lastStatus(1), QStringLiteral("Converted"));
+    EXPECT_TRUE(
+        plans.plans[0].contains(QStringLiteral("left out: piped.fr.srt: not a regular file")))
+        << plans.plans[0].toStdString();
+    EXPECT_TRUE(plans.plans[1].contains(
+        QStringLiteral("left out: mixed.de.srt: the encoder cannot read it")))
+        << plans.plans[1].toStdString();
+    EXPECT_EQ(CodecTypes(outputOf(piped)), (QStringList{"video", "audio"}));
+    EXPECT_EQ(CodecTypes(outputOf(mixed)), (QStringList{"video", "audio", "subtitle"}));
+    QString text;
+    TestSupport::RunProgram(TestSupport::SystemFfmpeg(),
+                            {"-v", "error", "-i", outputOf(mixed), "-map", "0:s", "-f", "srt", "-"},
+                            &text);
+    EXPECT_TRUE(text.contains(QStringLiteral("The last line outlasts the picture")))
+        << text.toStdString();
+    EXPECT_TRUE(QFileInfo(fifo).exists());
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+    EXPECT_TRUE(TestSupport::ProcessesWithImage(program.encoderPath()).isEmpty());
+    EXPECT_TRUE(TestSupport::WaitUntil([] { return DescendantProcesses().isEmpty(); }, 10000))
+        << DescendantProcesses().size() << " processes left";
+}
+
+// A sound track the source declares but holds nothing of gives an MP4 without it, encoded
+// or copied; the picture converts.
+TEST_F(RealBatchTest, DeclaredButEmptySoundTrackConverts)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    struct Case {
+        const char* name;
+        const char* audioCodec;
+    };
+    const Case cases[] = {{"encoded.mkv", "ac3"}, {"copied.mkv", "aac"}};
+    for (const Case& c : cases) {
+        const QString path = m_files + QLatin1Char('/') + QLatin1String(c.name);
+        MakeWithFfmpeg({"-f",   "lavfi",      "-i",      "testsrc=size=160x120:rate=25:duration=1",
+                        "-f",   "lavfi",      "-i",      "sine,atrim=end=0",
+                        "-map", "0",          "-map",    "1",
+                        "-c:v", "libx264",    "-preset", "ultrafast",
+                        "-c:a", c.audioCodec, "-t",      "1",
+                        path});
+        ASSERT_EQ(CodecTypes(path), (QStringList{"video", "audio"})) << c.name;
+        view.rows << path;
+    }
+
+    ConvertBatch(view, QuickTimings());
+
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        SCOPED_TRACE(cases[row].name);
+        EXPECT_EQ(view.lastStatus(row), QStringLiteral("Converted"));
+        EXPECT_EQ(CodecTypes(outputOf(view.rows[row])), QStringList{"video"});
+    }
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+}
+
+// A source cut short (a download or a copy that ended early) holds less than its index
+// states: the row names both lengths and nothing is published. Files whose tracks differ in
+// length, and MPEG transport streams whose stated length is only an estimate, convert.
+TEST_F(RealBatchTest, SourceCutShortIsNamedAndNothingPublished)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    // Copies go to FFmpeg, which goes on past a cut and ends well (our remuxer stops there
+    // with FFmpeg's words for the damage).
+    SetRemuxerPath(view.outputFolder + QStringLiteral("/missing"));
+    struct Remuxer {
+        ~Remuxer() { SetRemuxerPath(QString()); }
+    } remuxerBack;
+    const QStringList picture = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=20"};
+    const QStringList sound = {"-f", "lavfi", "-i", "sine=duration=20"};
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        double keptFraction;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"faststart.mp4",
+         picture + sound
+             + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-movflags",
+                           "+faststart"},
+         0.5, "Error: The source file ends after 10 s although it states 20 s"},
+        {"encoded.mkv", picture + sound + QStringList{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "mp2"},
+         0.3, "Error: The source file ends after 6 s although it states 20 s"},
+        {"stream.ts",
+         picture + sound + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"},
+         0.5, "Converted"},
+        {"longer sound.mp4",
+         QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", "-f", "lavfi",
+                     "-i", "sine=duration=3", "-c:v", "libx264", "-preset", "ultrafast", "-c:a",
+                     "aac"},
+         1.0, "Converted"},
+    };
+    for (const Case& c : cases) {
+        const QString path = m_files + QLatin1Char('/') + QLatin1String(c.name);
+        MakeWithFfmpeg(c.arguments + QStringList{path});
+        if (c.keptFraction < 1)
+            CutBetweenPackets(path, c.keptFraction);
+        view.rows << path;
+    }
+
+    ConvertBatch(view, QuickTimings());
+
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(view.lastStatus(row), QLatin1String(c.status));
+        const bool converted = QLatin1String(c.status) == QLatin1String("Converted");
+        EXPECT_EQ(QFileInfo::exists(outputOf(view.rows[row])), converted);
+    }
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+    EXPECT_TRUE(TestSupport::ProcessesWithImage(program.encoderPath()).isEmpty());
 }
 
 } // namespace

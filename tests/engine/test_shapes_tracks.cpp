@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QStringEncoder>
 
 #include "appsettings.h"
 #include "commandline.h"
@@ -238,6 +239,77 @@ TEST_F(TrackConversion, SubtitleFilesBesideTheVideoInEitherCharacterSet)
         << SubtitleText(output(), 1).toStdString();
     EXPECT_TRUE(plan.summary().contains(QStringLiteral("left out: Holiday.de.srt: ")))
         << plan.summary().toStdString();
+}
+
+// Subtitle files in the older code pages of their languages, and in UTF-8 and UTF-16, come
+// out as the same text in the MP4, each labelled by its language.
+TEST_F(TrackConversion, SubtitleFilesInEveryCodePageKeepTheirText)
+{
+    const QString video = path(QStringLiteral("Film.mkv"));
+    RunFfmpeg(Picture(QStringLiteral("320x180"), Seconds) + Tone(Seconds) + kQuickH264 + kAac
+              + QStringList{video});
+    const auto subRip = [](const QString& line) {
+        return QStringLiteral("1\n00:00:00,100 --> 00:00:00,800\n") + line + QStringLiteral("\n\n");
+    };
+    struct Case {
+        const char* name;  // in name order, the order of the tracks
+        const char* codec;
+        QString line;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"Film.de.srt", "UTF-8", QStringLiteral("Grüße aus Köln"), "ger"},
+        {"Film.en.srt", "UTF-16LE", QStringLiteral("Naïve café, “quoted”"), "eng"},
+        {"Film.fr.srt", "windows-1252", QStringLiteral("Ça a été déjà vu, à la fenêtre"), "fre"},
+        {"Film.ru.srt", "windows-1251", QStringLiteral("Привет, мир"), "rus"},
+        {"Film.zh.srt", "GB18030", QStringLiteral("你好，世界"), "chi"},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = QStringEncoder(c.codec).encode(subRip(c.line));
+        if (QLatin1String(c.codec) == QLatin1String("UTF-16LE"))
+            bytes.prepend("\xFF\xFE");
+        write(QLatin1String(c.name), bytes);
+    }
+
+    convert(video);
+    const QList<QJsonObject> streams = StreamsOf(ProbeAll(output()));
+    QStringList languages;
+    for (const Case& c : cases)
+        languages << QLatin1String(c.language);
+    EXPECT_EQ(Values(streams, "subtitle", Language), languages);
+    for (int track = 0; track < int(std::size(cases)); ++track) {
+        const QString text = SubtitleText(output(), track);
+        EXPECT_TRUE(text.contains(cases[track].line))
+            << cases[track].name << ": " << text.toStdString();
+    }
+}
+
+// A picture whose frames cannot fit its length at its frame rate reads back incomplete,
+// whatever the container says: 150 frames of a 6-second copy squeezed into a moment, the
+// track short with them or its last frame stretched to the end.
+TEST_F(TrackConversion, FramesSqueezedIntoAMomentReadBackIncomplete)
+{
+    const QString good = path(QStringLiteral("good.mp4"));
+    RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=6", "-f", "lavfi", "-i",
+               "sine=duration=6", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", good});
+    const StreamPlan plan = PlanStreams(Preset1024, ProbeMedia(good), {}, true);
+    EXPECT_EQ(CheckOutput(ProbeMedia(good), plan, 6.0), OutputCheck::Good);
+    struct Case {
+        const char* name;
+        const char* timestamps;
+    };
+    const Case cases[] = {
+        {"squeezed.mp4", "setts=ts=N"},
+        {"stretched.mp4", "setts=ts=N:duration=if(eq(N\\,149)\\,76000\\,1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString squeezed = path(QLatin1String(c.name));
+        RunFfmpeg({"-i", good, "-c", "copy", "-bsf:v", QLatin1String(c.timestamps), squeezed});
+        const MediaInfo output = ProbeMedia(squeezed);
+        ASSERT_TRUE(output.probed) << output.error.toStdString();
+        EXPECT_EQ(CheckOutput(output, plan, 6.0), OutputCheck::Incomplete);
+    }
 }
 
 // A DVD bitmap subtitle: forced, it is drawn into the picture at its time and nowhere else;

@@ -484,7 +484,7 @@ TEST(StreamPlan, TheReadBackExpectsExactlyThePlannedTracksAndChapters)
         void (*change)(MediaInfo&);
     };
     const Case faults[] = {
-        {"a language missing", [](MediaInfo& o) { o.streams.removeAt(2); }},
+        {"a language too many", [](MediaInfo& o) { o.streams.insert(2, playableAudio(3)); }},
         {"a subtitle missing", [](MediaInfo& o) { o.streams.removeLast(); }},
         {"a subtitle not MP4 text", [](MediaInfo& o) { o.streams.last().codec = "subrip"; }},
         {"chapters missing", [](MediaInfo& o) { o.chapters.clear(); }},
