@@ -45,8 +45,8 @@ struct MediaStream {
     qint64 frameCount = -1;      // frames (samples) the file states; -1 when not stated
     int indexEntries = 0;        // frames the file's own index lists (an MP4's: every one)
     double indexSpanSeconds = -1;  // from the first listed frame's timestamp to the last's
-    QString profile;             // "Main", "High", "Constrained Baseline", "LC", ...
-    int level = -99;             // H.264 level times ten (31, 40); -99 when not stated
+    QString profile;               // "Main", "High", "Constrained Baseline", "LC", ...
+    int level = -99;               // H.264 level times ten (31, 40); -99 when not stated
     // The stream's packets carry parameter sets unlike its first (size, profile or level
     // change within the file): what the start declares does not hold for all of it. Only our
     // media helper says so.

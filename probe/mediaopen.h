@@ -30,11 +30,11 @@ inline constexpr char Protocols[] = "file";
 // The readers (demuxers) of the containers the program takes (.mov .mp4 .m4v .qt .f4v .3gp
 // .3gp2 .3g2: mov; .mkv .webm: matroska; .avi .divx .amv: avi; .mpg .mpeg .mpe .vob and the
 // cameras' .mod .tod: mpeg, or mpegvideo for a bare MPEG video stream; .ts .mts .m2ts: mpegts;
-// .asf .wmv: asf; .flv; .rm .rmvb: rm; .ogv: ogg; .dv: dv; .mxf: mxf), and of the text subtitle files beside a video (.srt, .ass and .ssa, .vtt). Bitmap
-// subtitles only ever come inside these containers. Each reads the one file it is given: the
-// readers that open further files (playlists, concat lists, image sequences, manifests, a
-// VobSub index's pictures) are not among them, so a file that is one of those, whatever its
-// name, fails as a file that cannot be read.
+// .asf .wmv: asf; .flv; .rm .rmvb: rm; .ogv: ogg; .dv: dv; .mxf: mxf), and of the text subtitle
+// files beside a video (.srt, .ass and .ssa, .vtt). Bitmap subtitles only ever come inside these
+// containers. Each reads the one file it is given: the readers that open further files (playlists,
+// concat lists, image sequences, manifests, a VobSub index's pictures) are not among them, so a
+// file that is one of those, whatever its name, fails as a file that cannot be read.
 inline constexpr char SingleFileFormats[] =
     "mov,matroska,avi,mpeg,mpegvideo,mpegts,asf,flv,rm,ogg,dv,mxf,srt,ass,webvtt";
 

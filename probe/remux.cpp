@@ -660,10 +660,10 @@ private:
     AVFormatContext* m_output = nullptr;
     AVPacket* m_packet = nullptr;
     std::vector<CopiedStream> m_streams;
-    std::vector<int> m_streamOf;  // by input stream: its place in m_streams, or -1
-    int64_t m_offset = 0;         // microseconds added to every input timestamp
+    std::vector<int> m_streamOf;         // by input stream: its place in m_streams, or -1
+    int64_t m_offset = 0;                // microseconds added to every input timestamp
     int64_t m_lastDts = AV_NOPTS_VALUE;  // microseconds: the last packet's, any stream
-    int64_t m_position = 0;       // microseconds of output written
+    int64_t m_position = 0;              // microseconds of output written
     int64_t m_frames = 0;
     int64_t m_bytes = 0;
     double m_clock = 0;

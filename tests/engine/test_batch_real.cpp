@@ -431,9 +431,9 @@ TEST_F(RealBatchTest, TagsInsideASourceChangeNothing)
     }
 }
 
-// A source that never yields data (a pipe no one writes into) ends once the encoder has been
-// silent for the limit, with no encoder and no file left.
-TEST_F(RealBatchTest, PipeSourceEndsWithinTheSilenceLimit)
+// A source that never yields data (a pipe no one writes into) is refused before any encoder
+// starts (it would only wait out the silence limit), with no encoder and no file left.
+TEST_F(RealBatchTest, PipeSourceIsRefusedBeforeAnyEncoderStarts)
 {
     const ProgramFolder program = ProgramFolder::real();
     const QString pipe = m_files + QStringLiteral("/stream.avi");
@@ -444,7 +444,9 @@ TEST_F(RealBatchTest, PipeSourceEndsWithinTheSilenceLimit)
 
     ConvertBatch(view, timings);
 
-    EXPECT_EQ(view.lastStatus(0), QStringLiteral("Error: Cannot convert this file"));
+    EXPECT_EQ(view.lastStatus(0),
+              QStringLiteral("Error: Only ordinary files can be converted; this is a pipe, a "
+                             "device or a socket"));
     EXPECT_EQ(DurationText, QString());
     EXPECT_FALSE(QFileInfo::exists(outputOf(pipe)));
     EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());

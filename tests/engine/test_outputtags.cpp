@@ -326,8 +326,9 @@ TEST_F(OutputTagsTest, TrackTitlesAreReadable)
 }
 
 // An output of an earlier version carries the mark as a QuickTime metadata key: it is still
-// the same source's output, so a new run replaces it rather than writing a "(2)", and the new
-// file carries the mark in its own box.
+// recognised as this program's output (the mark is read, a folder search passes over it). It
+// was published before outputs were recorded, so nothing proves it unchanged since: it is kept
+// as it is, and the new file, which carries the mark in its own box, takes the next name.
 TEST_F(OutputTagsTest, EarlierOutputsMarkedByKeyAreStillOurs)
 {
     const QString source = Sources::get().path(QStringLiteral("episode.mp4"));
@@ -338,18 +339,20 @@ TEST_F(OutputTagsTest, EarlierOutputsMarkedByKeyAreStillOurs)
                OutputMarkKey + QLatin1Char('=') + mark, earlier});
     ASSERT_EQ(Mp4Boxes(FileContent(earlier)).metadataHandler, QByteArray("mdta"));
     ASSERT_EQ(ReadOutputMark(earlier), mark);
+    EXPECT_TRUE(IsMarkedOutput(earlier));
     const QByteArray before = FileContent(earlier);
     view.rows << source;
 
     ConvertBatch(view, QuickTimings());
 
     ASSERT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+    const QString next = view.outputFolder + QStringLiteral("/Converted-episode (2).mp4");
     EXPECT_EQ(QDir(view.outputFolder).entryList(QDir::Files | QDir::Hidden),
-              QStringList({QFileInfo(earlier).fileName()}));
-    const QByteArray after = FileContent(earlier);
-    EXPECT_NE(after, before) << "replaced";
+              QStringList({QFileInfo(next).fileName(), QFileInfo(earlier).fileName()}));
+    EXPECT_EQ(FileContent(earlier), before) << "kept";
+    const QByteArray after = FileContent(next);
     EXPECT_EQ(Mp4Boxes(after).metadataHandler, QByteArray("mdir"));
-    EXPECT_EQ(ReadOutputMark(earlier), mark);
+    EXPECT_EQ(ReadOutputMark(next), mark);
 }
 
 // The mark's box: what ReadOutputMark finds, and what it passes over.

@@ -99,7 +99,7 @@ TEST(ProgramTest, StoredFolderOfWrongTypeIsShownAndTheProgramRunsWithAnEmptyFold
     ASSERT_TRUE(box->seen);
     EXPECT_EQ(box->title, QStringLiteral("Quelmora"));
     EXPECT_EQ(box->icon, QMessageBox::Critical);
-    EXPECT_TRUE(box->text.contains(QStringLiteral("edOutputDir"))) << qPrintable(box->text);
+    EXPECT_TRUE(box->text.contains(QStringLiteral("output folder"))) << qPrintable(box->text);
     EXPECT_EQ(box->buttonCount, 1);
     EXPECT_TRUE(box->onTop);
     EXPECT_FALSE(box->hasOwner);
