@@ -1,6 +1,7 @@
 // Subtitle files beside a video: finding them and learning how to read them.
 #include "subtitlefiles.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -430,17 +431,24 @@ QList<SubtitleFile> FindAndTrySubtitleFiles(const QString& videoPath,
 {
     QList<SubtitleFile> files;
     std::atomic<bool> cancel = false;
+    std::atomic<bool> done = false;
+    // The worker's end is posted to this thread, so the wait below wakes at once rather than
+    // at its next timer.
+    QObject waker;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         files = FindSubtitleFiles(videoPath);
         TrySubtitleFiles(files, cancel);
+        done = true;
+        QMetaObject::invokeMethod(
+            &waker, [] {}, Qt::QueuedConnection);
     }));
     worker->start();
-    while (!worker->isFinished()) {
+    while (!done) {
         if (giveUp && giveUp()) {
             cancel = true;
             break;
         }
-        DelayWithMessages(20, [&] { return worker->isFinished() || (giveUp && giveUp()); });
+        DelayWithMessages(20, [&] { return done || (giveUp && giveUp()); });
     }
     // A cancelled trial ends its encoder at once; the files are only read.
     worker->wait();
