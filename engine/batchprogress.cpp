@@ -16,15 +16,10 @@ bool isKnown(double duration)
     return std::isfinite(duration) && duration > 0;
 }
 
-} // namespace
-
-double BatchFraction(const QList<double>& durations, int current, double currentPosition)
+// Each file's weight in the batch: its length, or, while it has none, the average of the known
+// lengths (1 when none is known).
+QList<double> weights(const QList<double>& durations)
 {
-    if (durations.isEmpty())
-        return 0;
-    // A position that is no number counts as none rather than making the share unreadable.
-    if (!std::isfinite(currentPosition))
-        currentPosition = 0;
     double knownSum = 0;
     int knownCount = 0;
     for (double d : durations) {
@@ -34,12 +29,27 @@ double BatchFraction(const QList<double>& durations, int current, double current
         }
     }
     const double unknownWeight = knownCount > 0 ? knownSum / knownCount : 1.0;
-    const auto weight = [&](double d) { return isKnown(d) ? d : unknownWeight; };
+    QList<double> result;
+    result.reserve(durations.size());
+    for (double d : durations)
+        result.append(isKnown(d) ? d : unknownWeight);
+    return result;
+}
 
+}  // namespace
+
+double BatchFraction(const QList<double>& durations, int current, double currentPosition)
+{
+    if (durations.isEmpty())
+        return 0;
+    // A position that is no number counts as none rather than making the share unreadable.
+    if (!std::isfinite(currentPosition))
+        currentPosition = 0;
+    const QList<double> weight = weights(durations);
     double total = 0;
     double done = 0;
     for (int i = 0; i < durations.size(); ++i) {
-        const double w = weight(durations[i]);
+        const double w = weight[i];
         total += w;
         if (i < current)
             done += w;
@@ -61,19 +71,12 @@ std::optional<qint64> BatchTimeLeft(const BatchPace& pace, qint64 measuredEnough
         || pace.batchElapsedMs < measuredEnoughMs || pace.rowElapsedMs <= 0
         || !std::isfinite(pace.position) || !(pace.position > 0))
         return std::nullopt;
-    double knownSum = 0;
-    int knownCount = 0;
-    for (double d : durations) {
-        if (isKnown(d)) {
-            knownSum += d;
-            ++knownCount;
-        }
-    }
-    const double unknownWeight = knownSum / knownCount;
+    // The current file's length is known, so every weight is a length or their average.
+    const QList<double> weight = weights(durations);
     double total = 0;
     double done = 0;
     for (int i = 0; i < durations.size(); ++i) {
-        const double w = isKnown(durations[i]) ? durations[i] : unknownWeight;
+        const double w = weight[i];
         total += w;
         if (i < pace.current)
             done += w;
