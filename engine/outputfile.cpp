@@ -231,7 +231,8 @@ private:
         // Only a plain file of a sane size is read, and no more than the bound even when it
         // grows meanwhile.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxRecordBytes) {
-            text.resize(MaxRecordBytes + 1);
+            // Room for what the file holds now and one byte more, to see it grow past the bound.
+            text.resize(qsizetype(st.st_size) + 1);
             qsizetype got = 0;
             ssize_t n;
             while (got < text.size()
