@@ -23,7 +23,8 @@ constexpr quint64 MaxMetaBytes = 64 * 1024;
 constexpr int MaxBoxes = 4096;
 // The source's content in a mark: this many blocks of this size.
 constexpr int SampleBlocks = 5;
-constexpr qsizetype SampleBytes = 16 * 1024;
+// Small: the hash is taken once for every row a batch converts.
+constexpr qsizetype SampleBytes = 4 * 1024;
 // The identifier of our mark box, after its "uuid" type; then the mark's text.
 constexpr unsigned char MarkBoxId[16] = {0x28, 0x0b, 0x4d, 0xe4, 0xa4, 0x03, 0x48, 0xfe,
                                          0x88, 0xe7, 0x52, 0x89, 0xf2, 0x6d, 0xef, 0xa8};

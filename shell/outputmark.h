@@ -15,7 +15,7 @@
 extern const QString OutputMarkKey;
 
 // The mark of the file at `sourcePath` as it is now: 64 hex digits; "" when the file cannot be
-// opened. Reads at most five blocks of 16 KB, spread over the file, never the whole file.
+// opened. Reads at most five blocks of 4 KB, spread over the file, never the whole file.
 QString OutputMarkFor(const QString& sourcePath);
 
 // Appends the mark box to the finished MP4 at `path`. Returns 0, or the error number (the
