@@ -20,8 +20,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "Unit1.h"
-#include "uFrmSettings.h"
+#include "mainwindow.h"
+#include "settingsdialog.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ int main(int argc, char** argv)
         paths << path;
     }
 
-    TFrmSettings settings;
-    TForm1 form;
+    SettingsDialog settings;
+    MainWindow form;
     form.setSettingsDialog(&settings);
     form.show();
     settle();
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         if (!file.open(QIODevice::WriteOnly) || !file.resize(1024 + i))
             return 1;
     }
-    TForm1 dropTarget;
+    MainWindow dropTarget;
     dropTarget.setSettingsDialog(&settings);
     dropTarget.show();
     settle();

@@ -14,7 +14,7 @@
 #include "regfile.h"
 #include "settingsfile.h"
 #include "settingstable.h"
-#include "uRegistryFunctions.h"
+#include "registryvalues.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "settingsfile.h"
 #include "settingstable.h"
 #include "termsignals.h"
-#include "uRegistryFunctions.h"
+#include "registryvalues.h"
 #include "videofiles.h"
 #include "videosearch.h"
 

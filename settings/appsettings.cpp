@@ -2,7 +2,7 @@
 #include "appsettings.h"
 
 #include "settingstable.h"
-#include "uRegistryFunctions.h"
+#include "registryvalues.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The program's three stored settings, each reached by what it holds. Every call opens the
-// program's key afresh, as the helpers of uRegistryFunctions.h do, and raises the same
+// program's key afresh, as the helpers of registryvalues.h do, and raises the same
 // RegistryError for a value of the wrong type or a file that cannot be read or written.
 #pragma once
 

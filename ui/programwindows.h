@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "Unit1.h"
-#include "uFrmSettings.h"
+#include "mainwindow.h"
+#include "settingsdialog.h"
 
 struct ProgramWindows {
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TFrmSettings> FrmSettings;
+    std::unique_ptr<MainWindow> Form1;
+    std::unique_ptr<SettingsDialog> FrmSettings;
 };
 
 // Creates both windows, runs their creation handlers (an error there is shown in the error

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
 
     ProgramWindows windows = CreateProgramWindows();
-    TForm1& form = *windows.Form1;
+    MainWindow& form = *windows.Form1;
 
     // A sample list in the middle of a batch: one row done, one converting, two waiting.
     const QString videos = QStringLiteral("/home/alex/Videos/");

@@ -25,7 +25,7 @@
 #include "settingsfile.h"
 #include "settingstable.h"
 #include "testsupport.h"
-#include "uRegistryFunctions.h"
+#include "registryvalues.h"
 #include "videofiles.h"
 
 namespace {

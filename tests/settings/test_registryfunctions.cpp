@@ -13,7 +13,7 @@
 #include "settingstable.h"
 #include "settingstesting.h"
 #include "testsupport.h"
-#include "uRegistryFunctions.h"
+#include "registryvalues.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "settingstable.h"
 #include "settingstesting.h"
 #include "testsupport.h"
-#include "uRegistryFunctions.h"
+#include "registryvalues.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QString>
 
 #include "errors.h"
-#include "uRegistryFunctions.h"
+#include "registryvalues.h"
 
 int main(int argc, char** argv)
 {

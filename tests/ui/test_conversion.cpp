@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "batch.h"
 #include "paths.h"
-#include "uFrmSettings.h"
+#include "settingsdialog.h"
 #include "uitesthelpers.h"
 
 namespace {
@@ -31,7 +31,7 @@ struct ButtonStates {
     bool operator==(const ButtonStates&) const = default;
 };
 
-ButtonStates statesOf(const TForm1& f)
+ButtonStates statesOf(const MainWindow& f)
 {
     return {f.btnAddFiles->isEnabled(), f.btnConvert->isEnabled(), f.btnClearAll->isEnabled(),
             f.btnRemove->isEnabled(),   f.btnStop->isEnabled(),    f.edOutputDir->isEnabled(),
@@ -50,9 +50,9 @@ protected:
         UiTest::ConvertingTest::SetUp();
         if (HasFatalFailure())
             return;
-        settings = std::make_unique<TFrmSettings>();
+        settings = std::make_unique<SettingsDialog>();
         settings->FormCreate();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>();
         form->setSettingsDialog(settings.get());
         form->edOutputDir->setText(output);
         form->ComboBox1->setCurrentIndex(FastestPreset);
@@ -74,8 +74,8 @@ protected:
         return path;
     }
 
-    std::unique_ptr<TFrmSettings> settings;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<SettingsDialog> settings;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(ConversionTest, TwoClipsAreConvertedIntoPlayableFiles)

@@ -31,7 +31,7 @@
 #include <gtest/gtest.h>
 
 #include "../shell/desktopbustesting.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "batch.h"
 #include "jobliststore.h"
 #include "outputmark.h"
@@ -254,9 +254,9 @@ protected:
     }
     void TearDown() override { UiTest::RestoreProgramState(); }
 
-    std::unique_ptr<TForm1> window(bool* claimed = nullptr)
+    std::unique_ptr<MainWindow> window(bool* claimed = nullptr)
     {
-        auto form = std::make_unique<TForm1>();
+        auto form = std::make_unique<MainWindow>();
         const bool took = form->keepListIn(std::make_unique<JobListStore>(folder));
         if (claimed)
             *claimed = took;
@@ -563,7 +563,7 @@ protected:
             return desktopTakes;
         });
         folder = TestSupport::NewFolder(QStringLiteral("rows"));
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>();
         form->edOutputDir->setText(folder);
         // Rows as a batch leaves them: converted (with their files), failed, stopped, ready.
         QStringList paths;
@@ -606,7 +606,7 @@ protected:
     QString folder;
     QStringList opened;
     bool desktopTakes = true;  // false: the desktop has no program for what it is given
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(RowActionsTest, ActionsTheDesktopCannotDoAreSaidInTheWindow)
@@ -801,15 +801,15 @@ TEST_F(RowActionsTest, KeysRemoveSelectAllAndAdd)
 TEST(AccessibleWindowTest, TabReachesEveryControlAndEachHasANameAndDescription)
 {
     UiTest::FreshProgramState();
-    TForm1 form;
+    MainWindow form;
     form.show();
     QApplication::setActiveWindow(&form);
     form.Lv->setFocus();
     ASSERT_EQ(form.focusWidget(), form.Lv);
 
     // The empty list says what to do, to the eye and to a screen reader.
-    EXPECT_EQ(TForm1::emptyListHint(), QStringLiteral("Drop videos or folders here, or press Add"));
-    EXPECT_EQ(form.Lv->accessibleDescription(), TForm1::emptyListHint());
+    EXPECT_EQ(MainWindow::emptyListHint(), QStringLiteral("Drop videos or folders here, or press Add"));
+    EXPECT_EQ(form.Lv->accessibleDescription(), MainWindow::emptyListHint());
 
     QList<QWidget*> walked;
     for (int i = 0; i < 30 && (walked.isEmpty() || form.focusWidget() != form.Lv); ++i) {

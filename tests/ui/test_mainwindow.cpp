@@ -25,15 +25,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "batch.h"
 #include "clickablelabel.h"
 #include "presets.h"
 #include "settingsfile.h"
 #include "settingstable.h"
 #include "shellservices.h"
-#include "uFrmSettings.h"
-#include "uRegistryFunctions.h"
+#include "settingsdialog.h"
+#include "registryvalues.h"
 #include "uitesthelpers.h"
 #include "videofiles.h"
 #include "windowlook.h"
@@ -57,8 +57,8 @@ protected:
     {
         recorders = UiTest::FreshProgramState();
         folder = TestSupport::NewFolder(QStringLiteral("videos"));
-        settings = std::make_unique<TFrmSettings>();
-        form = std::make_unique<TForm1>();
+        settings = std::make_unique<SettingsDialog>();
+        form = std::make_unique<MainWindow>();
         form->setSettingsDialog(settings.get());
     }
     void TearDown() override
@@ -70,8 +70,8 @@ protected:
 
     std::shared_ptr<UiTest::Recorders> recorders;
     QString folder;
-    std::unique_ptr<TFrmSettings> settings;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<SettingsDialog> settings;
+    std::unique_ptr<MainWindow> form;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -525,7 +525,7 @@ TEST_F(MainWindowTest, SettingsOpenModallyCentredOverTheMainWindowEveryTime)
         form->move(place);
         QRect seenGeometry;
         bool modal = false;
-        auto answered = UiTest::AnswerNextModal<TFrmSettings>([&](TFrmSettings* dialog) {
+        auto answered = UiTest::AnswerNextModal<SettingsDialog>([&](SettingsDialog* dialog) {
             seenGeometry = dialog->frameGeometry();
             modal = dialog->isModal();
             dialog->btnOK->click();

@@ -19,8 +19,8 @@
 #include "programwindows.h"
 #include "settingsfile.h"
 #include "settingstable.h"
-#include "uFrmSettings.h"
-#include "uRegistryFunctions.h"
+#include "settingsdialog.h"
+#include "registryvalues.h"
 #include "uitesthelpers.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
     TestSupport::MakeClip(sources + QStringLiteral("/next.mp4"));
 
     ProgramWindows windows = CreateProgramWindows();
-    TForm1& form = *windows.Form1;
+    MainWindow& form = *windows.Form1;
     // Power off when done (the recorder stands in): a close ends the batch without the
     // end-of-batch actions.
     windows.FrmSettings->CheckBox2->setChecked(true);

@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "appsettings.h"
 #include "errorbox.h"
 #include "settingsfile.h"
 #include "settingstable.h"
-#include "uFrmSettings.h"
-#include "uRegistryFunctions.h"
+#include "settingsdialog.h"
+#include "registryvalues.h"
 #include "uitesthelpers.h"
 
 namespace {
@@ -47,9 +47,9 @@ protected:
     void TearDown() override { UiTest::RestoreProgramState(); }
 
     // A program start: the dialog built and loaded as the program does it.
-    std::unique_ptr<TFrmSettings> startDialog()
+    std::unique_ptr<SettingsDialog> startDialog()
     {
-        auto dialog = std::make_unique<TFrmSettings>();
+        auto dialog = std::make_unique<SettingsDialog>();
         dialog->FormCreate();
         return dialog;
     }
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(SettingsDialogTest, ControlsAndLook)
 {
-    TFrmSettings dialog;
+    SettingsDialog dialog;
     EXPECT_EQ(dialog.objectName(), QStringLiteral("FrmSettings"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Settings"));
     EXPECT_EQ(dialog.size(), QSize(524, 240));
@@ -184,29 +184,29 @@ TEST_F(SettingsDialogTest, EveryChangeIsStoredAtOnceAndSurvivesARestart)
 // store it again); Enter anywhere is OK and keeps the changes.
 TEST_F(SettingsDialogTest, CancelEscapeAndTheCloseBoxPutBackEnterKeeps)
 {
-    TForm1 form;
+    MainWindow form;
     auto dialog = startDialog();
     form.setSettingsDialog(dialog.get());
     form.show();
     const struct {
         const char* what;
-        std::function<void(TFrmSettings*)> end;
+        std::function<void(SettingsDialog*)> end;
         bool kept;
     } cases[] = {
-        {"Escape", [](TFrmSettings* shown) { pressKey(shown->CheckBox2, Qt::Key_Escape); }, false},
-        {"the close box", [](TFrmSettings* shown) { shown->close(); }, false},
-        {"Cancel", [](TFrmSettings* shown) { shown->btnCancel->click(); }, false},
-        {"Enter on a box", [](TFrmSettings* shown) { pressKey(shown->CheckBox2, Qt::Key_Return); },
+        {"Escape", [](SettingsDialog* shown) { pressKey(shown->CheckBox2, Qt::Key_Escape); }, false},
+        {"the close box", [](SettingsDialog* shown) { shown->close(); }, false},
+        {"Cancel", [](SettingsDialog* shown) { shown->btnCancel->click(); }, false},
+        {"Enter on a box", [](SettingsDialog* shown) { pressKey(shown->CheckBox2, Qt::Key_Return); },
          true},
         {"Enter on the keypad",
-         [](TFrmSettings* shown) { pressKey(shown->CheckBox1, Qt::Key_Enter); }, true},
+         [](SettingsDialog* shown) { pressKey(shown->CheckBox1, Qt::Key_Enter); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const bool sound = dialog->CheckBox1->isChecked();
         const bool powerOff = dialog->CheckBox2->isChecked();
         bool stillOpen = false;
-        auto answered = UiTest::AnswerNextModal<TFrmSettings>([&](TFrmSettings* shown) {
+        auto answered = UiTest::AnswerNextModal<SettingsDialog>([&](SettingsDialog* shown) {
             shown->CheckBox1->click();
             shown->CheckBox2->click();
             stillOpen = shown->isVisible();
@@ -229,7 +229,7 @@ TEST_F(SettingsDialogTest, CancelEscapeAndTheCloseBoxPutBackEnterKeeps)
         SCOPED_TRACE(key);
         form.btnSettings->setFocus();
         auto answered =
-            UiTest::AnswerNextModal<TFrmSettings>([](TFrmSettings* shown) { shown->close(); });
+            UiTest::AnswerNextModal<SettingsDialog>([](SettingsDialog* shown) { shown->close(); });
         pressKey(form.btnSettings, key);
         EXPECT_TRUE(*answered);
     }
@@ -240,7 +240,7 @@ TEST_F(SettingsDialogTest, CancelEscapeAndTheCloseBoxPutBackEnterKeeps)
 // key reaches it on purpose.
 TEST_F(SettingsDialogTest, FocusStartsOnTheFirstBoxAndAltKeysReachEachBox)
 {
-    TForm1 form;
+    MainWindow form;
     auto dialog = startDialog();
     form.setSettingsDialog(dialog.get());
     form.show();
@@ -249,7 +249,7 @@ TEST_F(SettingsDialogTest, FocusStartsOnTheFirstBoxAndAltKeysReachEachBox)
         QWidget* firstFocus = nullptr;
         bool powerOffAfterSpace = true;
         QList<QWidget*> altTargets;
-        auto answered = UiTest::AnswerNextModal<TFrmSettings>([&](TFrmSettings* shown) {
+        auto answered = UiTest::AnswerNextModal<SettingsDialog>([&](SettingsDialog* shown) {
             firstFocus = shown->focusWidget();
             pressKey(firstFocus, Qt::Key_Space);
             powerOffAfterSpace = shown->CheckBox2->isChecked();
@@ -297,7 +297,7 @@ TEST_F(SettingsDialogTest, StoreErrorWhileLoadingIsReportedAndEndsLoading)
         // A file-size limit stops the write even for an account that permissions would not.
         auto limit = std::make_unique<TestSupport::FileSizeLimit>(4096);
         auto box = UiTest::AnswerNextMessageBox();
-        auto dialog = std::make_unique<TFrmSettings>();
+        auto dialog = std::make_unique<SettingsDialog>();
         const bool loaded = RunShowingErrors([&] { dialog->FormCreate(); });
         limit.reset();
 

@@ -27,7 +27,7 @@
 #include "paths.h"
 #include "programwindows.h"
 #include "termsignals.h"
-#include "uFrmPowerOff.h"
+#include "poweroffcountdown.h"
 #include "uitesthelpers.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST(SignalTest, TerminationSignalsEndAConvertingWindowProgramLikeAClose)
         auto recorders = UiTest::FreshProgramState();
         const QString output = TestSupport::NewFolder(QStringLiteral("output"));
         ProgramWindows windows = CreateProgramWindows();
-        TForm1& form = *windows.Form1;
+        MainWindow& form = *windows.Form1;
         // Power-off and the sound chosen: a signal ends the program, it never starts them.
         windows.FrmSettings->CheckBox1->setChecked(true);
         windows.FrmSettings->CheckBox2->setChecked(true);
@@ -104,7 +104,7 @@ TEST(SignalTest, ASignalDuringThePowerOffCountdownEndsTheProgramWithTheMachineOn
     SetPowerOffCountdownSeconds(60);
     const QString folder = TestSupport::NewFolder(QStringLiteral("countdown"));
     ProgramWindows windows = CreateProgramWindows();
-    TForm1& form = *windows.Form1;
+    MainWindow& form = *windows.Form1;
     windows.FrmSettings->CheckBox1->setChecked(true);
     windows.FrmSettings->CheckBox2->setChecked(true);
     // A batch on a missing file ends at once; the end actions run all the same.
@@ -119,7 +119,7 @@ TEST(SignalTest, ASignalDuringThePowerOffCountdownEndsTheProgramWithTheMachineOn
         if (sent)
             return;
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (qobject_cast<TFrmPowerOff*>(top) && top->isVisible()) {
+            if (qobject_cast<PowerOffCountdown*>(top) && top->isVisible()) {
                 sent = true;
                 ::kill(getpid(), SIGTERM);
             }

@@ -32,7 +32,7 @@
 #include <gtest/gtest.h>
 
 #include "../shell/desktopbustesting.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "appidentity.h"
 #include "batch.h"
 #include "fileops.h"
@@ -41,8 +41,8 @@
 #include "shutdown.h"
 #include "sleepinhibitor.h"
 #include "sound.h"
-#include "uFrmPowerOff.h"
-#include "uFrmSettings.h"
+#include "poweroffcountdown.h"
+#include "settingsdialog.h"
 #include "uitesthelpers.h"
 
 // Receives the launcher entry's Update signals on a connection of the test's own.
@@ -113,8 +113,8 @@ protected:
     {
         recorders = UiTest::FreshProgramState();
         folder = TestSupport::NewFolder(QStringLiteral("videos"));
-        settings = std::make_unique<TFrmSettings>();
-        form = std::make_unique<TForm1>();
+        settings = std::make_unique<SettingsDialog>();
+        form = std::make_unique<MainWindow>();
         form->setSettingsDialog(settings.get());
         form->show();
     }
@@ -130,8 +130,8 @@ protected:
 
     std::shared_ptr<UiTest::Recorders> recorders;
     QString folder;
-    std::unique_ptr<TFrmSettings> settings;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<SettingsDialog> settings;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(WholeBatchTest, DroppedFilesAndFoldersAreAddedAsAddAddsThem)
@@ -293,7 +293,7 @@ TEST_F(WholeBatchTest, ProgressTextTellsFilePercentageAndTimeLeft)
         {1, 3, std::nullopt, std::nullopt, "File 1 of 3"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TForm1::batchProgressText(c.fileNumber, c.fileCount, c.fraction, c.secondsLeft),
+        EXPECT_EQ(MainWindow::batchProgressText(c.fileNumber, c.fileCount, c.fraction, c.secondsLeft),
                   QString::fromUtf8(c.expected));
 }
 
@@ -427,7 +427,7 @@ TEST_F(WholeBatchTest, PowerOffCountdownCanBeCancelledCutShortOrRunOut)
             QString title, text, powerOffNow, cancel;
         };
         auto seen = std::make_shared<Seen>();
-        UiTest::AnswerNextModal<TFrmPowerOff>([seen, press = c.press](TFrmPowerOff* dialog) {
+        UiTest::AnswerNextModal<PowerOffCountdown>([seen, press = c.press](PowerOffCountdown* dialog) {
             seen->shown = true;
             seen->title = dialog->windowTitle();
             seen->text = dialog->Label1->text();
@@ -460,12 +460,12 @@ TEST_F(WholeBatchTest, PowerOffCountdownCanBeCancelledCutShortOrRunOut)
 // The window's part of this rests on the batch telling its progress through the view hooks.
 TEST_F(WholeBatchTest, EndToEndRealBatchShowsItselfAndCleansUp)
 {
-    struct ObservedForm : TForm1 {
+    struct ObservedForm : MainWindow {
         bool started = false;
         void batchStarted(int fileCount) override
         {
             started = true;
-            TForm1::batchStarted(fileCount);
+            MainWindow::batchStarted(fileCount);
         }
     };
     form.reset();
@@ -616,12 +616,12 @@ TEST_F(WholeBatchTest, ASoundThatCannotBePlayedIsSaid)
 // The power-off chosen, the batch ends and the countdown is cancelled: the machine stays on.
 TEST_F(WholeBatchTest, EndToEndCancelledCountdownKeepsTheMachineOn)
 {
-    struct ObservedForm : TForm1 {
+    struct ObservedForm : MainWindow {
         bool asked = false;
         bool confirmPowerOff() override
         {
             asked = true;
-            return TForm1::confirmPowerOff();
+            return MainWindow::confirmPowerOff();
         }
     };
     form.reset();
@@ -636,7 +636,7 @@ TEST_F(WholeBatchTest, EndToEndCancelledCountdownKeepsTheMachineOn)
     form->addFiles({folder + QStringLiteral("/gone.mp4")});
     form->edOutputDir->setText(folder);
     SetAppFolder(TestSupport::BuildBinFolder());
-    auto answered = UiTest::AnswerNextModal<TFrmPowerOff>([](TFrmPowerOff* dialog) { dialog->btnCancel->click(); },
+    auto answered = UiTest::AnswerNextModal<PowerOffCountdown>([](PowerOffCountdown* dialog) { dialog->btnCancel->click(); },
                                                           60000);
     form->btnConvert->click();
     SetAppFolder(QString());
@@ -656,7 +656,7 @@ TEST_F(WholeBatchTest, StopOrCloseDuringTheCountdownKeepsTheMachineOnAndSilent)
         form.reset();
         UiTest::RestoreProgramState();
         recorders = UiTest::FreshProgramState();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>();
         form->setSettingsDialog(settings.get());
         form->show();
         settings->CheckBox1->setChecked(true);
@@ -671,9 +671,9 @@ TEST_F(WholeBatchTest, StopOrCloseDuringTheCountdownKeepsTheMachineOnAndSilent)
             bool blocksOthers = true;
         };
         auto seen = std::make_shared<Seen>();
-        TForm1* window = form.get();
-        auto answered = UiTest::AnswerNextModal<TFrmPowerOff>(
-            [seen, window, press](TFrmPowerOff*) {
+        MainWindow* window = form.get();
+        auto answered = UiTest::AnswerNextModal<PowerOffCountdown>(
+            [seen, window, press](PowerOffCountdown*) {
                 seen->stopEnabled = window->btnStop->isEnabled();
                 seen->blocksOthers = QApplication::activeModalWidget() != nullptr;
                 // Pressed as the user does: through the main window, not the dialog.

@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "appsettings.h"
 #include "clickablelabel.h"
-#include "uFrmSettings.h"
+#include "settingsdialog.h"
 #include "uitesthelpers.h"
 
 namespace {
@@ -31,7 +31,7 @@ protected:
     {
         recorders = UiTest::FreshProgramState();
         folder = TestSupport::NewFolder(QStringLiteral("videos"));
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>();
     }
     void TearDown() override
     {
@@ -54,7 +54,7 @@ protected:
 
     std::shared_ptr<UiTest::Recorders> recorders;
     QString folder;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(WindowRoomTest, TheListTakesTheGrowthAndTheRestKeepsItsPlace)
@@ -114,7 +114,7 @@ TEST_F(WindowRoomTest, TheSizeAtCloseIsWhereTheNextWindowOpens)
     form->close();
     EXPECT_EQ(StoredWindowSize(), std::optional<QString>(QStringLiteral("760x590")));
 
-    auto next = std::make_unique<TForm1>();
+    auto next = std::make_unique<MainWindow>();
     next->FormCreate();
     const QSize room = next->screen()->availableGeometry().size();
     EXPECT_EQ(next->size(), QSize(760, 590).boundedTo(room).expandedTo(QSize(730, 583)));
@@ -126,13 +126,13 @@ TEST_F(WindowRoomTest, TheSizeAtCloseIsWhereTheNextWindowOpens)
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return next->isMaximized(); }, 5000));
     next->close();
     EXPECT_TRUE(StoredWindowSize().value_or(QString()).endsWith(QStringLiteral(" maximized")));
-    auto third = std::make_unique<TForm1>();
+    auto third = std::make_unique<MainWindow>();
     third->FormCreate();
     EXPECT_TRUE(third->windowState().testFlag(Qt::WindowMaximized));
 
     for (const char* stored : {"12x10", "99999x99999", "99999x99999x", "wide", "-800x600"}) {
         StoreWindowSize(QLatin1String(stored));
-        TForm1 odd;
+        MainWindow odd;
         odd.FormCreate();
         EXPECT_GE(odd.width(), 730) << stored;
         EXPECT_GE(odd.height(), 583) << stored;

@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "../shell/desktopbustesting.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "appsettings.h"
 #include "batch.h"
 #include "filesizetext.h"
@@ -34,7 +34,7 @@
 #include "presets.h"
 #include "programwindows.h"
 #include "statusdelegate.h"
-#include "uFrmSettings.h"
+#include "settingsdialog.h"
 #include "uitesthelpers.h"
 
 namespace {
@@ -83,12 +83,12 @@ struct ProgressSample {
 
 // The progress is read ten times a second, so that even a clip that encodes in a second is
 // seen in its middle.
-struct WatchedForm : TForm1 {
+struct WatchedForm : MainWindow {
     WatchedForm() { batchTimings.pollMs = 100; }
     QList<ProgressSample> samples;
     void batchProgressChanged(const BatchProgress& progress) override
     {
-        TForm1::batchProgressChanged(progress);
+        MainWindow::batchProgressChanged(progress);
         const QTreeWidgetItem* item = Lv->topLevelItem(progress.row);
         samples.append({ProgressBar1->value(), ProgressBar1->text(), item->text(2),
                         item->data(2, StatusDelegate::ProgressRole)});
@@ -97,7 +97,7 @@ struct WatchedForm : TForm1 {
 
 class WorkspaceBatchTest : public UiTest::ConvertingTest {
 protected:
-    template <typename Form = TForm1> std::unique_ptr<Form> window()
+    template <typename Form = MainWindow> std::unique_ptr<Form> window()
     {
         auto form = std::make_unique<Form>();
         form->edOutputDir->setText(output);
@@ -199,7 +199,7 @@ TEST_F(WorkspaceBatchTest, KilledInTheMiddleOfABatchTheListComesBackAndTheRestCo
         QByteArray value;
         ~RestoreStateHome() { qputenv("XDG_STATE_HOME", value); }
     } restoreStateHome{ownStateHome};
-    TForm1 form;
+    MainWindow form;
     ASSERT_TRUE(form.keepListIn(std::make_unique<JobListStore>(state)));
     EXPECT_EQ(UiTest::Captions(form), files);
     EXPECT_EQ(UiTest::Statuses(form),

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "desktopbus.h"
 #include "paths.h"
 #include "runstate.h"
@@ -28,7 +28,7 @@
 #include "sleepinhibitor.h"
 #include "sound.h"
 #include "testsupport.h"
-#include "uFrmPowerOff.h"
+#include "poweroffcountdown.h"
 
 // Qt's own key simulation offers a key to the shortcuts first, through this function of Qt's.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
@@ -153,7 +153,7 @@ inline QString ReadText(const QString& path)
 }
 
 // The job list's rows, by their captions, in display order.
-inline QStringList Captions(const TForm1& form)
+inline QStringList Captions(const MainWindow& form)
 {
     QStringList result;
     for (int row = 0; row < form.rowCount(); ++row)
@@ -162,12 +162,12 @@ inline QStringList Captions(const TForm1& form)
 }
 
 // A row's status as the list shows it, and every row's in display order.
-inline QString StatusOf(const TForm1& form, int row)
+inline QString StatusOf(const MainWindow& form, int row)
 {
     return form.Lv->topLevelItem(row)->text(2);
 }
 
-inline QStringList Statuses(const TForm1& form)
+inline QStringList Statuses(const MainWindow& form)
 {
     QStringList result;
     for (int row = 0; row < form.rowCount(); ++row)

@@ -32,17 +32,17 @@ class QPushButton;
 class QTreeWidget;
 class RowFollower;
 class SleepInhibitor;
-class TFrmSettings;
+class SettingsDialog;
 class WindowAnchors;
 
-class TForm1 : public QWidget, public BatchView {
+class MainWindow : public QWidget, public BatchView {
     Q_OBJECT
 public:
     // The settings dialog holds the end-of-batch options and owns the folder picker; the
     // window works without one (no options, the picker has no owner) until it is given.
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
-    void setSettingsDialog(TFrmSettings* settings);
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+    void setSettingsDialog(SettingsDialog* settings);
 
     // Keeps the list in `store` from now on: when the store can be claimed (no other window
     // holds it), a list left there by a session that did not close normally comes back (a
@@ -240,7 +240,7 @@ private:
     // outermost batch is over.
     void endBatchDisplay(int depth);
 
-    TFrmSettings* m_settings = nullptr;
+    SettingsDialog* m_settings = nullptr;
     // The listed captions, case-folded, for the duplicate check: adding stays linear in the
     // number of files even with thousands of rows listed.
     QSet<QString> m_listedKeys;

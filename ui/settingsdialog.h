@@ -10,11 +10,11 @@ class QFrame;
 class QPushButton;
 class QWidget;
 
-class TFrmSettings : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
     // Created hidden at start, right after the main window, and kept until the program ends.
-    explicit TFrmSettings(QWidget* parent = nullptr);
+    explicit SettingsDialog(QWidget* parent = nullptr);
 
     // Loads both options from the settings store. A stored value that differs from the box's
     // design state changes the box, whose click handler stores the same value back; nothing

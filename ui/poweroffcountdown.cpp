@@ -1,4 +1,4 @@
-#include "uFrmPowerOff.h"
+#include "poweroffcountdown.h"
 
 #include <algorithm>
 
@@ -37,13 +37,13 @@ void SetPowerOffCountdownSeconds(int seconds)
     countdownSeconds() = std::max(0, seconds);
 }
 
-QString TFrmPowerOff::countdownText(int seconds)
+QString PowerOffCountdown::countdownText(int seconds)
 {
     return seconds == 1 ? QStringLiteral("The computer will power off in 1 second")
                         : QStringLiteral("The computer will power off in %1 seconds").arg(seconds);
 }
 
-TFrmPowerOff::TFrmPowerOff(QWidget* parent)
+PowerOffCountdown::PowerOffCountdown(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
@@ -83,7 +83,7 @@ TFrmPowerOff::TFrmPowerOff(QWidget* parent)
     });
 }
 
-bool TFrmPowerOff::confirm(int seconds, const std::function<bool()>& cancelled)
+bool PowerOffCountdown::confirm(int seconds, const std::function<bool()>& cancelled)
 {
     m_answer = Answer::None;
     const auto cancelledNow = [&cancelled] { return cancelled && cancelled(); };

@@ -1,5 +1,5 @@
 // The five settings helpers over the settings file.
-#include "uRegistryFunctions.h"
+#include "registryvalues.h"
 
 #include <optional>
 

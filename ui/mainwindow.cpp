@@ -1,5 +1,5 @@
 // The main window: its controls, the job list, the handlers and the batch's view of it.
-#include "Unit1.h"
+#include "mainwindow.h"
 
 #include <algorithm>
 #include <memory>
@@ -59,9 +59,9 @@
 #include "shellservices.h"
 #include "sleepinhibitor.h"
 #include "statusdelegate.h"
-#include "uFrmPowerOff.h"
-#include "uFrmSettings.h"
-#include "uRegistryFunctions.h"
+#include "poweroffcountdown.h"
+#include "settingsdialog.h"
+#include "registryvalues.h"
 #include "videofiles.h"
 #include "visibletext.h"
 #include "windowanchors.h"
@@ -158,7 +158,7 @@ protected:
         QPainter painter(viewport());
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
-                         Qt::AlignCenter | Qt::TextWordWrap, TForm1::emptyListHint());
+                         Qt::AlignCenter | Qt::TextWordWrap, MainWindow::emptyListHint());
     }
 };
 
@@ -226,7 +226,7 @@ void centreOnScreen(QWidget* window)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
@@ -264,7 +264,7 @@ TForm1::TForm1(QWidget* parent)
     m_inhibitor = std::make_unique<SleepInhibitor>();
     m_notifier = new BatchNotifier([](const QString& folder) { OpenFolder(folder); }, this);
     // What the desktop could not open is said here, once the handler that asked has returned.
-    SetDesktopFailureHandler([window = QPointer<TForm1>(this)](const QString& sentence) {
+    SetDesktopFailureHandler([window = QPointer<MainWindow>(this)](const QString& sentence) {
         QTimer::singleShot(0, window, [window, sentence] {
             if (window)
                 window->showWarning(sentence);
@@ -278,17 +278,17 @@ TForm1::TForm1(QWidget* parent)
     centreOnScreen(this);
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     SetDesktopFailureHandler({});
 }
 
-void TForm1::setSettingsDialog(TFrmSettings* settings)
+void MainWindow::setSettingsDialog(SettingsDialog* settings)
 {
     m_settings = settings;
 }
 
-void TForm1::buildControls()
+void MainWindow::buildControls()
 {
     const QFont plain = font();
     QFont bold = plain;
@@ -519,7 +519,7 @@ void TForm1::buildControls()
     });
 }
 
-std::unique_ptr<QMenu> TForm1::makeRowMenu()
+std::unique_ptr<QMenu> MainWindow::makeRowMenu()
 {
     updateRowActions();
     auto menu = std::make_unique<QMenu>(this);
@@ -532,7 +532,7 @@ std::unique_ptr<QMenu> TForm1::makeRowMenu()
     return menu;
 }
 
-QList<QTreeWidgetItem*> TForm1::selectedItems() const
+QList<QTreeWidgetItem*> MainWindow::selectedItems() const
 {
     // In list order, whatever order they were selected in; linear in the number of rows.
     const int count = Lv->topLevelItemCount();
@@ -549,7 +549,7 @@ QList<QTreeWidgetItem*> TForm1::selectedItems() const
     return items;
 }
 
-void TForm1::updateRowActions()
+void MainWindow::updateRowActions()
 {
     if (!actPlay)
         return;
@@ -570,7 +570,7 @@ void TForm1::updateRowActions()
 
 // The selected rows' outputs that may be opened: what this session's batch published for the
 // row, or what a saved list names for it when the file checks out as the row's output.
-QStringList TForm1::selectedOutputs()
+QStringList MainWindow::selectedOutputs()
 {
     QStringList files;
     bool refused = false;
@@ -592,17 +592,17 @@ QStringList TForm1::selectedOutputs()
     return files;
 }
 
-void TForm1::playSelected()
+void MainWindow::playSelected()
 {
     OpenFiles(selectedOutputs());
 }
 
-void TForm1::showSelectedInFolder()
+void MainWindow::showSelectedInFolder()
 {
     ShowInFileManager(selectedOutputs());
 }
 
-void TForm1::convertSelectedAgain()
+void MainWindow::convertSelectedAgain()
 {
     if (!actConvertAgain->isEnabled())
         return;
@@ -611,7 +611,7 @@ void TForm1::convertSelectedAgain()
     convertRows(rows);
 }
 
-void TForm1::loadPictures()
+void MainWindow::loadPictures()
 {
     const qreal ratio = devicePixelRatioF();
     Image1->setPixmap(ArtworkPixmap(QStringLiteral("banner"), Image1->size(), ratio));
@@ -619,7 +619,7 @@ void TForm1::loadPictures()
     Image2->setPixmap(ArtworkPixmap(QStringLiteral("followus"), Image2->size(), ratio));
 }
 
-void TForm1::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (!m_anchors)
@@ -630,7 +630,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
             ArtworkPixmap(QStringLiteral("banner"), Image1->size(), devicePixelRatioF()));
 }
 
-QString TForm1::windowSizeText() const
+QString MainWindow::windowSizeText() const
 {
     const QSize size = isMaximized() || isFullScreen() ? normalGeometry().size() : this->size();
     QString text = QStringLiteral("%1x%2")
@@ -641,7 +641,7 @@ QString TForm1::windowSizeText() const
     return text;
 }
 
-void TForm1::restoreWindowSize(const QString& text)
+void MainWindow::restoreWindowSize(const QString& text)
 {
     // Written by us, yet read from a file: anything else leaves the first size.
     static const QRegularExpression form(QStringLiteral("^(\\d{3,5})x(\\d{3,5})( maximized)?$"));
@@ -658,7 +658,7 @@ void TForm1::restoreWindowSize(const QString& text)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void TForm1::FormCreate()
+void MainWindow::FormCreate()
 {
     // A settings file that cannot be used is said once, when the window is up.
     SetSettingsNoticeHandler([](const QString& text) {
@@ -687,7 +687,7 @@ void TForm1::FormCreate()
     QDir().mkpath(folder);
 }
 
-void TForm1::addFiles(const QStringList& paths)
+void MainWindow::addFiles(const QStringList& paths)
 {
     QList<SavedRow> rows;
     rows.reserve(paths.size());
@@ -696,7 +696,7 @@ void TForm1::addFiles(const QStringList& paths)
     restoreRows(rows);
 }
 
-void TForm1::restoreRows(const QList<SavedRow>& saved)
+void MainWindow::restoreRows(const QList<SavedRow>& saved)
 {
     QList<QTreeWidgetItem*> rows;
     QStringList added;
@@ -729,7 +729,7 @@ void TForm1::restoreRows(const QList<SavedRow>& saved)
 }
 
 // A screen reader says the file, then its size and status.
-void TForm1::describeRow(QTreeWidgetItem* item)
+void MainWindow::describeRow(QTreeWidgetItem* item)
 {
     const QString description =
         QStringLiteral("%1, %2").arg(item->text(SizeColumn), item->text(StatusColumn));
@@ -738,7 +738,7 @@ void TForm1::describeRow(QTreeWidgetItem* item)
     item->setData(StatusColumn, Qt::AccessibleDescriptionRole, description);
 }
 
-void TForm1::rowsChanged()
+void MainWindow::rowsChanged()
 {
     m_lineMessage.clear();
     const int count = Lv->topLevelItemCount();
@@ -749,7 +749,7 @@ void TForm1::rowsChanged()
     statusChanged();
 }
 
-void TForm1::statusChanged()
+void MainWindow::statusChanged()
 {
     updateConvertCaption();
     updateRowActions();
@@ -757,12 +757,12 @@ void TForm1::statusChanged()
     m_lineTimer.start();
 }
 
-QString TForm1::emptyListHint()
+QString MainWindow::emptyListHint()
 {
     return QStringLiteral("Drop videos or folders here, or press Add");
 }
 
-void TForm1::updateConvertCaption()
+void MainWindow::updateConvertCaption()
 {
     const int count = Lv->topLevelItemCount();
     bool allConverted = count > 0;
@@ -778,7 +778,7 @@ void TForm1::updateConvertCaption()
 }
 
 // What Convert converts: the rows not converted yet; every row when all are.
-QList<QTreeWidgetItem*> TForm1::convertibleItems() const
+QList<QTreeWidgetItem*> MainWindow::convertibleItems() const
 {
     QList<QTreeWidgetItem*> all;
     QList<QTreeWidgetItem*> pending;
@@ -791,7 +791,7 @@ QList<QTreeWidgetItem*> TForm1::convertibleItems() const
     return pending.isEmpty() ? all : pending;
 }
 
-bool TForm1::keepListIn(std::unique_ptr<JobListStore> store)
+bool MainWindow::keepListIn(std::unique_ptr<JobListStore> store)
 {
     if (!store->claim()) {
         m_lineMessage = store->claimProblem();
@@ -825,19 +825,19 @@ bool TForm1::keepListIn(std::unique_ptr<JobListStore> store)
     return true;
 }
 
-void TForm1::closeBySignal()
+void MainWindow::closeBySignal()
 {
     m_keepListOnClose = true;
     close();
 }
 
-void TForm1::saveSoon()
+void MainWindow::saveSoon()
 {
     if (m_store && m_saving && !m_saveTimer.isActive())
         m_saveTimer.start();
 }
 
-void TForm1::saveNow()
+void MainWindow::saveNow()
 {
     m_saveTimer.stop();
     if (!m_store || !m_saving)
@@ -865,7 +865,7 @@ void TForm1::saveNow()
     m_saveFailureSaid = !saved;
 }
 
-void TForm1::btnAddFilesClick()
+void MainWindow::btnAddFilesClick()
 {
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -887,7 +887,7 @@ void TForm1::btnAddFilesClick()
     addFiles(chosen);
 }
 
-void TForm1::btnRemoveClick()
+void MainWindow::btnRemoveClick()
 {
     const int count = Lv->topLevelItemCount();
     std::vector<char> selected(static_cast<std::size_t>(count), 0);
@@ -917,14 +917,14 @@ void TForm1::btnRemoveClick()
     rowsChanged();
 }
 
-void TForm1::btnClearAllClick()
+void MainWindow::btnClearAllClick()
 {
     Lv->clear();
     m_listedKeys.clear();
     rowsChanged();
 }
 
-void TForm1::Button3Click()
+void MainWindow::Button3Click()
 {
     // The picker's owner is the hidden settings dialog, so the main window stays usable.
     const FolderChoice choice = BrowseForFolder(QStringLiteral("Select a folder"), m_settings);
@@ -937,12 +937,12 @@ void TForm1::Button3Click()
     StoreOutputFolder(edOutputDir->text());
 }
 
-void TForm1::Button4Click()
+void MainWindow::Button4Click()
 {
     OpenFolder(edOutputDir->text());
 }
 
-void TForm1::btnSettingsClick()
+void MainWindow::btnSettingsClick()
 {
     if (!m_settings)
         return;
@@ -951,12 +951,12 @@ void TForm1::btnSettingsClick()
     m_settings->exec();
 }
 
-void TForm1::btnConvertClick()
+void MainWindow::btnConvertClick()
 {
     convertRows(convertibleItems());
 }
 
-void TForm1::convertRows(const QList<QTreeWidgetItem*>& rows)
+void MainWindow::convertRows(const QList<QTreeWidgetItem*>& rows)
 {
     for (int row = 0; row < Lv->topLevelItemCount(); ++row)
         Lv->topLevelItem(row)->setData(FileColumn, IncludedRole, false);
@@ -980,27 +980,27 @@ void TForm1::convertRows(const QList<QTreeWidgetItem*>& rows)
     endBatchDisplay(depth);
 }
 
-void TForm1::btnStopClick()
+void MainWindow::btnStopClick()
 {
     StopBatch(*this);
 }
 
-void TForm1::Label1Click()
+void MainWindow::Label1Click()
 {
     OpenWithShell(QStringLiteral(QUELMORA_WEBSITE_URL));
 }
 
-void TForm1::Image2Click()
+void MainWindow::Image2Click()
 {
     OpenWithShell(QStringLiteral(QUELMORA_FACEBOOK_URL));
 }
 
-void TForm1::WMSysCommand(unsigned command)
+void MainWindow::WMSysCommand(unsigned command)
 {
     NoteSystemCommand(command);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     WMSysCommand(SC_CLOSE);
     // The size is only remembered: a settings file that cannot take it never holds up a close.
@@ -1025,13 +1025,13 @@ void TForm1::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-int TForm1::rowImageIndex(int row) const
+int MainWindow::rowImageIndex(int row) const
 {
     const QTreeWidgetItem* item = Lv->topLevelItem(row);
     return item ? item->data(FileColumn, ImageIndexRole).toInt() : -1;
 }
 
-int TForm1::rowCount() const
+int MainWindow::rowCount() const
 {
     return Lv->topLevelItemCount();
 }
@@ -1039,13 +1039,13 @@ int TForm1::rowCount() const
 // A batch started from inside another one can end first and enable Clear All while the
 // outer batch still runs, so rows may be gone when the outer batch reaches them: such rows
 // read as empty and take no status.
-QString TForm1::rowCaption(int row) const
+QString MainWindow::rowCaption(int row) const
 {
     const QTreeWidgetItem* item = Lv->topLevelItem(row);
     return item ? rowPath(item) : QString();
 }
 
-void TForm1::setRowStatus(int row, const QString& status)
+void MainWindow::setRowStatus(int row, const QString& status)
 {
     QTreeWidgetItem* item = Lv->topLevelItem(row);
     if (!item)
@@ -1057,19 +1057,19 @@ void TForm1::setRowStatus(int row, const QString& status)
     statusChanged();
 }
 
-bool TForm1::rowIncluded(int row) const
+bool MainWindow::rowIncluded(int row) const
 {
     const QTreeWidgetItem* item = Lv->topLevelItem(row);
     return item && item->data(FileColumn, IncludedRole).toBool();
 }
 
-QString TForm1::rowOutput(int row) const
+QString MainWindow::rowOutput(int row) const
 {
     const QTreeWidgetItem* item = Lv->topLevelItem(row);
     return item ? item->data(FileColumn, OutputRole).toString() : QString();
 }
 
-void TForm1::rowEnded(int row, const RowEnd& end)
+void MainWindow::rowEnded(int row, const RowEnd& end)
 {
     // The published file stays with its row (Play, Show in folder, the tooltip) before the
     // status is shown, so the row's description names it.
@@ -1081,17 +1081,17 @@ void TForm1::rowEnded(int row, const RowEnd& end)
     setRowStatus(row, end.status);
 }
 
-QString TForm1::outputFolderText() const
+QString MainWindow::outputFolderText() const
 {
     return edOutputDir->text();
 }
 
-int TForm1::presetIndex() const
+int MainWindow::presetIndex() const
 {
     return ComboBox1->currentIndex();
 }
 
-void TForm1::setButtonEnabled(BatchButton button, bool enabled)
+void MainWindow::setButtonEnabled(BatchButton button, bool enabled)
 {
     switch (button) {
     case BatchButton::AddFiles: btnAddFiles->setEnabled(enabled); break;
@@ -1103,23 +1103,23 @@ void TForm1::setButtonEnabled(BatchButton button, bool enabled)
     updateRowActions();
 }
 
-bool TForm1::shutdownWhenDone() const
+bool MainWindow::shutdownWhenDone() const
 {
     return m_settings && m_settings->CheckBox2->isChecked();
 }
 
-bool TForm1::soundWhenDone() const
+bool MainWindow::soundWhenDone() const
 {
     return m_settings && m_settings->CheckBox1->isChecked();
 }
 
-bool TForm1::copyStreamsThatPlay() const
+bool MainWindow::copyStreamsThatPlay() const
 {
     return !m_settings || m_settings->CheckBox3->isChecked();
 }
 
 // The row's tooltip tells what its file will hold and why, then what it holds.
-void TForm1::rowContents(int row, const QString& plan, const QString& holds)
+void MainWindow::rowContents(int row, const QString& plan, const QString& holds)
 {
     QTreeWidgetItem* item = Lv->topLevelItem(row);
     if (!item)
@@ -1129,18 +1129,18 @@ void TForm1::rowContents(int row, const QString& plan, const QString& holds)
         item->setToolTip(column, tip);
 }
 
-void TForm1::showWarning(const QString& text)
+void MainWindow::showWarning(const QString& text)
 {
     ShowMessageBox(QMessageBox::Warning, text);
 }
 
 // The file's own progress is drawn in its row's status cell; the bar shows the whole batch.
-void TForm1::setProgressMaximum(int maximum)
+void MainWindow::setProgressMaximum(int maximum)
 {
     m_rowMaximum = std::max(0, maximum);
 }
 
-void TForm1::setProgressPosition(int position)
+void MainWindow::setProgressPosition(int position)
 {
     QTreeWidgetItem* item = Lv->topLevelItem(m_currentRow);
     if (!item || item->text(StatusColumn) != RowStatus::Converting)
@@ -1152,7 +1152,7 @@ void TForm1::setProgressPosition(int position)
         item->setData(StatusColumn, StatusDelegate::ProgressRole, fraction);
 }
 
-bool TForm1::acceptsDrop(const QMimeData* data) const
+bool MainWindow::acceptsDrop(const QMimeData* data) const
 {
     if (!btnAddFiles->isEnabled() || !data || !data->hasUrls())
         return false;
@@ -1160,7 +1160,7 @@ bool TForm1::acceptsDrop(const QMimeData* data) const
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
-void TForm1::dropUrls(const QList<QUrl>& urls)
+void MainWindow::dropUrls(const QList<QUrl>& urls)
 {
     if (!btnAddFiles->isEnabled())
         return;
@@ -1189,7 +1189,7 @@ void TForm1::dropUrls(const QList<QUrl>& urls)
 
 // A drop only ever copies: a file manager that was told "moved" could delete the user's
 // files, so a drag that offers nothing but a move is refused.
-bool TForm1::takeDrop(QDropEvent* event) const
+bool MainWindow::takeDrop(QDropEvent* event) const
 {
     if (!acceptsDrop(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
         event->ignore();
@@ -1200,17 +1200,17 @@ bool TForm1::takeDrop(QDropEvent* event) const
     return true;
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     takeDrop(event);
 }
 
-void TForm1::dragMoveEvent(QDragMoveEvent* event)
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
 {
     takeDrop(event);
 }
 
-void TForm1::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     if (!takeDrop(event))
         return;
@@ -1218,7 +1218,7 @@ void TForm1::dropEvent(QDropEvent* event)
     RunShowingErrors([&] { dropUrls(urls); });
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Lv->viewport()) {
         switch (event->type()) {
@@ -1251,7 +1251,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString TForm1::batchProgressText(int fileNumber, int fileCount, std::optional<double> fraction,
+QString MainWindow::batchProgressText(int fileNumber, int fileCount, std::optional<double> fraction,
                                   std::optional<qint64> secondsLeft)
 {
     // No "%" is ever followed by a letter: the bar would take "%p", "%v" or "%m" as its own.
@@ -1264,7 +1264,7 @@ QString TForm1::batchProgressText(int fileNumber, int fileCount, std::optional<d
     return text;
 }
 
-void TForm1::batchStarted(int fileCount)
+void MainWindow::batchStarted(int fileCount)
 {
     if (m_batchDepth++ == 0) {
         m_idleTitle = windowTitle();
@@ -1283,7 +1283,7 @@ void TForm1::batchStarted(int fileCount)
     showBatchProgress();
 }
 
-void TForm1::rowStarted(int row, int fileNumber, int fileCount)
+void MainWindow::rowStarted(int row, int fileNumber, int fileCount)
 {
     if (fileNumber <= 1)
         m_follower->restart();
@@ -1295,7 +1295,7 @@ void TForm1::rowStarted(int row, int fileNumber, int fileCount)
     showBatchProgress();
 }
 
-void TForm1::batchProgressChanged(const BatchProgress& progress)
+void MainWindow::batchProgressChanged(const BatchProgress& progress)
 {
     m_fileNumber = progress.fileNumber;
     m_fileCount = progress.fileCount;
@@ -1305,7 +1305,7 @@ void TForm1::batchProgressChanged(const BatchProgress& progress)
     showBatchProgress();
 }
 
-void TForm1::showBatchProgress()
+void MainWindow::showBatchProgress()
 {
     if (m_batchDepth == 0)
         return;
@@ -1331,7 +1331,7 @@ void TForm1::showBatchProgress()
     ShowLauncherProgress(m_fraction);
 }
 
-void TForm1::batchEnded(const BatchSummary& summary)
+void MainWindow::batchEnded(const BatchSummary& summary)
 {
     // The bar and the notification say the same, counted as the rows read.
     m_notifier->notifyBatchEnded(BatchEndTitle(summary), batchSummaryLine(summary),
@@ -1341,7 +1341,7 @@ void TForm1::batchEnded(const BatchSummary& summary)
     endBatchDisplay(m_batchDepth - 1);
 }
 
-void TForm1::endBatchDisplay(int depth)
+void MainWindow::endBatchDisplay(int depth)
 {
     if (m_batchDepth <= depth)
         return;
@@ -1358,12 +1358,12 @@ void TForm1::endBatchDisplay(int depth)
     showIdleLine();
 }
 
-QString TForm1::batchSummaryLine(const BatchSummary& summary)
+QString MainWindow::batchSummaryLine(const BatchSummary& summary)
 {
     return BatchSummaryLine(summary);
 }
 
-void TForm1::showIdleLine()
+void MainWindow::showIdleLine()
 {
     if (m_batchDepth > 0)
         return;
@@ -1374,7 +1374,7 @@ void TForm1::showIdleLine()
                                                           : text);
 }
 
-qint64 TForm1::estimatedOutputSize(const QString& path) const
+qint64 MainWindow::estimatedOutputSize(const QString& path) const
 {
     const MediaInfo* info = m_looks->find(path);
     if (!info || !info->probed || !(info->durationSeconds > 0))
@@ -1386,7 +1386,7 @@ qint64 TForm1::estimatedOutputSize(const QString& path) const
     return qint64(bitsPerSecond / 8 * info->durationSeconds);
 }
 
-QString TForm1::progressLine() const
+QString MainWindow::progressLine() const
 {
     if (!m_lineMessage.isEmpty())
         return m_lineMessage;
@@ -1425,7 +1425,7 @@ QString TForm1::progressLine() const
     return text;
 }
 
-QString TForm1::rowToolTip(int row) const
+QString MainWindow::rowToolTip(int row) const
 {
     const QTreeWidgetItem* item = Lv->topLevelItem(row);
     if (!item)
@@ -1480,13 +1480,13 @@ QString TForm1::rowToolTip(int row) const
 }
 
 // Stop and the close box stay usable during the countdown and cancel it.
-bool TForm1::confirmPowerOff()
+bool MainWindow::confirmPowerOff()
 {
-    TFrmPowerOff dialog(this);
+    PowerOffCountdown dialog(this);
     return dialog.confirm(PowerOffCountdownSeconds(), [] { return StopRequested || Closing; });
 }
 
-void TForm1::powerOffFailed(const QString& reason)
+void MainWindow::powerOffFailed(const QString& reason)
 {
     ShowMessageBox(QMessageBox::Warning,
                    QStringLiteral("The computer was not powered off: %1.").arg(reason));

@@ -14,10 +14,10 @@ class QPushButton;
 int PowerOffCountdownSeconds();
 void SetPowerOffCountdownSeconds(int seconds);
 
-class TFrmPowerOff : public QDialog {
+class PowerOffCountdown : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmPowerOff(QWidget* parent = nullptr);
+    explicit PowerOffCountdown(QWidget* parent = nullptr);
 
     // Shows the countdown and waits, with events dispatched, until the user answers or the
     // time runs out. True: power off (the button, or the time ran out); false: Cancel, the

@@ -1,5 +1,5 @@
 // The settings dialog: the end-of-batch options and the copy option, stored at every change.
-#include "uFrmSettings.h"
+#include "settingsdialog.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@
 #include "settingstable.h"
 #include "windowlook.h"
 
-TFrmSettings::TFrmSettings(QWidget* parent)
+SettingsDialog::SettingsDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
@@ -83,7 +83,7 @@ TFrmSettings::TFrmSettings(QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-void TFrmSettings::showEvent(QShowEvent* event)
+void SettingsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_opened[0] = CheckBox1->isChecked();
@@ -92,7 +92,7 @@ void TFrmSettings::showEvent(QShowEvent* event)
     CheckBox1->setFocus(Qt::OtherFocusReason);
 }
 
-void TFrmSettings::reject()
+void SettingsDialog::reject()
 {
     // Each box put back goes through its own handler, which stores it.
     RunShowingErrors([this] {
@@ -103,13 +103,13 @@ void TFrmSettings::reject()
     QDialog::reject();
 }
 
-void TFrmSettings::FormCreate()
+void SettingsDialog::FormCreate()
 {
     // The box changes with its signal blocked and its click handler is called from here: a
     // failed write-back then ends loading, as a failed read does, instead of being caught by
     // the guarded handler while loading goes on.
     auto load = [this](QCheckBox* box, std::optional<bool> stored,
-                       void (TFrmSettings::*click)()) {
+                       void (SettingsDialog::*click)()) {
         if (!stored || box->isChecked() == *stored)
             return;
         {
@@ -118,32 +118,32 @@ void TFrmSettings::FormCreate()
         }
         (this->*click)();
     };
-    load(CheckBox1, StoredPlaySound(), &TFrmSettings::CheckBox1Click);
-    load(CheckBox2, StoredPowerOff(), &TFrmSettings::CheckBox2Click);
-    load(CheckBox3, StoredCopyStreams(), &TFrmSettings::CheckBox3Click);
+    load(CheckBox1, StoredPlaySound(), &SettingsDialog::CheckBox1Click);
+    load(CheckBox2, StoredPowerOff(), &SettingsDialog::CheckBox2Click);
+    load(CheckBox3, StoredCopyStreams(), &SettingsDialog::CheckBox3Click);
 }
 
-void TFrmSettings::CheckBox1Click()
+void SettingsDialog::CheckBox1Click()
 {
     StorePlaySound(CheckBox1->isChecked());
 }
 
-void TFrmSettings::CheckBox2Click()
+void SettingsDialog::CheckBox2Click()
 {
     StorePowerOff(CheckBox2->isChecked());
 }
 
-void TFrmSettings::CheckBox3Click()
+void SettingsDialog::CheckBox3Click()
 {
     StoreCopyStreams(CheckBox3->isChecked());
 }
 
-void TFrmSettings::btnOKClick()
+void SettingsDialog::btnOKClick()
 {
     accept();
 }
 
-void TFrmSettings::centreOver(const QWidget* mainWindow)
+void SettingsDialog::centreOver(const QWidget* mainWindow)
 {
     if (!mainWindow)
         return;
