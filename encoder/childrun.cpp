@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "encoderlogcontract.h"
 #include "mediaopen.h"
 
 namespace EncoderFront {
@@ -32,7 +33,9 @@ void forwardSignal(int signal)
 void writeError(const char* what, const std::string& program, int error)
 {
     const char* reason = ::strerror(error);
-    const char* parts[] = {"ffmpeg: ", what, " ", program.c_str(), ": ", reason, "\n"};
+    // The reason in the system's words after the separator, where the engine's phrases find it.
+    const char* parts[] = {"ffmpeg: ", what, " ", program.c_str(), LogContract::ReasonSeparator,
+                           reason,     "\n"};
     for (const char* part : parts) {
         ssize_t ignored = ::write(STDERR_FILENO, part, ::strlen(part));
         (void)ignored;

@@ -24,14 +24,14 @@ const std::array<ErrorPhrase, 19> kErrorPhrases = {{
     // The encoder runs under an address-space limit (probe/mediaopen.h); what it and its
     // libraries say when a file asks for more. Above the rest: a failure to open an encoder
     // or a stream follows from it.
-    {QStringLiteral(": Cannot allocate memory"), kNeedsTooMuchMemory},
+    {QLatin1String(LogContract::CannotAllocate), kNeedsTooMuchMemory},
     {QStringLiteral("malloc of size"), kNeedsTooMuchMemory},
     {QStringLiteral("std::bad_alloc"), kNeedsTooMuchMemory},
-    {QStringLiteral(": No such file or directory"), {}},
-    {QStringLiteral(": could not find codec parameters"), {}},
+    {QLatin1String(LogContract::NoSuchFile), {}},
+    {QLatin1String(LogContract::NoCodecParameters), {}},
     {QStringLiteral("Could not find codec parameters for stream"), {}},
     {QStringLiteral(": unspecified frame size"), {}},
-    {QStringLiteral(": Invalid data found when processing input"), {}},
+    {QLatin1String(LogContract::InvalidData), {}},
     {QStringLiteral("Error while opening encoder for output stream"), {}},
     {QStringLiteral("Could not find input stream matching output stream"), {}},
     // A file that only a reader of several files takes (a playlist, a concat list): refused
@@ -40,7 +40,7 @@ const std::array<ErrorPhrase, 19> kErrorPhrases = {{
      QStringLiteral("Invalid data found when processing input")},
     {QStringLiteral(": Invalid argument"), {}},
     {QStringLiteral(": audio conversion failed"), {}},
-    {QStringLiteral("Could not write header for output file"), {}},
+    {QLatin1String(LogContract::CannotWriteHeader), {}},
     {QStringLiteral(": Operation not permitted"), {}},
     {QStringLiteral("Invalid frame size"), {}},
     {QStringLiteral("Unknown encoder"), {}},

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/stat.h>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -20,7 +18,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
-#include "mediaopen.h"
+#include "mediainput.h"
 #include "parametersets.h"
 
 namespace ProbeJson {
@@ -434,22 +432,15 @@ std::string error(const std::string& text)
     return w.text();
 }
 
-std::string errorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
 // A file whose reader is not among ours is, for us, not a file we can read; one that asks for
 // more memory than a look may take says so.
 std::string openErrorText(int code)
 {
     if (code == AVERROR(EINVAL))
-        return errorText(AVERROR_INVALIDDATA);
+        return MediaOpen::ErrorText(AVERROR_INVALIDDATA);
     if (code == AVERROR(ENOMEM))
         return "the file asks for more memory than a look may take";
-    return errorText(code);
+    return MediaOpen::ErrorText(code);
 }
 
 }  // namespace
@@ -461,31 +452,14 @@ void Quiet()
 
 std::string Describe(const std::string& path)
 {
-    // A pipe or a device could keep us waiting for data that never comes.
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0)
-        return error(std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return error("not a regular file");
-
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
-    // Only the file itself, read as a file by a reader that opens no other: a playlist or a
-    // concat list disguised as a video is refused before it is followed, so it never makes us
-    // open another file (by any path) or reach the network.
-    av_dict_set(&options, MediaOpen::ProtocolWhitelistOption, MediaOpen::Protocols, 0);
-    av_dict_set(&options, MediaOpen::FormatWhitelistOption, MediaOpen::SingleFileFormats, 0);
-    AVFormatContext* context = nullptr;
-    const std::string url = "file:" + path;
-    int code = avformat_open_input(&context, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    MediaOpen::Input input;
+    int code = input.open(path);
     if (code < 0)
         return error(openErrorText(code));
+    AVFormatContext* context = input.context();
     code = avformat_find_stream_info(context, nullptr);
-    if (code < 0) {
-        avformat_close_input(&context);
+    if (code < 0)
         return error(openErrorText(code));
-    }
 
     // The streams found by now: reading on may find more in a transport stream.
     const unsigned streams = context->nb_streams;
@@ -533,7 +507,6 @@ std::string Describe(const std::string& path)
     w.close('}');
     w.close('}');
 
-    avformat_close_input(&context);
     return w.text();
 }
 

@@ -18,14 +18,17 @@
 //
 // Timestamps that jump in a source whose format allows it (a transport stream of joined
 // recordings, a camera's split files put together) are made continuous as FFmpeg's copy
-// makes them, so the output holds every frame at its time.
+// makes them, so the output holds every frame at its time (remuxtimestamps.h). The source is
+// opened as the media helper opens it (mediainput.h): a regular file only, read by itself.
+//
+// This file is the copier: the source's streams into the output's, packet by packet, with the
+// log the program reads (contract/encoderlogcontract.h).
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -33,7 +36,11 @@
 
 #include <sys/prctl.h>
 
+#include "encoderlogcontract.h"
+#include "mediainput.h"
 #include "mediaopen.h"
+#include "remuxoptions.h"
+#include "remuxtimestamps.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -44,9 +51,9 @@ extern "C" {
 
 namespace {
 
-// The largest step of a timestamp taken as it stands in a format whose timestamps may jump
-// (FFmpeg's dts_delta_threshold).
-constexpr int64_t kJumpSeconds = 10;
+using Remux::AudioChoice;
+using Remux::Options;
+namespace Timestamps = RemuxTimestamps;
 
 volatile std::sig_atomic_t g_signal = 0;
 
@@ -63,22 +70,6 @@ int interrupted(void*)
 
 const AVIOInterruptCB kInterrupt = {interrupted, nullptr};
 
-struct AudioChoice {
-    int index = -1;
-    std::string language = "und";
-    std::string title;
-    bool isDefault = false;
-};
-
-struct Options {
-    std::string input;
-    std::string output;
-    int video = -1;
-    std::vector<AudioChoice> audio;
-    bool chapters = false;
-    std::vector<std::pair<std::string, std::string>> tags;
-};
-
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void say(const char* format, ...)
 {
@@ -91,85 +82,7 @@ void say(const char* format, ...)
 
 std::string errorText(int error)
 {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return text;
-}
-
-bool parseIndex(const char* text, int& index)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < 0 || value > 1 << 20)
-        return false;
-    index = int(value);
-    return true;
-}
-
-// False, having said why, when the command line is not one this program takes.
-bool parseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--chapters") {
-            options.chapters = true;
-            continue;
-        }
-        if (name == "--default") {
-            if (options.audio.empty()) {
-                say("--default must follow an --audio\n");
-                return false;
-            }
-            options.audio.back().isDefault = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            say("Missing value for %s\n", argv[i]);
-            return false;
-        }
-        const char* value = argv[++i];
-        if (name == "--input") {
-            options.input = value;
-        } else if (name == "--output") {
-            options.output = value;
-        } else if (name == "--video") {
-            if (!parseIndex(value, options.video)) {
-                say("Bad stream number %s\n", value);
-                return false;
-            }
-        } else if (name == "--audio") {
-            AudioChoice audio;
-            if (!parseIndex(value, audio.index)) {
-                say("Bad stream number %s\n", value);
-                return false;
-            }
-            options.audio.push_back(audio);
-        } else if (name == "--language" || name == "--title") {
-            if (options.audio.empty()) {
-                say("%s must follow an --audio\n", name.c_str());
-                return false;
-            }
-            (name == "--language" ? options.audio.back().language : options.audio.back().title) =
-                value;
-        } else if (name == "--tag") {
-            const char* equals = std::strchr(value, '=');
-            if (!equals || equals == value) {
-                say("Bad tag %s: KEY=VALUE\n", value);
-                return false;
-            }
-            options.tags.emplace_back(std::string(value, equals), std::string(equals + 1));
-        } else {
-            say("Unknown option %s\n", argv[i - 1]);
-            return false;
-        }
-    }
-    if (options.input.empty() || options.output.empty() || options.video < 0) {
-        say("usage: quelmora-remux --input SRC --output DST --video N [--audio N [--language L] "
-            "[--title T] [--default]]... [--chapters] [--tag KEY=VALUE]...\n");
-        return false;
-    }
-    return true;
+    return MediaOpen::ErrorText(error);
 }
 
 // What is followed of one copied stream: its place in both files and the reckoning of its
@@ -177,28 +90,23 @@ bool parseOptions(int argc, char** argv, Options& options)
 struct CopiedStream {
     AVStream* in = nullptr;
     AVStream* out = nullptr;
-    bool sawFirst = false;
-    int64_t dts = AV_NOPTS_VALUE;  // microseconds, the input's start taken off
-    int64_t nextDts = AV_NOPTS_VALUE;
-    int64_t rescaleLast = AV_NOPTS_VALUE;  // av_rescale_delta's memory for audio
-    int64_t lastMuxDts = AV_NOPTS_VALUE;
-    int64_t written = 0;
+    Timestamps::StreamShape shape;  // once the output's header is written
+    Timestamps::StreamClock clock;
 };
 
-class Remux {
+class Copier {
 public:
-    explicit Remux(const Options& options) : m_options(options) { }
-    Remux(const Remux&) = delete;
-    Remux& operator=(const Remux&) = delete;
+    explicit Copier(const Options& options) : m_options(options) { }
+    Copier(const Copier&) = delete;
+    Copier& operator=(const Copier&) = delete;
 
-    ~Remux()
+    ~Copier()
     {
         if (m_output) {
             if (m_output->pb)
                 avio_closep(&m_output->pb);
             avformat_free_context(m_output);
         }
-        avformat_close_input(&m_input);
         av_packet_free(&m_packet);
     }
 
@@ -213,41 +121,29 @@ public:
 private:
     bool openInput()
     {
-        m_input = avformat_alloc_context();
         m_packet = av_packet_alloc();
-        if (!m_input || !m_packet) {
+        if (!m_packet) {
             say("Out of memory\n");
             return false;
         }
-        m_input->interrupt_callback = kInterrupt;
-        AVDictionary* formatOptions = nullptr;
-        // Every program of a transport stream, as FFmpeg's program reads it.
-        av_dict_set(&formatOptions, "scan_all_pmts", "1", 0);
-        // Only the file itself, whatever its name looks like: a name never picks a protocol,
-        // and only the readers of single files take it, so a playlist or a list of files
-        // is refused before anything it names is opened.
-        av_dict_set(&formatOptions, MediaOpen::ProtocolWhitelistOption, MediaOpen::Protocols, 0);
-        av_dict_set(&formatOptions, MediaOpen::FormatWhitelistOption, MediaOpen::SingleFileFormats,
-                    0);
-        const std::string url = "file:" + m_options.input;
-        const int opened = avformat_open_input(&m_input, url.c_str(), nullptr, &formatOptions);
-        av_dict_free(&formatOptions);
+        const int opened = m_source.open(m_options.input, kInterrupt);
         if (opened < 0) {
             // A reader refused is a file we cannot read, in FFmpeg's words for one.
             const int reason = opened == AVERROR(EINVAL) ? AVERROR_INVALIDDATA : opened;
             say("%s: %s\n", m_options.input.c_str(), errorText(reason).c_str());
             return false;
         }
+        m_input = m_source.context();
         const int found = avformat_find_stream_info(m_input, nullptr);
         if (found < 0) {
-            say("%s: could not find codec parameters\n", m_options.input.c_str());
+            say("%s%s\n", m_options.input.c_str(), LogContract::NoCodecParameters);
             return false;
         }
         if (g_signal)
             return false;
         av_dump_format(m_input, 0, m_options.input.c_str(), 0);
-        // The output starts at 0 from the input's start.
-        m_offset = m_input->start_time == AV_NOPTS_VALUE ? 0 : -m_input->start_time;
+        m_timing = Timestamps::StartInput(m_input->start_time,
+                                          (m_input->iformat->flags & AVFMT_TS_DISCONT) != 0);
         return true;
     }
 
@@ -255,7 +151,7 @@ private:
     {
         if (index < 0 || unsigned(index) >= m_input->nb_streams
             || m_input->streams[index]->codecpar->codec_type != type) {
-            say("Stream map '0:%d' matches no streams.\n", index);
+            say("%s%d%s.\n", LogContract::StreamMapStart, index, LogContract::StreamMapEnd);
             return nullptr;
         }
         if (m_streamOf[index] >= 0) {
@@ -363,11 +259,12 @@ private:
                 say("Error writing header of %s: %s\n", m_options.output.c_str(),
                     errorText(m_output->pb->error).c_str());
             else
-                say("Could not write header for output file #0 (incorrect codec parameters ?): "
-                    "%s\n",
+                say("%s #0 (incorrect codec parameters ?): %s\n", LogContract::CannotWriteHeader,
                     errorText(header).c_str());
             return false;
         }
+        for (CopiedStream& stream : m_streams)
+            stream.shape = shapeOf(stream);
         av_dump_format(m_output, 0, m_options.output.c_str(), 1);
         return true;
     }
@@ -405,7 +302,7 @@ private:
         m_output->chapters = chapters;
         for (unsigned i = 0; i < m_input->nb_chapters; ++i) {
             const AVChapter* in = m_input->chapters[i];
-            const int64_t shift = av_rescale_q(-m_offset, AV_TIME_BASE_Q, in->time_base);
+            const int64_t shift = av_rescale_q(-m_timing.offset, AV_TIME_BASE_Q, in->time_base);
             if (in->end < shift)
                 continue;
             auto* out = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
@@ -422,129 +319,48 @@ private:
         return true;
     }
 
-    // A jump in a format whose timestamps may jump (joined transport streams start again where
-    // the next recording started; a counter may wrap): when the packet's time is more than
-    // kJumpSeconds from where its stream was due, or goes back by more than a tenth of a
-    // second, the whole input is moved so that it continues where it was due, as FFmpeg's
-    // copy does. A stream's first packet is measured against the input's last time.
-    void smoothJump(const CopiedStream& stream, AVPacket* packet)
+    static Timestamps::StreamShape shapeOf(const CopiedStream& stream)
     {
-        if (packet->dts == AV_NOPTS_VALUE)
-            return;
-        const AVRational base = stream.in->time_base;
-        const int64_t dts = av_rescale_q_rnd(packet->dts, base, AV_TIME_BASE_Q,
-                                             AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
-        const int64_t limit = kJumpSeconds * AV_TIME_BASE;
-        int64_t delta = 0;
-        if (stream.nextDts == AV_NOPTS_VALUE) {
-            if (m_lastDts == AV_NOPTS_VALUE)
-                return;
-            delta = dts - m_lastDts;
-            if (delta >= -limit && delta <= limit)
-                return;
-        } else {
-            delta = dts - stream.nextDts;
-            if (delta >= -limit && delta <= limit && dts + AV_TIME_BASE / 10 >= stream.dts)
-                return;
-        }
-        m_offset -= delta;
-        av_log(nullptr, AV_LOG_VERBOSE,
-               "timestamp discontinuity for stream #0:%d: %" PRId64 ", new offset= %" PRId64 "\n",
-               stream.in->index, delta, m_offset);
-        const int64_t step = av_rescale_q(delta, AV_TIME_BASE_Q, base);
-        packet->dts -= step;
-        if (packet->pts != AV_NOPTS_VALUE)
-            packet->pts -= step;
+        const AVCodecParameters* par = stream.in->codecpar;
+        Timestamps::StreamShape shape;
+        shape.inBase = stream.in->time_base;
+        shape.outBase = stream.out->time_base;
+        shape.audio = par->codec_type == AVMEDIA_TYPE_AUDIO;
+        shape.videoDelay = par->video_delay;
+        shape.frameRate = stream.in->avg_frame_rate;
+        shape.sampleRate = par->sample_rate;
+        shape.frameSize = par->frame_size;
+        return shape;
     }
 
-    // The packet's timestamps for the output, reckoned as FFmpeg's stream copy does; false
-    // when the packet is not written (nothing before the first key frame).
+    // The packet's timestamps for the output; false when it is not written (nothing before
+    // the first key frame).
     bool placePacket(CopiedStream& stream, AVPacket* packet)
     {
-        const AVStream* in = stream.in;
-        const AVCodecParameters* par = in->codecpar;
-        const int64_t shift = av_rescale_q(m_offset, AV_TIME_BASE_Q, in->time_base);
-        if (packet->dts != AV_NOPTS_VALUE)
-            packet->dts += shift;
-        if (packet->pts != AV_NOPTS_VALUE)
-            packet->pts += shift;
-        if (m_input->iformat->flags & AVFMT_TS_DISCONT)
-            smoothJump(stream, packet);
-        if (packet->dts != AV_NOPTS_VALUE)
-            m_lastDts = av_rescale_q(packet->dts, in->time_base, AV_TIME_BASE_Q);
-
-        if (!stream.sawFirst) {
-            stream.dts = 0;
-            if (in->avg_frame_rate.num)
-                stream.dts =
-                    -int64_t(double(par->video_delay) * AV_TIME_BASE / av_q2d(in->avg_frame_rate));
-            if (packet->pts != AV_NOPTS_VALUE)
-                stream.dts += av_rescale_q(packet->pts, in->time_base, AV_TIME_BASE_Q);
-            stream.sawFirst = true;
-        }
-        if (stream.nextDts == AV_NOPTS_VALUE)
-            stream.nextDts = stream.dts;
-        if (packet->dts != AV_NOPTS_VALUE)
-            stream.nextDts = stream.dts = av_rescale_q(packet->dts, in->time_base, AV_TIME_BASE_Q);
-        stream.dts = stream.nextDts;
-        if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
-            if (par->sample_rate)
-                stream.nextDts += int64_t(AV_TIME_BASE) * par->frame_size / par->sample_rate;
-            else
-                stream.nextDts += av_rescale_q(packet->duration, in->time_base, AV_TIME_BASE_Q);
-        } else if (packet->duration) {
-            stream.nextDts += av_rescale_q(packet->duration, in->time_base, AV_TIME_BASE_Q);
-        } else if (in->avg_frame_rate.num) {
-            stream.nextDts += av_rescale_q(1, av_inv_q(in->avg_frame_rate), AV_TIME_BASE_Q);
-        }
-
-        if (stream.written == 0 && !(packet->flags & AV_PKT_FLAG_KEY))
+        Timestamps::PacketTimes times;
+        times.pts = packet->pts;
+        times.dts = packet->dts;
+        times.duration = packet->duration;
+        times.key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+        if (stream.shape.audio)
+            times.samples = av_get_audio_frame_duration2(stream.in->codecpar, packet->size);
+        const Timestamps::Placement placed =
+            Timestamps::Place(stream.shape, stream.clock, m_timing, times);
+        if (placed.jumped)
+            av_log(nullptr, AV_LOG_VERBOSE,
+                   "timestamp discontinuity for stream #0:%d: %" PRId64 ", new offset= %" PRId64
+                   "\n",
+                   stream.in->index, placed.jump, m_timing.offset);
+        if (!placed.write)
             return false;
-
-        // Into the muxer's time base; sound timestamps on the sample grid where the input's
-        // time base is coarser than a sample.
-        const AVRational outBase = stream.out->time_base;
-        int64_t pts = packet->pts == AV_NOPTS_VALUE
-                          ? AV_NOPTS_VALUE
-                          : av_rescale_q(packet->pts, in->time_base, outBase);
-        int64_t dts = 0;
-        if (packet->dts == AV_NOPTS_VALUE) {
-            dts = av_rescale_q(stream.dts, AV_TIME_BASE_Q, outBase);
-        } else if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
-            int duration = av_get_audio_frame_duration2(in->codecpar, packet->size);
-            if (!duration)
-                duration = par->frame_size;
-            dts = av_rescale_delta(in->time_base, packet->dts, AVRational{1, par->sample_rate},
-                                   duration, &stream.rescaleLast, outBase);
-            pts = dts;
-        } else {
-            dts = av_rescale_q(packet->dts, in->time_base, outBase);
-        }
-        packet->pts = pts;
-        packet->dts = dts;
-        packet->duration = av_rescale_q(packet->duration, in->time_base, outBase);
-        packet->time_base = outBase;
-
-        // Decoding order never goes back, and no frame is shown before it is decoded.
-        if (packet->dts != AV_NOPTS_VALUE && packet->pts != AV_NOPTS_VALUE
-            && packet->dts > packet->pts) {
-            const int64_t next = stream.lastMuxDts + 1;
-            packet->pts = packet->dts = packet->pts + packet->dts + next
-                                        - std::min({packet->pts, packet->dts, next})
-                                        - std::max({packet->pts, packet->dts, next});
-        }
-        if (packet->dts != AV_NOPTS_VALUE && stream.lastMuxDts != AV_NOPTS_VALUE) {
-            const int64_t least = stream.lastMuxDts + 1;
-            if (packet->dts < least) {
-                say("Non-monotonous DTS in output stream 0:%d; previous: %" PRId64
-                    ", current: %" PRId64 "; changing to %" PRId64 ".\n",
-                    stream.out->index, stream.lastMuxDts, packet->dts, least);
-                if (packet->pts >= packet->dts)
-                    packet->pts = std::max(packet->pts, least);
-                packet->dts = least;
-            }
-        }
-        stream.lastMuxDts = packet->dts;
+        if (placed.raisedFrom != AV_NOPTS_VALUE)
+            say("Non-monotonous DTS in output stream 0:%d; previous: %" PRId64 ", current: %" PRId64
+                "; changing to %" PRId64 ".\n",
+                stream.out->index, placed.previousDts, placed.raisedFrom, placed.times.dts);
+        packet->pts = placed.times.pts;
+        packet->dts = placed.times.dts;
+        packet->duration = placed.times.duration;
+        packet->time_base = stream.shape.outBase;
         return true;
     }
 
@@ -586,7 +402,6 @@ private:
                 say("av_interleaved_write_frame(): %s\n", errorText(written).c_str());
                 return false;
             }
-            ++stream.written;
             const double time = now();
             if (time - lastReport >= 0.25) {
                 report(false);
@@ -640,12 +455,13 @@ private:
         const double seconds = double(position) / AV_TIME_BASE;
         const double elapsed = std::max(now() - m_clock, 1e-6);
         const int64_t hundredths = position / (AV_TIME_BASE / 100);
-        say("frame=%5" PRId64 " fps=%3.0f q=-1.0 %ssize=%8.0fkB time=%02d:%02d:%02d.%02d "
-            "bitrate=%6.1fkbits/s speed=%4.3gx    %s",
+        say("frame=%5" PRId64 " fps=%3.0f q=-1.0 %ssize=%8.0fkB %s%02d:%02d:%02d.%02d%s"
+            "%6.1fkbits/s speed=%4.3gx    %s",
             m_frames, double(m_frames) / elapsed, last ? "L" : "", double(m_bytes) / 1024,
-            int(hundredths / 360000), int(hundredths / 6000 % 60), int(hundredths / 100 % 60),
-            int(hundredths % 100), seconds > 0 ? double(m_bytes) * 8 / seconds / 1000 : 0.0,
-            seconds / elapsed, last ? "\n" : "\r");
+            LogContract::ProgressStart, int(hundredths / 360000), int(hundredths / 6000 % 60),
+            int(hundredths / 100 % 60), int(hundredths % 100), LogContract::ProgressEnd,
+            seconds > 0 ? double(m_bytes) * 8 / seconds / 1000 : 0.0, seconds / elapsed,
+            last ? "\n" : "\r");
     }
 
     static double now()
@@ -656,13 +472,13 @@ private:
     }
 
     const Options& m_options;
-    AVFormatContext* m_input = nullptr;
+    MediaOpen::Input m_source;
+    AVFormatContext* m_input = nullptr;  // m_source's
     AVFormatContext* m_output = nullptr;
     AVPacket* m_packet = nullptr;
     std::vector<CopiedStream> m_streams;
     std::vector<int> m_streamOf;         // by input stream: its place in m_streams, or -1
-    int64_t m_offset = 0;                // microseconds added to every input timestamp
-    int64_t m_lastDts = AV_NOPTS_VALUE;  // microseconds: the last packet's, any stream
+    Timestamps::InputClock m_timing;
     int64_t m_position = 0;              // microseconds of output written
     int64_t m_frames = 0;
     int64_t m_bytes = 0;
@@ -683,11 +499,14 @@ int main(int argc, char** argv)
     sigaction(SIGINT, &action, nullptr);
 
     Options options;
-    if (!parseOptions(argc, argv, options))
+    std::string why;
+    if (!Remux::ParseOptions(argc, argv, options, why)) {
+        say("%s\n", why.c_str());
         return 2;
+    }
     av_log_set_level(AV_LOG_INFO);
     // A few bytes that state millions of samples fail at once instead of taking gigabytes.
     av_max_alloc(MediaOpen::LargestBlock);
-    const int status = Remux(options).run();
+    const int status = Copier(options).run();
     return g_signal ? 255 : status;
 }

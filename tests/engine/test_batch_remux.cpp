@@ -621,18 +621,61 @@ TEST_F(RemuxBatchTest, StopInTheMiddleLeavesNoRemuxerAndNoFile)
     EXPECT_EQ(RowLogs(), QStringList());
 }
 
-// SIGTERM or SIGINT end the remuxer at once, even while it waits on a source that gives
-// nothing (a pipe no one writes into), with a failure status.
+// Only a regular file is copied: a pipe no one writes into, a device that never ends or a
+// folder is refused at once, in the media helper's words, and no output is made. A link to a
+// clip is the clip.
+TEST_F(RemuxBatchTest, RefusesWhatIsNotARegularFile)
+{
+    const QString base = Sources::get().path(QStringLiteral("base.mp4"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString folder = TestSupport::NewFolder(QStringLiteral("notfiles"));
+    const QString pipe = folder + QStringLiteral("/stream.mp4");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = folder + QStringLiteral("/link.mp4");
+    ASSERT_TRUE(QFile::link(base, link));
+    struct Case {
+        const char* what;
+        QString source;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"pipe", pipe, false},
+        {"device", QStringLiteral("/dev/zero"), false},
+        {"folder", folder, false},
+        {"link to a clip", link, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString output = folder + QStringLiteral("/out.mp4");
+        QString log;
+        const int status = TestSupport::RunProgram(
+            RemuxerPath(), {"--input", c.source, "--output", output, "--video", "0"}, &log, 20000);
+        if (c.copied) {
+            EXPECT_EQ(status, 0) << log.toStdString();
+            EXPECT_GT(QFileInfo(output).size(), 0);
+        } else {
+            EXPECT_NE(status, 0) << log.toStdString();
+            EXPECT_TRUE(log.contains(c.source + QStringLiteral(": not a regular file")))
+                << log.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(output));
+        }
+        QFile::remove(output);
+    }
+}
+
+// SIGTERM or SIGINT end the remuxer at once, even while it waits on an output that takes
+// nothing (a pipe no one reads from), with a failure status.
 TEST_F(RemuxBatchTest, SignalsEndItPromptly)
 {
+    const QString base = Sources::get().path(QStringLiteral("base.mp4"));
+    ASSERT_FALSE(HasFatalFailure());
     const QString folder = TestSupport::NewFolder(QStringLiteral("pipe"));
-    const QString pipe = folder + QStringLiteral("/stream.mp4");
+    const QString pipe = folder + QStringLiteral("/out.mp4");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         QProcess remuxer;
-        remuxer.start(RemuxerPath(),
-                      {"--input", pipe, "--output", folder + "/out.mp4", "--video", "0"});
+        remuxer.start(RemuxerPath(), {"--input", base, "--output", pipe, "--video", "0"});
         ASSERT_TRUE(remuxer.waitForStarted(10000));
         // Sent once it handles the signal and waits for the pipe's other end.
         const QString status = QStringLiteral("/proc/%1/status").arg(remuxer.processId());
