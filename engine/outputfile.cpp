@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 
 #include "outputmark.h"
+#include "paths.h"
 
 namespace {
 
@@ -79,27 +80,6 @@ constexpr qint64 MaxRecordBytes = 4 * 1024 * 1024;
 constexpr int MaxRecordEntries = 10000;
 constexpr int MaxPathBytes = 4096;
 
-QString stateFolder()
-{
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::cleanPath(base + QStringLiteral("/quelmora"));
-}
-
-// The state folder, private to the user: created 0700; one that is there must be a real
-// folder of this user. False when it cannot be had: nothing is then recorded.
-bool privateStateFolder(const QByteArray& folder)
-{
-    QDir().mkpath(QFileInfo(QFile::decodeName(folder)).path());
-    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st;
-    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return false;
-    return (st.st_mode & 077) == 0 || ::chmod(folder.constData(), 0700) == 0;
-}
-
 bool isDecimal(QByteArrayView field, int maxDigits)
 {
     if (field.isEmpty() || field.size() > maxDigits)
@@ -152,9 +132,9 @@ public:
     StateRecord(const char* name, int fieldCount, bool (*valid)(const QList<QByteArray>& fields))
         : m_fieldCount(fieldCount), m_valid(valid)
     {
-        m_folder = QFile::encodeName(stateFolder());
+        m_folder = QFile::encodeName(StateFolderPath());
         m_path = m_folder + '/' + name;
-        if (!privateStateFolder(m_folder))
+        if (!MakePrivateFolder(QFile::decodeName(m_folder)).ok())
             return;
         const QByteArray lockPath = m_path + ".lock";
         m_lockFd = ::open(lockPath.constData(),

@@ -125,6 +125,37 @@ QString TempFolderPath()
     return QStringLiteral("/");
 }
 
+QString StateFolderPath()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(base + QStringLiteral("/quelmora"));
+}
+
+PrivateFolder MakePrivateFolder(const QString& folder)
+{
+    const auto cannotWrite = [](int error) {
+        return PrivateFolder{PrivateFolderFault::CannotWrite, error};
+    };
+    const QByteArray path = withoutTrailingSlashes(QFile::encodeName(folder));
+    QDir().mkpath(QFileInfo(folder).path());
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return cannotWrite(errno);
+    struct stat info { };
+    if (::lstat(path.constData(), &info) != 0)
+        return cannotWrite(errno);
+    if (!S_ISDIR(info.st_mode))
+        return {PrivateFolderFault::NotAFolder, 0};
+    if (info.st_uid != ::geteuid())
+        return {PrivateFolderFault::OtherUser, 0};
+    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return cannotWrite(errno);
+    if (::access(path.constData(), W_OK | X_OK) != 0)
+        return cannotWrite(errno);
+    return {};
+}
+
 QString LogFilePath()
 {
     return TempFolderPath() + QStringLiteral("conversion_output1-%1.txt").arg(getpid());

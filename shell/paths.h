@@ -1,6 +1,6 @@
 // Where the program's pieces live: the program folder, the encoder folder beside it, the
-// user's private temporary folder and the encoder log inside it. Every folder path returned
-// here ends in a separator.
+// user's private temporary folder and the encoder log inside it, the state folder. Every
+// folder path returned here ends in a separator, but the state folder's.
 #pragma once
 
 #include <QString>
@@ -29,6 +29,25 @@ QString EncoderPath();
 // else, a fresh private folder beside it, kept for the rest of the run. Other accounts can
 // neither read the log nor plant a file in its place. "/" means no such folder could be had.
 QString TempFolderPath();
+
+// The program's state folder: $XDG_STATE_HOME/quelmora, or ~/.local/state/quelmora where
+// that is unset or not absolute (as the XDG base directories have it). The saved job list and
+// the records of outputs in the making live there. No trailing separator.
+QString StateFolderPath();
+
+// Why MakePrivateFolder could not give a folder: it could not be made or written (`error`
+// says why), it is not a folder (a link among others), or it belongs to another user.
+enum class PrivateFolderFault { None, CannotWrite, NotAFolder, OtherUser };
+struct PrivateFolder {
+    PrivateFolderFault fault = PrivateFolderFault::None;
+    int error = 0;  // errno, with CannotWrite
+    bool ok() const { return fault == PrivateFolderFault::None; }
+};
+
+// `folder` as a folder of the user's own that no one else can reach: made with mode 0700
+// (the folders above it as usual) when it is missing; one that is there must be a real folder,
+// not a link, owned by the user, who can write it, and loses any group and other access.
+PrivateFolder MakePrivateFolder(const QString& folder);
 
 // The encoder log of this copy of the program, for a run outside a batch. The name carries
 // the process id, so two copies converting at the same time never read, delete or follow

@@ -22,6 +22,7 @@
 
 #include "fileops.h"
 #include "outputmark.h"
+#include "paths.h"
 
 namespace {
 
@@ -49,27 +50,22 @@ QString cannotBeWritten(int error)
         QStringLiteral("cannot be written (%1)").arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
-// The folder, private to the user: created with mode 0700, and one that exists must be a
-// real folder (not a link) owned by the user that the user can write; group and other access
-// are taken away. Returns "" or why it cannot be used, as a sentence.
+// The folder, private to the user (MakePrivateFolder). Returns "" or why it cannot be used,
+// as a sentence.
 QString makePrivateFolder(const QString& folder)
 {
-    const QByteArray path = QFile::encodeName(folder);
-    QDir().mkpath(QFileInfo(folder).path());
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return cannotBeWritten(errno);
-    struct stat info { };
-    if (::lstat(path.constData(), &info) != 0)
-        return cannotBeWritten(errno);
-    if (!S_ISDIR(info.st_mode))
+    const PrivateFolder made = MakePrivateFolder(folder);
+    switch (made.fault) {
+    case PrivateFolderFault::None:
+        return QString();
+    case PrivateFolderFault::NotAFolder:
         return unusableFolder(QStringLiteral("is not a folder"));
-    if (info.st_uid != ::getuid())
+    case PrivateFolderFault::OtherUser:
         return unusableFolder(QStringLiteral("belongs to another user"));
-    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
-        return cannotBeWritten(errno);
-    if (::access(path.constData(), W_OK | X_OK) != 0)
-        return cannotBeWritten(errno);
-    return QString();
+    case PrivateFolderFault::CannotWrite:
+        break;
+    }
+    return cannotBeWritten(made.error);
 }
 
 // A saved path: absolute, no NUL, within the system's limit.
@@ -93,11 +89,7 @@ JobListStore::~JobListStore()
 
 QString JobListStore::defaultFolder()
 {
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    // As the XDG base directories have it: a relative path is invalid and ignored.
-    if (base.isEmpty() || !base.startsWith(u'/'))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/quelmora");
+    return StateFolderPath();
 }
 
 QString JobListStore::filePath() const
