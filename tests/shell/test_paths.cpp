@@ -1,5 +1,6 @@
 // Tests of the program's folders, the private temporary folder, the log path and the file
 // helpers that take a path as given.
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -427,3 +428,76 @@ TEST(LogFilePath, EveryRowHasALogOfItsOwn)
     }
     EXPECT_EQ(RowLogFilePath(1), first) << "a row's log moved between calls";
 }
+
+namespace {
+
+// The state folder follows $XDG_STATE_HOME when it is absolute, else the home folder's.
+TEST(StateFolderPath, FollowsTheStateHomeWhenItIsAbsolute)
+{
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    const struct {
+        const char* value;
+        QString expected;
+    } cases[] = {
+        {"/var/tmp/state/", QStringLiteral("/var/tmp/state/quelmora")},
+        {"relative/state", QDir::homePath() + QStringLiteral("/.local/state/quelmora")},
+        {"", QDir::homePath() + QStringLiteral("/.local/state/quelmora")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        qputenv("XDG_STATE_HOME", c.value);
+        EXPECT_EQ(StateFolderPath(), c.expected);
+    }
+    qputenv("XDG_STATE_HOME", saved);
+}
+
+// A folder made or found private: missing ones are made 0700 (the folders above them too), a
+// loose one of ours is closed, and a link or a file in its place is refused, left as it was.
+TEST(MakePrivateFolder, MakesOrClosesAFolderOfOursAndRefusesAnythingElse)
+{
+    const QString base = NewFolder(QStringLiteral("private"));
+    const QString elsewhere = NewFolder(QStringLiteral("elsewhere"));
+    ::chmod(QFile::encodeName(elsewhere).constData(), 0755);
+    struct Case {
+        const char* what;
+        QString folder;
+        std::function<void(const QString&)> prepare;
+        PrivateFolderFault fault;
+    };
+    const Case cases[] = {
+        {"missing, with its parent", base + QStringLiteral("/a/b"), [](const QString&) {},
+         PrivateFolderFault::None},
+        {"open to others", base + QStringLiteral("/open"),
+         [](const QString& folder) {
+             QDir().mkpath(folder);
+             ::chmod(QFile::encodeName(folder).constData(), 0777);
+         },
+         PrivateFolderFault::None},
+        {"a link to a folder", base + QStringLiteral("/link"),
+         [&](const QString& folder) { QFile::link(elsewhere, folder); },
+         PrivateFolderFault::NotAFolder},
+        {"a file", base + QStringLiteral("/file"),
+         [](const QString& folder) {
+             QFile file(folder);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         PrivateFolderFault::NotAFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare(c.folder);
+        EXPECT_EQ(MakePrivateFolder(c.folder).fault, c.fault);
+        struct stat info { };
+        ASSERT_EQ(::lstat(QFile::encodeName(c.folder).constData(), &info), 0);
+        if (c.fault == PrivateFolderFault::None) {
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+        }
+    }
+    // What the link pointed at is untouched.
+    struct stat target { };
+    ASSERT_EQ(::stat(QFile::encodeName(elsewhere).constData(), &target), 0);
+    EXPECT_EQ(target.st_mode & 0777, 0755u);
+}
+
+}  // namespace
