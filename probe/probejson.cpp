@@ -212,10 +212,10 @@ std::string displayMatrix(const uint8_t* data)
     return text;
 }
 
-void stream(Writer& w, const AVFormatContext* context, AVStream* s, bool parameterSetsChange)
+// The codec's fields, as the probe program names them.
+void codecFields(Writer& w, const AVStream* s)
 {
     const AVCodecParameters* par = s->codecpar;
-    w.open(nullptr, '{');
     w.number("index", s->index);
     if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get(par->codec_id)) {
         w.string("codec_name", descriptor->name);
@@ -230,82 +230,81 @@ void stream(Writer& w, const AVFormatContext* context, AVStream* s, bool paramet
     char fourcc[AV_FOURCC_MAX_STRING_SIZE] = {};
     w.string("codec_tag_string", av_fourcc_make_string(fourcc, par->codec_tag));
     w.format("codec_tag", "0x%04x", par->codec_tag);
+}
 
-    switch (par->codec_type) {
-    case AVMEDIA_TYPE_VIDEO: {
-        w.number("width", par->width);
-        w.number("height", par->height);
-        // Ours: the stream's packets carry parameter sets that differ from its first.
-        if (parameterSetsChange)
-            w.number("parameter_sets_change", 1);
-        const AVRational sar =
-            av_guess_sample_aspect_ratio(const_cast<AVFormatContext*>(context), s, nullptr);
-        if (sar.num) {
-            ratio(w, "sample_aspect_ratio", sar, ':');
-            AVRational dar;
-            av_reduce(&dar.num, &dar.den, int64_t(par->width) * sar.num,
-                      int64_t(par->height) * sar.den, 1024 * 1024);
-            ratio(w, "display_aspect_ratio", dar, ':');
-        }
-        if (const char* format = av_get_pix_fmt_name(AVPixelFormat(par->format)))
-            w.string("pix_fmt", format);
-        w.number("level", par->level);
-        named(w, "color_range", av_color_range_name(par->color_range),
-              par->color_range == AVCOL_RANGE_UNSPECIFIED);
-        named(w, "color_space", av_color_space_name(par->color_space),
-              par->color_space == AVCOL_SPC_UNSPECIFIED);
-        named(w, "color_transfer", av_color_transfer_name(par->color_trc),
-              par->color_trc == AVCOL_TRC_UNSPECIFIED);
-        named(w, "color_primaries", av_color_primaries_name(par->color_primaries),
-              par->color_primaries == AVCOL_PRI_UNSPECIFIED);
-        named(w, "chroma_location", av_chroma_location_name(par->chroma_location),
-              par->chroma_location == AVCHROMA_LOC_UNSPECIFIED);
-        switch (par->field_order) {
-        case AV_FIELD_PROGRESSIVE:
-            w.string("field_order", "progressive");
-            break;
-        case AV_FIELD_TT:
-            w.string("field_order", "tt");
-            break;
-        case AV_FIELD_BB:
-            w.string("field_order", "bb");
-            break;
-        case AV_FIELD_TB:
-            w.string("field_order", "tb");
-            break;
-        case AV_FIELD_BT:
-            w.string("field_order", "bt");
-            break;
-        default:
-            break;
-        }
-        break;
-    }
-    case AVMEDIA_TYPE_AUDIO: {
-        if (const char* format = av_get_sample_fmt_name(AVSampleFormat(par->format)))
-            w.string("sample_fmt", format);
-        w.string("sample_rate", std::to_string(par->sample_rate));
-        w.number("channels", par->ch_layout.nb_channels);
-        if (par->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC) {
-            char layout[128] = {};
-            av_channel_layout_describe(&par->ch_layout, layout, sizeof layout);
-            w.string("channel_layout", layout);
-        }
-        w.number("bits_per_sample", av_get_bits_per_sample(par->codec_id));
-        if (par->initial_padding)
-            w.number("initial_padding", par->initial_padding);
-        break;
-    }
-    case AVMEDIA_TYPE_SUBTITLE:
-        if (par->width)
-            w.number("width", par->width);
-        if (par->height)
-            w.number("height", par->height);
-        break;
+// The probe program's name of an order of fields; none for an unknown one.
+const char* fieldOrderName(AVFieldOrder order)
+{
+    switch (order) {
+    case AV_FIELD_PROGRESSIVE:
+        return "progressive";
+    case AV_FIELD_TT:
+        return "tt";
+    case AV_FIELD_BB:
+        return "bb";
+    case AV_FIELD_TB:
+        return "tb";
+    case AV_FIELD_BT:
+        return "bt";
     default:
-        break;
+        return nullptr;
     }
+}
 
+void videoFields(Writer& w, const AVFormatContext* context, AVStream* s, bool parameterSetsChange)
+{
+    const AVCodecParameters* par = s->codecpar;
+    w.number("width", par->width);
+    w.number("height", par->height);
+    // Ours: the stream's packets carry parameter sets that differ from its first.
+    if (parameterSetsChange)
+        w.number("parameter_sets_change", 1);
+    const AVRational sar =
+        av_guess_sample_aspect_ratio(const_cast<AVFormatContext*>(context), s, nullptr);
+    if (sar.num) {
+        ratio(w, "sample_aspect_ratio", sar, ':');
+        AVRational dar;
+        av_reduce(&dar.num, &dar.den, int64_t(par->width) * sar.num, int64_t(par->height) * sar.den,
+                  1024 * 1024);
+        ratio(w, "display_aspect_ratio", dar, ':');
+    }
+    if (const char* format = av_get_pix_fmt_name(AVPixelFormat(par->format)))
+        w.string("pix_fmt", format);
+    w.number("level", par->level);
+    named(w, "color_range", av_color_range_name(par->color_range),
+          par->color_range == AVCOL_RANGE_UNSPECIFIED);
+    named(w, "color_space", av_color_space_name(par->color_space),
+          par->color_space == AVCOL_SPC_UNSPECIFIED);
+    named(w, "color_transfer", av_color_transfer_name(par->color_trc),
+          par->color_trc == AVCOL_TRC_UNSPECIFIED);
+    named(w, "color_primaries", av_color_primaries_name(par->color_primaries),
+          par->color_primaries == AVCOL_PRI_UNSPECIFIED);
+    named(w, "chroma_location", av_chroma_location_name(par->chroma_location),
+          par->chroma_location == AVCHROMA_LOC_UNSPECIFIED);
+    if (const char* order = fieldOrderName(par->field_order))
+        w.string("field_order", order);
+}
+
+void audioFields(Writer& w, const AVCodecParameters* par)
+{
+    if (const char* format = av_get_sample_fmt_name(AVSampleFormat(par->format)))
+        w.string("sample_fmt", format);
+    w.string("sample_rate", std::to_string(par->sample_rate));
+    w.number("channels", par->ch_layout.nb_channels);
+    if (par->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC) {
+        char layout[128] = {};
+        av_channel_layout_describe(&par->ch_layout, layout, sizeof layout);
+        w.string("channel_layout", layout);
+    }
+    w.number("bits_per_sample", av_get_bits_per_sample(par->codec_id));
+    if (par->initial_padding)
+        w.number("initial_padding", par->initial_padding);
+}
+
+// Where the stream lies in time, its rates and its size.
+void timingFields(Writer& w, const AVFormatContext* context, const AVStream* s)
+{
+    const AVCodecParameters* par = s->codecpar;
     if (context->iformat->flags & AVFMT_SHOW_IDS)
         w.format("id", "0x%x", s->id);
     ratio(w, "r_frame_rate", s->r_frame_rate, '/');
@@ -323,6 +322,10 @@ void stream(Writer& w, const AVFormatContext* context, AVStream* s, bool paramet
         w.format("bits_per_raw_sample", "%d", par->bits_per_raw_sample);
     if (s->nb_frames)
         w.format("nb_frames", "%" PRId64, s->nb_frames);
+}
+
+void indexFields(Writer& w, AVStream* s)
+{
     // The frames the file's own index lists (every sample of an MP4 track, the key frames of
     // a Matroska file) and the time from the first one's timestamp to the last one's: frames
     // squeezed into a moment show there whatever duration the track states.
@@ -340,7 +343,10 @@ void stream(Writer& w, const AVFormatContext* context, AVStream* s, bool paramet
         w.number("index_entries", entries);
         time(w, "index_span", last - first, s->time_base);
     }
+}
 
+void dispositionFields(Writer& w, const AVStream* s)
+{
     // Each flag by its name, 0 or 1.
     static const struct {
         int flag;
@@ -368,54 +374,82 @@ void stream(Writer& w, const AVFormatContext* context, AVStream* s, bool paramet
     for (const auto& d : Dispositions)
         w.number(d.name, (s->disposition & d.flag) ? 1 : 0);
     w.close('}');
+}
 
+// One entry of the stream's side data, with the fields of the kinds the probe program opens.
+void sideDataFields(Writer& w, const AVPacketSideData& data)
+{
+    const char* name = av_packet_side_data_name(data.type);
+    w.string("side_data_type", name ? name : "unknown");
+    if (data.type == AV_PKT_DATA_DISPLAYMATRIX && data.size >= 9 * 4) {
+        w.string("displaymatrix", displayMatrix(data.data));
+        w.number("rotation",
+                 (long long)av_display_rotation_get(reinterpret_cast<const int32_t*>(data.data)));
+    } else if (data.type == AV_PKT_DATA_CPB_PROPERTIES && data.size >= sizeof(AVCPBProperties)) {
+        AVCPBProperties cpb;
+        std::memcpy(&cpb, data.data, sizeof cpb);
+        w.number("max_bitrate", cpb.max_bitrate);
+        w.number("min_bitrate", cpb.min_bitrate);
+        w.number("avg_bitrate", cpb.avg_bitrate);
+        w.number("buffer_size", cpb.buffer_size);
+        w.number("vbv_delay", cpb.vbv_delay);
+    } else if (data.type == AV_PKT_DATA_MASTERING_DISPLAY_METADATA
+               && data.size >= sizeof(AVMasteringDisplayMetadata)) {
+        AVMasteringDisplayMetadata m;
+        std::memcpy(&m, data.data, sizeof m);
+        if (m.has_primaries) {
+            static const char* const Names[3][2] = {
+                {"red_x", "red_y"}, {"green_x", "green_y"}, {"blue_x", "blue_y"}};
+            for (int c = 0; c < 3; ++c) {
+                ratio(w, Names[c][0], m.display_primaries[c][0], '/');
+                ratio(w, Names[c][1], m.display_primaries[c][1], '/');
+            }
+            ratio(w, "white_point_x", m.white_point[0], '/');
+            ratio(w, "white_point_y", m.white_point[1], '/');
+        }
+        if (m.has_luminance) {
+            ratio(w, "min_luminance", m.min_luminance, '/');
+            ratio(w, "max_luminance", m.max_luminance, '/');
+        }
+    } else if (data.type == AV_PKT_DATA_CONTENT_LIGHT_LEVEL
+               && data.size >= sizeof(AVContentLightMetadata)) {
+        AVContentLightMetadata light;
+        std::memcpy(&light, data.data, sizeof light);
+        w.number("max_content", light.MaxCLL);
+        w.number("max_average", light.MaxFALL);
+    }
+}
+
+void stream(Writer& w, const AVFormatContext* context, AVStream* s, bool parameterSetsChange)
+{
+    const AVCodecParameters* par = s->codecpar;
+    w.open(nullptr, '{');
+    codecFields(w, s);
+    switch (par->codec_type) {
+    case AVMEDIA_TYPE_VIDEO:
+        videoFields(w, context, s, parameterSetsChange);
+        break;
+    case AVMEDIA_TYPE_AUDIO:
+        audioFields(w, par);
+        break;
+    case AVMEDIA_TYPE_SUBTITLE:
+        if (par->width)
+            w.number("width", par->width);
+        if (par->height)
+            w.number("height", par->height);
+        break;
+    default:
+        break;
+    }
+    timingFields(w, context, s);
+    indexFields(w, s);
+    dispositionFields(w, s);
     tags(w, "tags", s->metadata);
-
     if (s->nb_side_data > 0) {
         w.open("side_data_list", '[');
         for (int i = 0; i < s->nb_side_data; ++i) {
-            const AVPacketSideData& data = s->side_data[i];
             w.open(nullptr, '{');
-            const char* name = av_packet_side_data_name(data.type);
-            w.string("side_data_type", name ? name : "unknown");
-            if (data.type == AV_PKT_DATA_DISPLAYMATRIX && data.size >= 9 * 4) {
-                w.string("displaymatrix", displayMatrix(data.data));
-                w.number("rotation", (long long)av_display_rotation_get(
-                                         reinterpret_cast<const int32_t*>(data.data)));
-            } else if (data.type == AV_PKT_DATA_CPB_PROPERTIES
-                       && data.size >= sizeof(AVCPBProperties)) {
-                AVCPBProperties cpb;
-                std::memcpy(&cpb, data.data, sizeof cpb);
-                w.number("max_bitrate", cpb.max_bitrate);
-                w.number("min_bitrate", cpb.min_bitrate);
-                w.number("avg_bitrate", cpb.avg_bitrate);
-                w.number("buffer_size", cpb.buffer_size);
-                w.number("vbv_delay", cpb.vbv_delay);
-            } else if (data.type == AV_PKT_DATA_MASTERING_DISPLAY_METADATA
-                       && data.size >= sizeof(AVMasteringDisplayMetadata)) {
-                AVMasteringDisplayMetadata m;
-                std::memcpy(&m, data.data, sizeof m);
-                if (m.has_primaries) {
-                    static const char* const Names[3][2] = {
-                        {"red_x", "red_y"}, {"green_x", "green_y"}, {"blue_x", "blue_y"}};
-                    for (int c = 0; c < 3; ++c) {
-                        ratio(w, Names[c][0], m.display_primaries[c][0], '/');
-                        ratio(w, Names[c][1], m.display_primaries[c][1], '/');
-                    }
-                    ratio(w, "white_point_x", m.white_point[0], '/');
-                    ratio(w, "white_point_y", m.white_point[1], '/');
-                }
-                if (m.has_luminance) {
-                    ratio(w, "min_luminance", m.min_luminance, '/');
-                    ratio(w, "max_luminance", m.max_luminance, '/');
-                }
-            } else if (data.type == AV_PKT_DATA_CONTENT_LIGHT_LEVEL
-                       && data.size >= sizeof(AVContentLightMetadata)) {
-                AVContentLightMetadata light;
-                std::memcpy(&light, data.data, sizeof light);
-                w.number("max_content", light.MaxCLL);
-                w.number("max_average", light.MaxFALL);
-            }
+            sideDataFields(w, s->side_data[i]);
             w.close('}');
         }
         w.close(']');
