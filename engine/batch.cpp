@@ -28,6 +28,7 @@
 #include "outputfile.h"
 #include "outputmark.h"
 #include "paths.h"
+#include "plansummary.h"
 #include "presets.h"
 #include "probeservice.h"
 #include "rowoutcome.h"

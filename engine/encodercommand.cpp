@@ -7,6 +7,7 @@
 
 #include "encoder.h"
 #include "paths.h"
+#include "planarguments.h"
 
 namespace {
 

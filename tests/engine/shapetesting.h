@@ -25,6 +25,7 @@
 #include "fileops.h"
 #include "mediaprobe.h"
 #include "paths.h"
+#include "plantesting.h"
 #include "presets.h"
 #include "streamplan.h"
 #include "testsupport.h"

@@ -27,6 +27,7 @@
 #include "enginetesting.h"
 #include "mediaprobe.h"
 #include "outputmark.h"
+#include "planarguments.h"
 #include "processes.h"
 #include "shapetesting.h"
 #include "streamplan.h"

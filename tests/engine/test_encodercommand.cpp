@@ -12,6 +12,7 @@
 #include "fileops.h"
 #include "mediaprobe.h"
 #include "paths.h"
+#include "plantesting.h"
 #include "presets.h"
 #include "testsupport.h"
 #include "text.h"

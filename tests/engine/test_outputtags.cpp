@@ -17,6 +17,7 @@
 #include "enginetesting.h"
 #include "mediaprobe.h"
 #include "outputmark.h"
+#include "planarguments.h"
 #include "shapetesting.h"
 #include "streamplan.h"
 

@@ -13,6 +13,7 @@
 #include "commandline.h"
 #include "enginetesting.h"
 #include "outputcheck.h"
+#include "plansummary.h"
 #include "rowoutcome.h"
 #include "shapetesting.h"
 #include "streamplan.h"

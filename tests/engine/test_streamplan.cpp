@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "outputcheck.h"
+#include "planarguments.h"
 #include "presets.h"
 #include "streamplan.h"
 #include "testsupport.h"

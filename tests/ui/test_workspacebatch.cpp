@@ -336,7 +336,7 @@ TEST_F(WorkspaceBatchTest, ATooltipTellsWhatTheSourceHoldsAndWhatItBecame)
                                .toDouble();
     const Preset& preset = PresetAt(FastestPreset);
     const qint64 estimate =
-        qint64((preset.videoBitRate.toDouble() + preset.audioBitRate.toDouble()) / 8 * seconds);
+        qint64((double(preset.videoBitRate + preset.audioBitRate)) / 8 * seconds);
     const QStringList before = form->rowToolTip(0).split(QLatin1Char('\n'));
     EXPECT_EQ(before,
               (QStringList{path, QStringLiteral("Length 0:03 \u00b7 320 \u00d7 240 \u00b7 25 fps"),

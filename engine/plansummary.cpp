@@ -1,0 +1,106 @@
+// The plan and a finished file in words: the tracks each holds, in one line.
+#include "plansummary.h"
+
+#include <QStringList>
+
+#include "streamplan.h"
+
+namespace {
+
+QString trackList(const QList<PlannedStream>& streams, bool subtitles)
+{
+    QStringList labels;
+    for (const PlannedStream& stream : streams) {
+        if (stream.action == StreamAction::LeaveOut)
+            continue;
+        QString label = stream.label;
+        if (subtitles && stream.forced)
+            label += QStringLiteral(" forced");
+        if (stream.action == StreamAction::BurnIn)
+            label += QStringLiteral(" (burned in)");
+        else if (!subtitles && stream.isDefault && streams.size() > 1)
+            label += QStringLiteral(" (default)");
+        labels << label;
+    }
+    return labels.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString StreamPlan::summary() const
+{
+    QStringList parts;
+    if (!looked) {
+        parts << QStringLiteral(
+            "Video converted, sound converted (the source could not be looked at)");
+        return parts.join(QStringLiteral(" · "));
+    }
+    parts << (video.action == StreamAction::Copy
+                  ? QStringLiteral("Video copied")
+                  : QStringLiteral("Video converted: ") + video.reason);
+    if (audio.isEmpty()) {
+        parts << QStringLiteral("No audio");
+    } else {
+        parts << QStringLiteral("Audio: ") + trackList(audio, false);
+        QStringList copied;
+        QStringList converted;
+        for (const PlannedStream& stream : audio) {
+            if (stream.action == StreamAction::Copy)
+                copied << stream.label;
+            else
+                converted << (audio.size() > 1 ? stream.label + QStringLiteral(" ") : QString())
+                                 + stream.reason;
+        }
+        if (converted.isEmpty())
+            parts << QStringLiteral("audio copied");
+        else
+            parts << QStringLiteral("audio converted: ") + converted.join(QStringLiteral("; "));
+    }
+    const QString subtitleList = trackList(subtitles, true);
+    if (!subtitleList.isEmpty())
+        parts << QStringLiteral("Subtitles: ") + subtitleList;
+    if (chapters > 0)
+        parts << (chapters == 1 ? QStringLiteral("1 chapter")
+                                : QStringLiteral("%1 chapters").arg(chapters));
+    QStringList leftOut;
+    for (const PlannedStream& subtitle : subtitles) {
+        if (subtitle.action == StreamAction::LeaveOut)
+            leftOut << (subtitle.input == 0 && subtitle.index >= 0
+                            ? subtitle.label + QStringLiteral(" subtitles: ") + subtitle.reason
+                            : subtitle.reason);
+    }
+    if (!leftOut.isEmpty())
+        parts << QStringLiteral("left out: ") + leftOut.join(QStringLiteral("; "));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString ContentsSummary(const MediaInfo& output)
+{
+    if (!output.probed)
+        return QString();
+    QList<PlannedStream> audio;
+    QList<PlannedStream> subtitles;
+    for (const MediaStream& stream : output.streams) {
+        if (stream.kind == QLatin1String("audio"))
+            audio << PlannedFrom(stream, QStringLiteral("audio %1").arg(audio.size() + 1));
+        else if (stream.kind == QLatin1String("subtitle"))
+            subtitles << PlannedFrom(stream,
+                                     QStringLiteral("subtitle %1").arg(subtitles.size() + 1));
+    }
+    for (PlannedStream& subtitle : subtitles)
+        subtitle.action = StreamAction::Convert;
+    QStringList parts;
+    if (const MediaStream* video = output.firstVideo()) {
+        const PictureSize shown = ShownSize(*video);
+        parts << QStringLiteral("Video %1x%2").arg(shown.width).arg(shown.height);
+    }
+    parts << (audio.isEmpty() ? QStringLiteral("No audio")
+                              : QStringLiteral("Audio: ") + trackList(audio, false));
+    if (!subtitles.isEmpty())
+        parts << QStringLiteral("Subtitles: ") + trackList(subtitles, true);
+    const qsizetype chapters = output.chapters.size();
+    if (chapters > 0)
+        parts << (chapters == 1 ? QStringLiteral("1 chapter")
+                                : QStringLiteral("%1 chapters").arg(chapters));
+    return parts.join(QStringLiteral(" · "));
+}
