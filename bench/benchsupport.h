@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include "encodercommand.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "presets.h"
 

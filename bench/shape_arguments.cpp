@@ -16,6 +16,7 @@
 
 #include "benchsupport.h"
 #include "encodercommand.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "paths.h"
 #include "presets.h"

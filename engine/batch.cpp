@@ -24,6 +24,7 @@
 #include "encodercommand.h"
 #include "fileops.h"
 #include "freespace.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "outputfile.h"
 #include "outputmark.h"

@@ -23,6 +23,7 @@
 #include "encoderlog.h"
 #include "encoderrun.h"
 #include "fileops.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "paths.h"
 #include "plantesting.h"

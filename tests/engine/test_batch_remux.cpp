@@ -25,6 +25,7 @@
 #include "encodercommand.h"
 #include "encoderlog.h"
 #include "enginetesting.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "outputmark.h"
 #include "planarguments.h"

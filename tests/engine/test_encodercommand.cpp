@@ -10,6 +10,7 @@
 #include "encodercommand.h"
 #include "encoderlog.h"
 #include "fileops.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "paths.h"
 #include "plantesting.h"

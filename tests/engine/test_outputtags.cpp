@@ -15,6 +15,7 @@
 
 #include "encodercommand.h"
 #include "enginetesting.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "outputmark.h"
 #include "planarguments.h"

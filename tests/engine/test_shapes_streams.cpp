@@ -2,6 +2,7 @@
 // subtitle between picture and sound, no picture at all, and sources that could not be looked
 // at first; and every preset's level against x264's own check. Each output is checked with
 // ffprobe and against the source fitted into the frame.
+#include "medialook.h"
 #include "shapetesting.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "appsettings.h"
 #include "commandline.h"
 #include "enginetesting.h"
+#include "medialook.h"
 #include "outputcheck.h"
 #include "plansummary.h"
 #include "rowoutcome.h"
