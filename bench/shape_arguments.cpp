@@ -105,7 +105,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not look at the clip: %s\n", qPrintable(info.error));
         return 1;
     }
-    EncoderCommand current = BuildEncoderCommand(preset, clip, newOut, info);
+    EncoderCommand current =
+        BuildEncoderCommand(PlanForSource(preset, clip, info, true), clip, newOut);
     EncoderCommand former = current;
     former.arguments = formerArguments(preset, clip, formerOut);
     std::printf("%.1f s of 1080p25 with sound, preset %d (%dx%d), %d rounds alternated\n", seconds,

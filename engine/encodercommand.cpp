@@ -56,13 +56,6 @@ EncoderCommand BuildEncoderCommand(const StreamPlan& plan, const QString& source
     return command;
 }
 
-EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
-                                   const QString& destPath, const MediaInfo& source)
-{
-    return BuildEncoderCommand(PlanForSource(presetIndex, sourcePath, source, true), sourcePath,
-                               destPath);
-}
-
 void PrepareEncoderProcess(QProcess& process, const EncoderCommand& command)
 {
     process.setProgram(command.program);

@@ -159,9 +159,3 @@ OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
         return OutputCheck::SourceCutShort;
     return OutputCheck::Good;
 }
-
-OutputCheck CheckOutput(const MediaInfo& output, const MediaInfo& source,
-                        std::optional<double> lastProgressSeconds)
-{
-    return CheckOutput(output, PlanStreams(0, source, {}, true), lastProgressSeconds);
-}

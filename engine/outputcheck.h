@@ -31,11 +31,6 @@ QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output);
 OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
                         std::optional<double> lastProgressSeconds);
 
-// The same against the plan a preset would make for `source` with copying allowed and no
-// subtitle files beside it.
-OutputCheck CheckOutput(const MediaInfo& output, const MediaInfo& source,
-                        std::optional<double> lastProgressSeconds);
-
 // How long a file's picture and sound last: the longest of its video and audio tracks'
 // own durations. Subtitles and chapters, which may run past the picture, do not count; the
 // container's duration stands in only when no track states one. -1 when nothing says.

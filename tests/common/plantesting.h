@@ -1,8 +1,10 @@
-// Shortcuts the tests use to reach a preset's arguments without building a plan by hand.
+// Shortcuts the tests use to reach a preset's arguments and command without building a plan
+// by hand.
 #pragma once
 
 #include <QString>
 
+#include "encodercommand.h"
 #include "mediaprobe.h"
 #include "planarguments.h"
 #include "presets.h"
@@ -20,6 +22,16 @@ inline QString BuildEncoderArguments(int presetIndex, const QString& sourcePath,
     EncoderArguments arguments = PlanArguments(plan, sourcePath, destPath);
     arguments.twoBlanksBeforeOutput = &PresetAt(presetIndex) == &PresetAt(0);
     return arguments.text();
+}
+
+// The command for a preset and a look at the source: the plan made with PlanForSource, the
+// copying of streams that already play allowed. Without a look (probed == false) the
+// arguments fit any source.
+inline EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
+                                          const QString& destPath, const MediaInfo& source = {})
+{
+    return BuildEncoderCommand(PlanForSource(presetIndex, sourcePath, source, true), sourcePath,
+                               destPath);
 }
 
 // A preset's frame as "WxH".

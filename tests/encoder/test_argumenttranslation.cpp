@@ -9,6 +9,7 @@
 
 #include "argumenttranslation.h"
 #include "encodercommand.h"
+#include "plantesting.h"
 #include "presets.h"
 
 namespace {

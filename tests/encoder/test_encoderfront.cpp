@@ -20,6 +20,7 @@
 #include "encodercommand.h"
 #include "encoderlog.h"
 #include "paths.h"
+#include "plantesting.h"
 #include "presets.h"
 #include "testsupport.h"
 #include "text.h"

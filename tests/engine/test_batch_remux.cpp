@@ -209,8 +209,7 @@ public:
     }
     QString outputOf(const QString& sourcePath) const
     {
-        return view.outputFolder + QStringLiteral("/Converted-")
-               + QFileInfo(sourcePath).completeBaseName() + QStringLiteral(".mp4");
+        return TestSupport::OutputOf(view.outputFolder, sourcePath);
     }
     // Whatever the folder holds besides `kept`, hidden files too.
     QStringList leftIn(const QString& folder, const QStringList& kept = {}) const

@@ -209,8 +209,7 @@ public:
     }
     QString outputOf(const QString& sourcePath) const
     {
-        return view.outputFolder + QStringLiteral("/Converted-")
-               + QFileInfo(sourcePath).completeBaseName() + QStringLiteral(".mp4");
+        return TestSupport::OutputOf(view.outputFolder, sourcePath);
     }
 
     RecordingView view;

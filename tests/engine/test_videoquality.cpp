@@ -10,6 +10,7 @@
 
 #include "encodercommand.h"
 #include "paths.h"
+#include "plantesting.h"
 #include "presets.h"
 #include "testsupport.h"
 #include "text.h"

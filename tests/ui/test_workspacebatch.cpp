@@ -118,11 +118,7 @@ protected:
         TestSupport::MakeClip(path, spec);
         return path;
     }
-    QString outputOf(const QString& name) const
-    {
-        return output + QStringLiteral("Converted-") + QFileInfo(name).completeBaseName()
-               + QStringLiteral(".mp4");
-    }
+    QString outputOf(const QString& name) const { return TestSupport::OutputOf(output, name); }
 };
 
 // The program itself, started by KilledInTheMiddleOfABatch below and killed by it; skipped
