@@ -25,43 +25,33 @@ QString trackList(const QList<PlannedStream>& streams, bool subtitles)
     return labels.join(QStringLiteral(", "));
 }
 
-}  // namespace
-
-QString StreamPlan::summary() const
+// The audio tracks, and how they are made: "Audio: English (default), French" and "audio
+// copied" or "audio converted: " with each converted track's reason.
+QStringList audioParts(const QList<PlannedStream>& audio)
 {
-    QStringList parts;
-    if (!looked) {
-        parts << QStringLiteral(
-            "Video converted, sound converted (the source could not be looked at)");
-        return parts.join(QStringLiteral(" · "));
+    if (audio.isEmpty())
+        return {QStringLiteral("No audio")};
+    QStringList converted;
+    for (const PlannedStream& stream : audio) {
+        if (stream.action != StreamAction::Copy)
+            converted << (audio.size() > 1 ? stream.label + QStringLiteral(" ") : QString())
+                             + stream.reason;
     }
-    parts << (video.action == StreamAction::Copy
-                  ? QStringLiteral("Video copied")
-                  : QStringLiteral("Video converted: ") + video.reason);
-    if (audio.isEmpty()) {
-        parts << QStringLiteral("No audio");
-    } else {
-        parts << QStringLiteral("Audio: ") + trackList(audio, false);
-        QStringList copied;
-        QStringList converted;
-        for (const PlannedStream& stream : audio) {
-            if (stream.action == StreamAction::Copy)
-                copied << stream.label;
-            else
-                converted << (audio.size() > 1 ? stream.label + QStringLiteral(" ") : QString())
-                                 + stream.reason;
-        }
-        if (converted.isEmpty())
-            parts << QStringLiteral("audio copied");
-        else
-            parts << QStringLiteral("audio converted: ") + converted.join(QStringLiteral("; "));
-    }
-    const QString subtitleList = trackList(subtitles, true);
-    if (!subtitleList.isEmpty())
-        parts << QStringLiteral("Subtitles: ") + subtitleList;
-    if (chapters > 0)
-        parts << (chapters == 1 ? QStringLiteral("1 chapter")
-                                : QStringLiteral("%1 chapters").arg(chapters));
+    return {QStringLiteral("Audio: ") + trackList(audio, false),
+            converted.isEmpty()
+                ? QStringLiteral("audio copied")
+                : QStringLiteral("audio converted: ") + converted.join(QStringLiteral("; "))};
+}
+
+QString chaptersText(qsizetype chapters)
+{
+    return chapters == 1 ? QStringLiteral("1 chapter")
+                         : QStringLiteral("%1 chapters").arg(chapters);
+}
+
+// The subtitles left out and why: "French subtitles: bitmap subtitles don't play ...".
+QString leftOutText(const QList<PlannedStream>& subtitles)
+{
     QStringList leftOut;
     for (const PlannedStream& subtitle : subtitles) {
         if (subtitle.action == StreamAction::LeaveOut)
@@ -69,8 +59,29 @@ QString StreamPlan::summary() const
                             ? subtitle.label + QStringLiteral(" subtitles: ") + subtitle.reason
                             : subtitle.reason);
     }
+    return leftOut.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+QString StreamPlan::summary() const
+{
+    if (!looked)
+        return QStringLiteral(
+            "Video converted, sound converted (the source could not be looked at)");
+    QStringList parts;
+    parts << (video.action == StreamAction::Copy
+                  ? QStringLiteral("Video copied")
+                  : QStringLiteral("Video converted: ") + video.reason);
+    parts << audioParts(audio);
+    const QString subtitleList = trackList(subtitles, true);
+    if (!subtitleList.isEmpty())
+        parts << QStringLiteral("Subtitles: ") + subtitleList;
+    if (chapters > 0)
+        parts << chaptersText(chapters);
+    const QString leftOut = leftOutText(subtitles);
     if (!leftOut.isEmpty())
-        parts << QStringLiteral("left out: ") + leftOut.join(QStringLiteral("; "));
+        parts << QStringLiteral("left out: ") + leftOut;
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -98,9 +109,7 @@ QString ContentsSummary(const MediaInfo& output)
                               : QStringLiteral("Audio: ") + trackList(audio, false));
     if (!subtitles.isEmpty())
         parts << QStringLiteral("Subtitles: ") + trackList(subtitles, true);
-    const qsizetype chapters = output.chapters.size();
-    if (chapters > 0)
-        parts << (chapters == 1 ? QStringLiteral("1 chapter")
-                                : QStringLiteral("%1 chapters").arg(chapters));
+    if (!output.chapters.isEmpty())
+        parts << chaptersText(output.chapters.size());
     return parts.join(QStringLiteral(" · "));
 }

@@ -119,9 +119,8 @@ QString hdrTransfer(const MediaStream& video)
                : QString();
 }
 
-// Why the video cannot be copied; empty when it can. Checked in the order people would look.
-QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Frame frame,
-                          double presetBitRate)
+// Why the video's coding does not play on the preset's tablet; empty when it does.
+QString codingObstacle(const MediaStream& video, Frame frame)
 {
     if (video.codec != QLatin1String("h264"))
         return QStringLiteral("coded as %1, not H.264")
@@ -141,6 +140,12 @@ QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Fra
                                 : QStringLiteral("level %1 above the preset's %2")
                                       .arg(video.level / 10.0, 0, 'f', 1)
                                       .arg(level / 10.0, 0, 'f', 1);
+    return QString();
+}
+
+// Why the picture itself must be made again: its format, fields, colours, pixel shape or size.
+QString pictureObstacle(const MediaStream& video, Frame frame)
+{
     if (video.pixelFormat != QLatin1String("yuv420p")
         || (video.bitDepth != 0 && video.bitDepth != 8))
         return QStringLiteral("picture format %1, not 8-bit 4:2:0").arg(video.pixelFormat);
@@ -159,6 +164,12 @@ QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Fra
             .arg(shown.height)
             .arg(upright.width)
             .arg(upright.height);
+    return QString();
+}
+
+// Why the video's timing or bit rate is beyond the preset's.
+QString rateObstacle(const MediaInfo& source, const MediaStream& video, double presetBitRate)
+{
     const double rate = sourceRate(video);
     if (!(rate > 0))
         return QStringLiteral("frame rate not stated");
@@ -172,6 +183,18 @@ QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Fra
         return QStringLiteral("bit rate %1 Mbit/s above the preset's %2")
             .arg(megabits(bitRate), megabits(qint64(presetBitRate)));
     return QString();
+}
+
+// Why the video cannot be copied; empty when it can. Checked in the order people would look.
+QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Frame frame,
+                          double presetBitRate)
+{
+    QString obstacle = codingObstacle(video, frame);
+    if (obstacle.isEmpty())
+        obstacle = pictureObstacle(video, frame);
+    if (obstacle.isEmpty())
+        obstacle = rateObstacle(source, video, presetBitRate);
+    return obstacle;
 }
 
 QString audioCopyObstacle(const MediaStream& audio, double presetBitRate)
