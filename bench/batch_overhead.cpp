@@ -112,8 +112,9 @@ int main(int argc, char** argv)
     // The direct runs get the same arguments as the batch's, which follow from a look at each
     // source; that look is not timed for them.
     const QList<MediaInfo> sources = Bench::LookAtClips(clips);
-    std::printf("%d clips of %.1f s, preset %d (%s), %d round(s), direct and batch alternated\n",
-                clipCount, seconds, preset, qPrintable(PresetAt(preset).frameSize), rounds);
+    std::printf("%d clips of %.1f s, preset %d (%dx%d), %d round(s), direct and batch alternated\n",
+                clipCount, seconds, preset, PresetAt(preset).width, PresetAt(preset).height,
+                rounds);
 
     double directTotal = 0;
     BatchFigures batchTotal;

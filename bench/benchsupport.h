@@ -15,8 +15,10 @@
 #include <QStringList>
 
 #include "encodercommand.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "presets.h"
+#include "streamplan.h"
 
 namespace Bench {
 
@@ -107,7 +109,8 @@ inline double RunBackToBack(const QStringList& clips, const QList<MediaInfo>& so
     for (qsizetype i = 0; i < clips.size(); ++i) {
         const QString& clip = clips.at(i);
         const EncoderCommand command =
-            BuildEncoderCommand(preset, clip, OutputPathForRow(outputFolder, clip), sources.at(i));
+            BuildEncoderCommand(PlanForSource(preset, clip, sources.at(i), true), clip,
+                                OutputPathForRow(outputFolder, clip));
         QProcess process;
         PrepareEncoderProcess(process, command);
         process.start();

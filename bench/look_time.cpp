@@ -19,6 +19,7 @@
 #include <QProcess>
 
 #include "benchsupport.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "probeservice.h"
 

@@ -16,6 +16,7 @@
 
 #include "benchsupport.h"
 #include "encodercommand.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "paths.h"
 #include "presets.h"
@@ -34,14 +35,22 @@ bool makeClip(const QString& path, double seconds)
 QStringList formerArguments(int preset, const QString& source, const QString& dest)
 {
     const Preset& p = PresetAt(preset);
-    return {"-y", "-strict", "experimental", "-i", source, "-map", "0:0", "-map", "0:1", "-ss", "0.00",
-            "-vcodec", "libx264", "-preset", "faster", "-profile:v", "main", "-level", "31",
-            "-pix_fmt", "yuv420p", "-b-pyramid", "1", "-wpredp", "1", "-mixed-refs", "1",
-            "-me_method", "umh", "-partitions", "+parti4x4+partp8x8+partb8x8", "-bf", "3",
-            "-refs", "2", "-trellis", "2", "-subq", "7", "-brd_scale", "1", "-me_range", "16",
-            "-qscale", "5", "-keyint_min", "25", "-qcomp", "0.6", "-r", p.frameRate, "-s", p.frameSize,
-            "-b:v", p.videoBitRate, "-aspect", "4:3", "-acodec", "libvo_aacenc", "-b:a", p.audioBitRate,
-            "-ar", "48000", "-ac", "2", "-f", "mp4", "-async", "1", "-threads", "0", dest};
+    const QString frame = QStringLiteral("%1x%2").arg(p.width).arg(p.height);
+    QStringList arguments = {"-y", "-strict", "experimental", "-i", source};
+    arguments << QStringLiteral(
+                     "-map 0:0 -map 0:1 -ss 0.00 -vcodec libx264 -preset faster "
+                     "-profile:v main -level 31 -pix_fmt yuv420p -b-pyramid 1 -wpredp 1 "
+                     "-mixed-refs 1 -me_method umh -partitions +parti4x4+partp8x8+partb8x8 "
+                     "-bf 3 -refs 2 -trellis 2 -subq 7 -brd_scale 1 -me_range 16 "
+                     "-qscale 5 -keyint_min 25 -qcomp 0.6")
+                     .split(QLatin1Char(' '));
+    arguments << QStringLiteral("-r %1 -s %2 -b:v %3 -aspect 4:3 -acodec libvo_aacenc -b:a %4 "
+                                "-ar 48000 -ac 2 -f mp4 -async 1 -threads 0")
+                     .arg(QString::number(double(p.frameRate), 'f', 6), frame,
+                          QString::number(p.videoBitRate), QString::number(p.audioBitRate))
+                     .split(QLatin1Char(' '));
+    arguments << dest;
+    return arguments;
 }
 
 struct Run {
@@ -96,11 +105,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not look at the clip: %s\n", qPrintable(info.error));
         return 1;
     }
-    EncoderCommand current = BuildEncoderCommand(preset, clip, newOut, info);
+    EncoderCommand current =
+        BuildEncoderCommand(PlanForSource(preset, clip, info, true), clip, newOut);
     EncoderCommand former = current;
     former.arguments = formerArguments(preset, clip, formerOut);
-    std::printf("%.1f s of 1080p25 with sound, preset %d (%s), %d rounds alternated\n", seconds, preset,
-                qPrintable(PresetAt(preset).frameSize), rounds);
+    std::printf("%.1f s of 1080p25 with sound, preset %d (%dx%d), %d rounds alternated\n", seconds,
+                preset, PresetAt(preset).width, PresetAt(preset).height, rounds);
     std::printf("new arguments: %s\n", qPrintable(current.arguments.join(QLatin1Char(' '))));
 
     Run formerTotal;

@@ -7,6 +7,7 @@
 
 #include "encoder.h"
 #include "paths.h"
+#include "planarguments.h"
 
 namespace {
 
@@ -53,13 +54,6 @@ EncoderCommand BuildEncoderCommand(const StreamPlan& plan, const QString& source
     command.arguments = QStringList{EncoderContract::EngineArgumentsMark}
                         + PlanArguments(plan, sourcePath, destPath).list();
     return command;
-}
-
-EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
-                                   const QString& destPath, const MediaInfo& source)
-{
-    return BuildEncoderCommand(PlanForSource(presetIndex, sourcePath, source, true), sourcePath,
-                               destPath);
 }
 
 void PrepareEncoderProcess(QProcess& process, const EncoderCommand& command)

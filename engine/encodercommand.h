@@ -36,9 +36,3 @@ void SetRemuxerPath(const QString& path);
 // it to the finished file (AppendOutputMark).
 EncoderCommand BuildEncoderCommand(const StreamPlan& plan, const QString& sourcePath,
                                    const QString& destPath);
-
-// The same for a preset and a look at the source: the plan is made with PlanForSource, the
-// copying of streams that already play allowed. Without a look (probed == false) the
-// arguments fit any source.
-EncoderCommand BuildEncoderCommand(int presetIndex, const QString& sourcePath,
-                                   const QString& destPath, const MediaInfo& source = {});

@@ -42,7 +42,7 @@ bool EnoughSpaceFor(const QString& folder, int presetIndex, const MediaInfo& sou
     if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
         return true;
     const Preset& preset = PresetAt(presetIndex);
-    const double bitsPerSecond = preset.videoBitRate.toDouble() + preset.audioBitRate.toDouble();
+    const double bitsPerSecond = double(preset.videoBitRate + preset.audioBitRate);
     const double estimate = bitsPerSecond / 8 * seconds * SizeMargin;
     return double(fs.f_bavail) * double(fs.f_frsize) >= estimate;
 }

@@ -106,6 +106,34 @@ QString LengthText(double seconds)
                          : minutesAndSeconds;
 }
 
+QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output)
+{
+    if (!plan.looked)
+        return QString();
+    const int audio = output.countOf(QStringLiteral("audio"));
+    // The MP4 writer leaves out a track that received no sound at all: a source's declared
+    // but empty audio stream gives no track, and the file plays as it should.
+    if (audio > plan.audioCount())
+        return QStringLiteral("%1 audio tracks instead of %2").arg(audio).arg(plan.audioCount());
+    int subtitles = 0;
+    for (const MediaStream& stream : output.streams) {
+        if (stream.kind == QLatin1String("subtitle")) {
+            if (stream.codec != QLatin1String("mov_text"))
+                return QStringLiteral("a subtitle track of %1").arg(stream.codec);
+            ++subtitles;
+        }
+    }
+    if (subtitles != plan.subtitleCount())
+        return QStringLiteral("%1 subtitle tracks instead of %2")
+            .arg(subtitles)
+            .arg(plan.subtitleCount());
+    if (output.chapters.size() != plan.chapters)
+        return QStringLiteral("%1 chapters instead of %2")
+            .arg(output.chapters.size())
+            .arg(plan.chapters);
+    return QString();
+}
+
 OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
                         std::optional<double> lastProgressSeconds)
 {
@@ -130,10 +158,4 @@ OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
     if (stated > 0 && held < stated - cutShortTolerance(stated))
         return OutputCheck::SourceCutShort;
     return OutputCheck::Good;
-}
-
-OutputCheck CheckOutput(const MediaInfo& output, const MediaInfo& source,
-                        std::optional<double> lastProgressSeconds)
-{
-    return CheckOutput(output, PlanStreams(0, source, {}, true), lastProgressSeconds);
 }

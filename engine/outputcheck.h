@@ -15,6 +15,11 @@ enum class OutputCheck {
                      // states: a file cut short (a download or a copy that ended early)
 };
 
+// How a file holding `output` compares with the plan: empty when it holds exactly the planned
+// picture, audio and subtitle tracks and the chapters (an audio track fewer is taken for an
+// empty one the MP4 writer left out); else what differs.
+QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output);
+
 // An MP4 with exactly one H.264 video stream, exactly the planned audio tracks (one the MP4
 // writer left out for receiving no sound at all, as a source's declared but empty track
 // gives, is no fault) and MP4 text subtitle tracks and the source's chapters (without a look
@@ -24,11 +29,6 @@ enum class OutputCheck {
 // and sound as long as it states (SourceCutShort otherwise). A copied picture is checked like
 // an encoded one.
 OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
-                        std::optional<double> lastProgressSeconds);
-
-// The same against the plan a preset would make for `source` with copying allowed and no
-// subtitle files beside it.
-OutputCheck CheckOutput(const MediaInfo& output, const MediaInfo& source,
                         std::optional<double> lastProgressSeconds);
 
 // How long a file's picture and sound last: the longest of its video and audio tracks'

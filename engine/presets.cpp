@@ -1,33 +1,30 @@
-// The six conversion presets, the encoder arguments they give for a source, and the output
-// file of a row.
+// The six conversion presets and the output file of a row.
 #include "presets.h"
 
 #include <array>
 
 #include "fileops.h"
-#include "streamplan.h"
 
 namespace {
 
 const std::array<Preset, PresetCount> kPresets = {{
-    {QStringLiteral("High Quality - Apple iPad 4  - 1920x1080, H.264, 3.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
-     QStringLiteral("25.000000"), QStringLiteral("1920x1080"), QStringLiteral("3500000"),
-     QStringLiteral("160000")},
-    {QStringLiteral("High Quality - Apple New iPad - 1920x1080, H.264, 3.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
-     QStringLiteral("25.000000"), QStringLiteral("1920x1080"), QStringLiteral("3500000"),
-     QStringLiteral("160000")},
+    {QStringLiteral(
+         "High Quality - Apple iPad 4  - 1920x1080, H.264, 3.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
+     1920, 1080, 25, 3500000, 160000},
+    {QStringLiteral(
+         "High Quality - Apple New iPad - 1920x1080, H.264, 3.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
+     1920, 1080, 25, 3500000, 160000},
     {QStringLiteral("High Quality - Apple iPad 2 - 720p, H.264, 3 Mbit/s - AAC 320 Kbit/s, 48 kHz"),
-     QStringLiteral("30.000000"), QStringLiteral("1280x720"), QStringLiteral("3000000"),
-     QStringLiteral("320000")},
-    {QStringLiteral("High Quality - Apple iPad / iPad mini - 1024x768, H.264, 2.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
-     QStringLiteral("25.000000"), QStringLiteral("1024x768"), QStringLiteral("2500000"),
-     QStringLiteral("160000")},
-    {QStringLiteral("High Quality - Apple iPad 2 HD TV - 1080p, H.264, 2.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
-     QStringLiteral("25.000000"), QStringLiteral("1920x1080"), QStringLiteral("2500000"),
-     QStringLiteral("160000")},
-    {QStringLiteral("High Quality - Apple iPad 2 HD TV - 720p, H.264, 2.5 Mbit/s - AAC 320 Kbit/s, 48 kHz"),
-     QStringLiteral("25.000000"), QStringLiteral("1280x720"), QStringLiteral("2500000"),
-     QStringLiteral("320000")},
+     1280, 720, 30, 3000000, 320000},
+    {QStringLiteral("High Quality - Apple iPad / iPad mini - 1024x768, H.264, 2.5 Mbit/s - AAC 160 "
+                    "Kbit/s, 48 kHz"),
+     1024, 768, 25, 2500000, 160000},
+    {QStringLiteral(
+         "High Quality - Apple iPad 2 HD TV - 1080p, H.264, 2.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
+     1920, 1080, 25, 2500000, 160000},
+    {QStringLiteral(
+         "High Quality - Apple iPad 2 HD TV - 720p, H.264, 2.5 Mbit/s - AAC 320 Kbit/s, 48 kHz"),
+     1280, 720, 25, 2500000, 320000},
 }};
 
 int clampedIndex(int presetIndex)
@@ -50,13 +47,6 @@ QStringList PresetDisplayTexts()
     for (const Preset& preset : kPresets)
         texts.append(preset.displayText);
     return texts;
-}
-
-QString BuildEncoderArguments(int presetIndex, const QString& sourcePath, const QString& destPath,
-                              const MediaInfo& source, bool copyAllowed)
-{
-    const StreamPlan plan = PlanForSource(presetIndex, sourcePath, source, copyAllowed);
-    return PlanArguments(plan, sourcePath, destPath).text();
 }
 
 QString OutputPathForRow(const QString& outputFolder, const QString& sourcePath)

@@ -1,18 +1,16 @@
-// The six conversion presets, the encoder arguments they give for a source, and the output
-// file of a row.
+// The six conversion presets and the output file of a row.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
-#include "mediaprobe.h"
-
 struct Preset {
-    QString displayText;   // the combo box item, exactly as shown
-    QString frameRate;     // -r
-    QString frameSize;     // "WxH": the output frame; the picture is fitted inside it
-    QString videoBitRate;  // -b:v
-    QString audioBitRate;  // -b:a
+    QString displayText;  // the combo box item, exactly as shown
+    int width = 0;        // the output frame; the picture is fitted inside it
+    int height = 0;
+    int frameRate = 0;        // frames a second the preset was made for
+    qint64 videoBitRate = 0;  // bits a second: the ceiling for a picture that fills the frame
+    qint64 audioBitRate = 0;  // bits a second of each converted audio track
 };
 
 // Always six entries; the index is the preset combo box's item index. An index outside
@@ -20,14 +18,6 @@ struct Preset {
 constexpr int PresetCount = 6;
 const Preset& PresetAt(int presetIndex);
 QStringList PresetDisplayTexts();
-
-// The encoder's arguments for a preset and a source as one line of text, the way they are
-// shown and compared: the plan of the file (PlanForSource) made into arguments. `source` is
-// what a look at the source found; without one the arguments fit any source. The first
-// preset's text keeps its two blanks before the output path. Display and comparison only;
-// the encoder is started from BuildEncoderCommand's list.
-QString BuildEncoderArguments(int presetIndex, const QString& sourcePath, const QString& destPath,
-                              const MediaInfo& source = {}, bool copyAllowed = true);
 
 // outputFolder + "/" (when missing) + "Converted-" + FileNameWithoutExt(sourcePath) + ".mp4".
 QString OutputPathForRow(const QString& outputFolder, const QString& sourcePath);

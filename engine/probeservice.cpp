@@ -21,7 +21,7 @@ namespace {
 constexpr char HelperName[] = "quelmora-probe";
 
 // The longest the helper may read one file. A look the batch waits for has its own, usually
-// shorter, limit (MediaLook::wait); this one bounds the looks nobody waits for.
+// shorter, limit (MediaLook::wait, medialook.h); this one bounds the looks nobody waits for.
 constexpr int NormalTimeLimitMs = 120000;
 // Background looks run at the lowest priority and may wait long for a processor on a busy
 // machine; past this the row takes a look of its own when it needs one.
@@ -37,10 +37,10 @@ QString& helperOverride()
     return path;
 }
 
-QPointer<ProbeService>& serviceSlot(MediaLook::Priority priority)
+QPointer<ProbeService>& serviceSlot(LookPriority priority)
 {
     static QPointer<ProbeService> services[2];
-    return services[priority == MediaLook::Priority::Background ? 1 : 0];
+    return services[priority == LookPriority::Background ? 1 : 0];
 }
 
 }  // namespace
@@ -62,11 +62,11 @@ void SetProbeHelperPath(const QString& path)
     ProbeService::endAll();
 }
 
-ProbeService& ProbeService::forPriority(MediaLook::Priority priority)
+ProbeService& ProbeService::forPriority(LookPriority priority)
 {
     QPointer<ProbeService>& slot = serviceSlot(priority);
     if (!slot) {
-        const bool background = priority == MediaLook::Priority::Background;
+        const bool background = priority == LookPriority::Background;
         slot = new ProbeService(priority, background ? BackgroundTimeLimitMs : NormalTimeLimitMs);
         // Ended with the application object; without one the helper ends with the program.
         if (QCoreApplication::instance())
@@ -77,13 +77,13 @@ ProbeService& ProbeService::forPriority(MediaLook::Priority priority)
 
 void ProbeService::endAll()
 {
-    for (const auto priority : {MediaLook::Priority::Normal, MediaLook::Priority::Background}) {
+    for (const auto priority : {LookPriority::Normal, LookPriority::Background}) {
         if (ProbeService* service = serviceSlot(priority))
             service->abandonActive(QStringLiteral("the media helper was ended"));
     }
 }
 
-ProbeService::ProbeService(MediaLook::Priority priority, int timeLimitMs)
+ProbeService::ProbeService(LookPriority priority, int timeLimitMs)
     : m_priority(priority), m_timeLimitMs(timeLimitMs)
 {
     m_timeLimit.setSingleShot(true);
@@ -133,7 +133,7 @@ bool ProbeService::startHelper()
     // output.
     m_helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const pid_t parent = ::getpid();
-    const bool background = m_priority == MediaLook::Priority::Background;
+    const bool background = m_priority == LookPriority::Background;
     m_helper->setChildProcessModifier([parent, background] {
         // Dies with the program, however the program ends (the end of its input covers a
         // helper that was busy when this was set).

@@ -20,6 +20,10 @@
 
 class QProcess;
 
+// Background looks run at the lowest processor priority: they take little from the encoder,
+// and may take a while on a busy machine.
+enum class LookPriority { Normal, Background };
+
 // The helper program started: the one beside the program, else the one in the build folder.
 // Empty when there is none.
 QString ProbeHelperPath();
@@ -47,7 +51,7 @@ public:
     // The helper that takes the looks of `priority`: background looks go to a helper of their
     // own that runs at the lowest processor priority, so they take little from the encoder
     // and never hold up a look the batch waits for.
-    static ProbeService& forPriority(MediaLook::Priority priority);
+    static ProbeService& forPriority(LookPriority priority);
     // Ends every helper (the next look starts one again).
     static void endAll();
 
@@ -62,7 +66,7 @@ public:
     ~ProbeService() override;
 
 private:
-    ProbeService(MediaLook::Priority priority, int timeLimitMs);
+    ProbeService(LookPriority priority, int timeLimitMs);
 
     void sendNext();
     bool startHelper();
@@ -75,7 +79,7 @@ private:
     void fail(ProbeRequest* request, const QString& why);
     void answer(ProbeRequest* request, const QByteArray& json);
 
-    const MediaLook::Priority m_priority;
+    const LookPriority m_priority;
     const int m_timeLimitMs;  // a look the helper spends longer on ends it
     std::unique_ptr<QProcess> m_helper;
     QList<QPointer<ProbeRequest>> m_queue;

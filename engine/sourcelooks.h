@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "medialook.h"
 #include "mediaprobe.h"
 
 // What tells whether a source has changed: its size and modification time.

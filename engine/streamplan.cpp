@@ -1,36 +1,23 @@
-// The plan of one file, decided from the look at the source and the preset, and the
-// encoder's arguments built from it.
+// The plan of one file, decided from the look at the source and the preset in small steps:
+// subtitles (a forced bitmap one may be burned in), the picture, each audio stream, chapters
+// and tags.
 #include "streamplan.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
-#include "mediaopen.h"
 #include "presets.h"
-#include "videoquality.h"
 
 namespace {
 
 // Streams that play already may be up to this much above the preset's bit rate: re-encoding
 // a file a little over it would cost minutes and lose quality for a few per cent of size.
 constexpr double CopyBitRateMargin = 1.25;
-// The highest frame rate the presets' levels and the tablets play smoothly.
-constexpr double MaximumFrameRate = 30.0;
 // Average and base frame rates further apart than this mark a variable-rate clip.
 constexpr double VariableRateTolerance = 0.002;
 
-struct Frame {
-    int width = 0;
-    int height = 0;
-    bool operator==(const Frame&) const = default;
-};
-
-Frame presetFrame(const Preset& preset)
-{
-    const QStringList parts = preset.frameSize.split(QLatin1Char('x'));
-    return {parts.value(0).toInt(), parts.value(1).toInt()};
-}
+using Frame = PictureSize;
 
 int presetLevel(Frame frame)
 {
@@ -59,17 +46,6 @@ QString kilobits(qint64 bitsPerSecond)
 QString rateText(double rate)
 {
     return QString::number(rate, 'g', 4);
-}
-
-// The picture as it is shown: pixel shape made square, turned upright.
-Frame shownSize(const MediaStream& video)
-{
-    Frame shown{video.width, video.height};
-    if (video.sarNum != video.sarDen)
-        shown.width = int(std::lround(double(video.width) * video.sarNum / video.sarDen));
-    if (video.rotation == 90 || video.rotation == 270)
-        std::swap(shown.width, shown.height);
-    return shown;
 }
 
 // The preset's frame the way up the picture is: a portrait picture fits the frame turned
@@ -143,9 +119,8 @@ QString hdrTransfer(const MediaStream& video)
                : QString();
 }
 
-// Why the video cannot be copied; empty when it can. Checked in the order people would look.
-QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Frame frame,
-                          double presetBitRate)
+// Why the video's coding does not play on the preset's tablet; empty when it does.
+QString codingObstacle(const MediaStream& video, Frame frame)
 {
     if (video.codec != QLatin1String("h264"))
         return QStringLiteral("coded as %1, not H.264")
@@ -165,6 +140,12 @@ QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Fra
                                 : QStringLiteral("level %1 above the preset's %2")
                                       .arg(video.level / 10.0, 0, 'f', 1)
                                       .arg(level / 10.0, 0, 'f', 1);
+    return QString();
+}
+
+// Why the picture itself must be made again: its format, fields, colours, pixel shape or size.
+QString pictureObstacle(const MediaStream& video, Frame frame)
+{
     if (video.pixelFormat != QLatin1String("yuv420p")
         || (video.bitDepth != 0 && video.bitDepth != 8))
         return QStringLiteral("picture format %1, not 8-bit 4:2:0").arg(video.pixelFormat);
@@ -175,7 +156,7 @@ QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Fra
         return QStringLiteral("HDR picture");
     if (video.sarNum != video.sarDen)
         return QStringLiteral("pixels not square");
-    const Frame shown = shownSize(video);
+    const Frame shown = ShownSize(video);
     const Frame upright = frameFor(shown, frame);
     if (shown.width > upright.width || shown.height > upright.height)
         return QStringLiteral("picture %1x%2 larger than the preset's %3x%4")
@@ -183,6 +164,12 @@ QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Fra
             .arg(shown.height)
             .arg(upright.width)
             .arg(upright.height);
+    return QString();
+}
+
+// Why the video's timing or bit rate is beyond the preset's.
+QString rateObstacle(const MediaInfo& source, const MediaStream& video, double presetBitRate)
+{
     const double rate = sourceRate(video);
     if (!(rate > 0))
         return QStringLiteral("frame rate not stated");
@@ -196,6 +183,18 @@ QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Fra
         return QStringLiteral("bit rate %1 Mbit/s above the preset's %2")
             .arg(megabits(bitRate), megabits(qint64(presetBitRate)));
     return QString();
+}
+
+// Why the video cannot be copied; empty when it can. Checked in the order people would look.
+QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Frame frame,
+                          double presetBitRate)
+{
+    QString obstacle = codingObstacle(video, frame);
+    if (obstacle.isEmpty())
+        obstacle = pictureObstacle(video, frame);
+    if (obstacle.isEmpty())
+        obstacle = rateObstacle(source, video, presetBitRate);
+    return obstacle;
 }
 
 QString audioCopyObstacle(const MediaStream& audio, double presetBitRate)
@@ -228,19 +227,6 @@ QString labelOf(const QString& language, const QString& title, const QString& fa
     if (!title.isEmpty() && title.compare(label, Qt::CaseInsensitive) != 0)
         label += QStringLiteral(" (%1)").arg(title);
     return label;
-}
-
-PlannedStream plannedFrom(const MediaStream& stream, const QString& fallback)
-{
-    PlannedStream planned;
-    planned.kind = stream.kind;
-    planned.index = stream.index;
-    planned.language = stream.language == QLatin1String("und") ? QString() : stream.language;
-    planned.title = stream.title;
-    planned.isDefault = stream.isDefault;
-    planned.forced = stream.isForced;
-    planned.label = labelOf(planned.language, planned.title, fallback);
-    return planned;
 }
 
 // The tags kept, under the names the MP4 muxer writes as the atoms players read ("©nam",
@@ -280,12 +266,6 @@ QMap<QString, QString> keptTags(const QMap<QString, QString>& source)
     return kept;
 }
 
-QString frameRateText(FrameRate rate)
-{
-    return rate.den == 1 ? QString::number(rate.num)
-                         : QStringLiteral("%1/%2").arg(rate.num).arg(rate.den);
-}
-
 // A rate over 30 divided by the smallest whole number that brings it to 30 or below: every
 // second, third, ... frame is kept, evenly (50 and 60 are halved, 59.94 becomes 29.97).
 FrameRate reducedRate(const MediaStream& video)
@@ -300,7 +280,182 @@ FrameRate reducedRate(const MediaStream& video)
     return rate;
 }
 
+// Subtitles first: a forced bitmap subtitle is drawn into the picture, which must then be
+// encoded. The first forced bitmap subtitle of a sensible size is burned in; text subtitles
+// become MP4 text; every other one is left out, with the reason.
+void planSourceSubtitle(StreamPlan& plan, const MediaStream& stream, const MediaStream& video,
+                        bool& burning)
+{
+    PlannedStream subtitle =
+        PlannedFrom(stream, QStringLiteral("subtitle %1").arg(plan.subtitles.size() + 1));
+    if (stream.isTextSubtitle()) {
+        subtitle.action = StreamAction::Convert;
+    } else if (!stream.isBitmapSubtitle()) {
+        subtitle.action = StreamAction::LeaveOut;
+        subtitle.reason = QStringLiteral("%1 subtitles can't be made MP4 text").arg(stream.codec);
+    } else if (stream.isForced && !burning && oversizedCanvas(stream, video)) {
+        subtitle.action = StreamAction::LeaveOut;
+        subtitle.reason = QStringLiteral("its pictures are %1x%2, far larger than the video")
+                              .arg(stream.width)
+                              .arg(stream.height);
+    } else if (stream.isForced && !burning) {
+        subtitle.action = StreamAction::BurnIn;
+        burning = true;
+    } else {
+        subtitle.action = StreamAction::LeaveOut;
+        subtitle.reason = stream.isForced
+                              ? QStringLiteral("only one forced bitmap subtitle can be burned in")
+                              : QStringLiteral("bitmap subtitles don't play on the tablet");
+    }
+    plan.subtitles.append(subtitle);
+}
+
+// A subtitle file beside the source: taken as the next input, or left out with its problem.
+void planSubtitleFile(StreamPlan& plan, const SubtitleFile& file)
+{
+    PlannedStream subtitle;
+    subtitle.kind = QStringLiteral("subtitle");
+    subtitle.language = file.language;
+    subtitle.forced = file.forced;
+    subtitle.label = labelOf(file.language, QString(), file.fileName());
+    if (!file.problem.isEmpty()) {
+        subtitle.action = StreamAction::LeaveOut;
+        subtitle.reason = file.fileName() + QStringLiteral(": ") + file.problem;
+        plan.filesLeftOut.append(file);
+    } else {
+        plan.files.append(file);
+        subtitle.input = int(plan.files.size());
+        subtitle.index = 0;
+        subtitle.action = StreamAction::Convert;
+    }
+    plan.subtitles.append(subtitle);
+}
+
+// Every subtitle of the source, then the files beside it; tells whether one is burned in.
+bool planSubtitles(StreamPlan& plan, const MediaStream& video, const QList<SubtitleFile>& files)
+{
+    bool burning = false;
+    for (const MediaStream& stream : plan.source.streams) {
+        if (stream.kind == QLatin1String("subtitle"))
+            planSourceSubtitle(plan, stream, video, burning);
+    }
+    for (const SubtitleFile& file : files)
+        planSubtitleFile(plan, file);
+    // No text subtitle is default unless it is forced.
+    for (PlannedStream& subtitle : plan.subtitles)
+        subtitle.isDefault = subtitle.forced && subtitle.action == StreamAction::Convert;
+    return burning;
+}
+
+// The picture copied: the output keeps the source's size, timing, level and bit rate.
+void copyVideo(StreamPlan& plan, const MediaStream& video)
+{
+    const Frame shown = ShownSize(video);
+    plan.video.action = StreamAction::Copy;
+    plan.width = shown.width;
+    plan.height = shown.height;
+    plan.frameRate = video.averageFrameRate;
+    plan.keepsTiming = true;
+    plan.level = video.level;
+    plan.videoBitRate = videoBitRate(plan.source, video);
+}
+
+// The picture encoded: fitted into the preset's frame, at the source's rate up to 30 (else
+// evenly reduced), at the lowest level that holds it and a bit rate scaled with its area.
+void convertVideo(StreamPlan& plan, const MediaStream& video, const Preset& preset,
+                  const QString& reason)
+{
+    const Frame frame{preset.width, preset.height};
+    const Frame shown = ShownSize(video);
+    const Frame fitted = fittedSize(shown, frameFor(shown, frame));
+    plan.video.action = StreamAction::Convert;
+    plan.video.reason = reason;
+    plan.width = fitted.width;
+    plan.height = fitted.height;
+    const double rate = sourceRate(video);
+    const bool variable = isVariableRate(video);
+    if (rate > 0 && rate <= MaximumFrameRate + 0.01) {
+        plan.keepsTiming = true;  // constant or variable, every frame at its own time
+        plan.frameRate = variable ? FrameRate{}
+                                  : (video.averageFrameRate.known() ? video.averageFrameRate
+                                                                    : video.baseFrameRate);
+    } else if (rate > 0) {
+        plan.frameRate = reducedRate(video);
+    }
+    const double levelRate =
+        plan.frameRate.known() && !variable ? plan.frameRate.value() : MaximumFrameRate;
+    plan.level = levelFor(plan.width, plan.height, levelRate);
+    const double area = double(plan.width) * plan.height / (double(frame.width) * frame.height);
+    plan.videoBitRate = qint64(std::llround(double(preset.videoBitRate) * std::min(1.0, area)));
+    plan.deinterlace = plan.source.videoMayBeInterlaced();
+    plan.toneMap = plan.source.videoIsHdr();
+}
+
+void planVideo(StreamPlan& plan, const MediaStream& video, const Preset& preset, bool burning,
+               bool copyAllowed)
+{
+    plan.video = PlannedFrom(video, QStringLiteral("video"));
+    QString obstacle = videoCopyObstacle(plan.source, video, Frame{preset.width, preset.height},
+                                         double(preset.videoBitRate));
+    if (obstacle.isEmpty() && burning)
+        obstacle = QStringLiteral("a forced subtitle is burned in");
+    if (obstacle.isEmpty() && !copyAllowed)
+        obstacle = QStringLiteral("copying is off");
+    if (obstacle.isEmpty())
+        copyVideo(plan, video);
+    else
+        convertVideo(plan, video, preset, obstacle);
+}
+
+// Every audio stream in the source's order, each copied when it plays already; exactly one
+// default: the source's, else the first.
+void planAudio(StreamPlan& plan, bool copyAllowed)
+{
+    for (const MediaStream& stream : plan.source.streams) {
+        if (stream.kind != QLatin1String("audio"))
+            continue;
+        PlannedStream audio =
+            PlannedFrom(stream, QStringLiteral("audio %1").arg(plan.audio.size() + 1));
+        QString why = audioCopyObstacle(stream, double(plan.audioBitRate));
+        if (why.isEmpty() && !copyAllowed)
+            why = QStringLiteral("copying is off");
+        audio.action = why.isEmpty() ? StreamAction::Copy : StreamAction::Convert;
+        audio.reason = why;
+        audio.bitRate = why.isEmpty() ? stream.bitRate : plan.audioBitRate;
+        plan.audio.append(audio);
+    }
+    const auto sourceDefault = std::find_if(plan.audio.begin(), plan.audio.end(),
+                                            [](const PlannedStream& s) { return s.isDefault; });
+    const qsizetype defaultAt =
+        sourceDefault == plan.audio.end() ? 0 : sourceDefault - plan.audio.begin();
+    for (qsizetype i = 0; i < plan.audio.size(); ++i)
+        plan.audio[i].isDefault = i == defaultAt;
+}
+
 }  // namespace
+
+PlannedStream PlannedFrom(const MediaStream& stream, const QString& fallback)
+{
+    PlannedStream planned;
+    planned.kind = stream.kind;
+    planned.index = stream.index;
+    planned.language = stream.language == QLatin1String("und") ? QString() : stream.language;
+    planned.title = stream.title;
+    planned.isDefault = stream.isDefault;
+    planned.forced = stream.isForced;
+    planned.label = labelOf(planned.language, planned.title, fallback);
+    return planned;
+}
+
+PictureSize ShownSize(const MediaStream& video)
+{
+    PictureSize shown{video.width, video.height};
+    if (video.sarNum != video.sarDen)
+        shown.width = int(std::lround(double(video.width) * video.sarNum / video.sarDen));
+    if (video.rotation == 90 || video.rotation == 270)
+        std::swap(shown.width, shown.height);
+    return shown;
+}
 
 const MediaStream* StreamPlan::burnIn() const
 {
@@ -332,20 +487,17 @@ int StreamPlan::subtitleCount() const
 StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<SubtitleFile>& files,
                        bool copyAllowed)
 {
-    StreamPlan plan;
-    plan.presetIndex = presetIndex;
-    plan.source = source;
     const Preset& preset = PresetAt(presetIndex);
-    const Frame frame = presetFrame(preset);
-    const double presetVideoRate = preset.videoBitRate.toDouble();
-    const double presetAudioRate = preset.audioBitRate.toDouble();
+    StreamPlan plan;
+    plan.source = source;
+    plan.audioBitRate = preset.audioBitRate;
     const MediaStream* video = source.probed ? source.firstVideo() : nullptr;
     plan.looked = video != nullptr;
     plan.video.kind = QStringLiteral("video");
-    plan.level = presetLevel(frame);
-    plan.videoBitRate = qint64(presetVideoRate);
-    plan.width = frame.width;
-    plan.height = frame.height;
+    plan.level = presetLevel(Frame{preset.width, preset.height});
+    plan.videoBitRate = preset.videoBitRate;
+    plan.width = preset.width;
+    plan.height = preset.height;
     if (!plan.looked) {
         // Nothing known to build on: arguments that fit any source, the encoder's own log
         // tells what is wrong with it.
@@ -353,127 +505,9 @@ StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<Sub
         plan.video.reason = QStringLiteral("the source could not be looked at");
         return plan;
     }
-
-    // Subtitles first: a forced bitmap subtitle is drawn into the picture, which must then
-    // be encoded.
-    bool burning = false;
-    int textNumber = 0;
-    for (const MediaStream& stream : source.streams) {
-        if (stream.kind != QLatin1String("subtitle"))
-            continue;
-        ++textNumber;
-        PlannedStream subtitle = plannedFrom(stream, QStringLiteral("subtitle %1").arg(textNumber));
-        if (stream.isTextSubtitle()) {
-            subtitle.action = StreamAction::Convert;
-        } else if (stream.isBitmapSubtitle()) {
-            if (stream.isForced && !burning && oversizedCanvas(stream, *video)) {
-                subtitle.action = StreamAction::LeaveOut;
-                subtitle.reason =
-                    QStringLiteral("its pictures are %1x%2, far larger than the video")
-                        .arg(stream.width)
-                        .arg(stream.height);
-            } else if (stream.isForced && !burning) {
-                subtitle.action = StreamAction::BurnIn;
-                burning = true;
-            } else {
-                subtitle.action = StreamAction::LeaveOut;
-                subtitle.reason =
-                    stream.isForced
-                        ? QStringLiteral("only one forced bitmap subtitle can be burned in")
-                        : QStringLiteral("bitmap subtitles don't play on the tablet");
-            }
-        } else {
-            subtitle.action = StreamAction::LeaveOut;
-            subtitle.reason =
-                QStringLiteral("%1 subtitles can't be made MP4 text").arg(stream.codec);
-        }
-        plan.subtitles.append(subtitle);
-    }
-    for (const SubtitleFile& file : files) {
-        PlannedStream subtitle;
-        subtitle.kind = QStringLiteral("subtitle");
-        subtitle.language = file.language;
-        subtitle.forced = file.forced;
-        subtitle.label = labelOf(file.language, QString(), file.fileName());
-        if (!file.problem.isEmpty()) {
-            subtitle.action = StreamAction::LeaveOut;
-            subtitle.reason = file.fileName() + QStringLiteral(": ") + file.problem;
-            plan.filesLeftOut.append(file);
-        } else {
-            plan.files.append(file);
-            subtitle.input = int(plan.files.size());
-            subtitle.index = 0;
-            subtitle.action = StreamAction::Convert;
-        }
-        plan.subtitles.append(subtitle);
-    }
-    // No text subtitle is default unless it is forced.
-    for (PlannedStream& subtitle : plan.subtitles)
-        subtitle.isDefault = subtitle.forced && subtitle.action == StreamAction::Convert;
-
-    // The picture.
-    plan.video = plannedFrom(*video, QStringLiteral("video"));
-    const Frame shown = shownSize(*video);
-    const Frame fitted = fittedSize(shown, frameFor(shown, frame));
-    QString obstacle = videoCopyObstacle(source, *video, frame, presetVideoRate);
-    if (obstacle.isEmpty() && burning)
-        obstacle = QStringLiteral("a forced subtitle is burned in");
-    if (obstacle.isEmpty() && !copyAllowed)
-        obstacle = QStringLiteral("copying is off");
-    if (obstacle.isEmpty()) {
-        plan.video.action = StreamAction::Copy;
-        plan.width = shown.width;
-        plan.height = shown.height;
-        plan.frameRate = video->averageFrameRate;
-        plan.keepsTiming = true;
-        plan.level = video->level;
-        plan.videoBitRate = videoBitRate(source, *video);
-    } else {
-        plan.video.action = StreamAction::Convert;
-        plan.video.reason = obstacle;
-        plan.width = fitted.width;
-        plan.height = fitted.height;
-        const double rate = sourceRate(*video);
-        const bool variable = isVariableRate(*video);
-        if (rate > 0 && rate <= MaximumFrameRate + 0.01) {
-            plan.keepsTiming = true;  // constant or variable, every frame at its own time
-            plan.frameRate = variable ? FrameRate{}
-                                      : (video->averageFrameRate.known() ? video->averageFrameRate
-                                                                         : video->baseFrameRate);
-        } else if (rate > 0) {
-            plan.frameRate = reducedRate(*video);
-        }
-        const double levelRate =
-            plan.frameRate.known() && !variable ? plan.frameRate.value() : MaximumFrameRate;
-        plan.level = levelFor(plan.width, plan.height, levelRate);
-        const double area = double(plan.width) * plan.height / (double(frame.width) * frame.height);
-        plan.videoBitRate = qint64(std::llround(presetVideoRate * std::min(1.0, area)));
-        plan.deinterlace = source.videoMayBeInterlaced();
-        plan.toneMap = source.videoIsHdr();
-    }
-
-    // Every audio stream in the source's order; exactly one default: the source's, else the
-    // first.
-    int number = 0;
-    for (const MediaStream& stream : source.streams) {
-        if (stream.kind != QLatin1String("audio"))
-            continue;
-        ++number;
-        PlannedStream audio = plannedFrom(stream, QStringLiteral("audio %1").arg(number));
-        QString why = audioCopyObstacle(stream, presetAudioRate);
-        if (why.isEmpty() && !copyAllowed)
-            why = QStringLiteral("copying is off");
-        audio.action = why.isEmpty() ? StreamAction::Copy : StreamAction::Convert;
-        audio.reason = why;
-        plan.audio.append(audio);
-    }
-    const auto sourceDefault = std::find_if(plan.audio.begin(), plan.audio.end(),
-                                            [](const PlannedStream& s) { return s.isDefault; });
-    const qsizetype defaultAt =
-        sourceDefault == plan.audio.end() ? 0 : sourceDefault - plan.audio.begin();
-    for (qsizetype i = 0; i < plan.audio.size(); ++i)
-        plan.audio[i].isDefault = i == defaultAt;
-
+    const bool burning = planSubtitles(plan, *video, files);
+    planVideo(plan, *video, preset, burning, copyAllowed);
+    planAudio(plan, copyAllowed);
     plan.chapters = int(source.chapters.size());
     plan.tags = keptTags(source.tags);
     return plan;
@@ -488,424 +522,4 @@ StreamPlan PlanForSource(int presetIndex, const QString& sourcePath, const Media
                                           ? FindSubtitleFiles(sourcePath)
                                           : QList<SubtitleFile>();
     return PlanStreams(presetIndex, source, files, copyAllowed);
-}
-
-namespace {
-
-QString trackList(const QList<PlannedStream>& streams, bool subtitles)
-{
-    QStringList labels;
-    for (const PlannedStream& stream : streams) {
-        if (stream.action == StreamAction::LeaveOut)
-            continue;
-        QString label = stream.label;
-        if (subtitles && stream.forced)
-            label += QStringLiteral(" forced");
-        if (stream.action == StreamAction::BurnIn)
-            label += QStringLiteral(" (burned in)");
-        else if (!subtitles && stream.isDefault && streams.size() > 1)
-            label += QStringLiteral(" (default)");
-        labels << label;
-    }
-    return labels.join(QStringLiteral(", "));
-}
-
-}  // namespace
-
-QString StreamPlan::summary() const
-{
-    QStringList parts;
-    if (!looked) {
-        parts << QStringLiteral(
-            "Video converted, sound converted (the source could not be looked at)");
-        return parts.join(QStringLiteral(" · "));
-    }
-    parts << (video.action == StreamAction::Copy
-                  ? QStringLiteral("Video copied")
-                  : QStringLiteral("Video converted: ") + video.reason);
-    if (audio.isEmpty()) {
-        parts << QStringLiteral("No audio");
-    } else {
-        parts << QStringLiteral("Audio: ") + trackList(audio, false);
-        QStringList copied;
-        QStringList converted;
-        for (const PlannedStream& stream : audio) {
-            if (stream.action == StreamAction::Copy)
-                copied << stream.label;
-            else
-                converted << (audio.size() > 1 ? stream.label + QStringLiteral(" ") : QString())
-                                 + stream.reason;
-        }
-        if (converted.isEmpty())
-            parts << QStringLiteral("audio copied");
-        else
-            parts << QStringLiteral("audio converted: ") + converted.join(QStringLiteral("; "));
-    }
-    const QString subtitleList = trackList(subtitles, true);
-    if (!subtitleList.isEmpty())
-        parts << QStringLiteral("Subtitles: ") + subtitleList;
-    if (chapters > 0)
-        parts << (chapters == 1 ? QStringLiteral("1 chapter")
-                                : QStringLiteral("%1 chapters").arg(chapters));
-    QStringList leftOut;
-    for (const PlannedStream& subtitle : subtitles) {
-        if (subtitle.action == StreamAction::LeaveOut)
-            leftOut << (subtitle.input == 0 && subtitle.index >= 0
-                            ? subtitle.label + QStringLiteral(" subtitles: ") + subtitle.reason
-                            : subtitle.reason);
-    }
-    if (!leftOut.isEmpty())
-        parts << QStringLiteral("left out: ") + leftOut.join(QStringLiteral("; "));
-    return parts.join(QStringLiteral(" · "));
-}
-
-QString ContentsSummary(const MediaInfo& output)
-{
-    if (!output.probed)
-        return QString();
-    QList<PlannedStream> audio;
-    QList<PlannedStream> subtitles;
-    for (const MediaStream& stream : output.streams) {
-        if (stream.kind == QLatin1String("audio"))
-            audio << plannedFrom(stream, QStringLiteral("audio %1").arg(audio.size() + 1));
-        else if (stream.kind == QLatin1String("subtitle"))
-            subtitles << plannedFrom(stream,
-                                     QStringLiteral("subtitle %1").arg(subtitles.size() + 1));
-    }
-    for (PlannedStream& subtitle : subtitles)
-        subtitle.action = StreamAction::Convert;
-    QStringList parts;
-    if (const MediaStream* video = output.firstVideo())
-        parts << QStringLiteral("Video %1x%2")
-                     .arg(shownSize(*video).width)
-                     .arg(shownSize(*video).height);
-    parts << (audio.isEmpty() ? QStringLiteral("No audio")
-                              : QStringLiteral("Audio: ") + trackList(audio, false));
-    if (!subtitles.isEmpty())
-        parts << QStringLiteral("Subtitles: ") + trackList(subtitles, true);
-    const qsizetype chapters = output.chapters.size();
-    if (chapters > 0)
-        parts << (chapters == 1 ? QStringLiteral("1 chapter")
-                                : QStringLiteral("%1 chapters").arg(chapters));
-    return parts.join(QStringLiteral(" · "));
-}
-
-namespace {
-
-QString mapOf(int input, int index)
-{
-    return QStringLiteral("%1:%2").arg(input).arg(index);
-}
-
-// The filters that bring the picture to the planned size and look: deinterlacing of frames
-// flagged interlaced, the exact output size with square pixels (FFmpeg has turned a rotated
-// picture upright before the first filter), tone mapping of HDR to SDR.
-QStringList scaleFilters(const StreamPlan& plan)
-{
-    if (!plan.looked) {
-        // Fitted inside the frame without being enlarged; the pixel shape made square first.
-        const QString w = QString::number(plan.width);
-        const QString h = QString::number(plan.height);
-        return {QStringLiteral("scale=trunc(iw*sar/2)*2:ih"), QStringLiteral("setsar=1"),
-                QStringLiteral(
-                    "scale=w='min(%1,iw)':h='min(%2,ih)':force_original_aspect_ratio=decrease:"
-                    "force_divisible_by=2")
-                    .arg(w, h),
-                QStringLiteral("setsar=1")};
-    }
-    // A picture that has the output's size already is passed on as it is: scaling it to
-    // its own size would only copy every frame.
-    const MediaStream* video = plan.source.firstVideo();
-    if (video && video->sarNum == video->sarDen
-        && shownSize(*video) == Frame{plan.width, plan.height})
-        return {QStringLiteral("setsar=1")};
-    return {QStringLiteral("scale=%1:%2").arg(plan.width).arg(plan.height),
-            QStringLiteral("setsar=1")};
-}
-
-// The source's colour description as zimg names it. Only names from these short lists go
-// into the filter, whatever the file says; a description zimg cannot convert from (or none)
-// is taken as BT.2020, which PQ and HLG video uses.
-QString knownOr(const QString& name, std::initializer_list<const char*> known, const char* fallback)
-{
-    for (const char* candidate : known) {
-        if (name == QLatin1String(candidate))
-            return name;
-    }
-    return QLatin1String(fallback);
-}
-
-// PQ or HLG to SDR BT.709: to linear light (100 nits as reference white), to BT.709
-// primaries, the highlights rolled off with the Hable curve, then the BT.709 transfer and
-// matrix in limited range, 8 bits. Done after scaling, so a large source is tone-mapped at
-// the output size.
-QStringList toneMapFilters(const MediaStream& video)
-{
-    const QString transfer =
-        knownOr(video.colorTransfer, {"smpte2084", "arib-std-b67"}, "smpte2084");
-    const QString primaries =
-        knownOr(video.colorPrimaries, {"bt2020", "bt709", "smpte432", "smpte431"}, "bt2020");
-    const QString matrix = knownOr(video.colorSpace, {"bt2020nc", "bt709"}, "bt2020nc");
-    return {QStringLiteral("zscale=tin=%1:pin=%2:min=%3:t=linear:npl=100")
-                .arg(transfer, primaries, matrix),
-            QStringLiteral("format=gbrpf32le"),
-            QStringLiteral("zscale=p=bt709"),
-            QStringLiteral("tonemap=tonemap=hable:desat=0"),
-            QStringLiteral("zscale=t=bt709:m=bt709:r=tv"),
-            QStringLiteral("format=yuv420p")};
-}
-
-// Only frames flagged interlaced are touched, one output frame for each input frame.
-const QString kDeinterlace = QStringLiteral("bwdif=mode=send_frame:parity=auto:deint=interlaced");
-
-void addVideo(EncoderArguments& arguments, const StreamPlan& plan)
-{
-    const MediaStream* video = plan.looked ? plan.source.firstVideo() : nullptr;
-    if (plan.video.action == StreamAction::Copy) {
-        arguments.add(QStringLiteral("-map"), mapOf(0, plan.video.index));
-        arguments.add(QStringLiteral("-c:v"), QStringLiteral("copy"));
-        // The tablet's player takes H.264 in MP4 under this tag only.
-        arguments.add(QStringLiteral("-tag:v"), QStringLiteral("avc1"));
-        return;
-    }
-    // A rate over 30 keeps every second (third, ...) frame, evenly, and ends with the source's
-    // last frame: "-r" would repeat frames at the end to fill out its constant rate.
-    QStringList after;
-    if (plan.looked && !plan.keepsTiming && plan.frameRate.known())
-        after << QStringLiteral("fps=%1:eof_action=pass").arg(frameRateText(plan.frameRate));
-    after << scaleFilters(plan);
-    if (plan.toneMap && video)
-        after << toneMapFilters(*video);
-    const MediaStream* burn = plan.burnIn();
-    if (burn && video) {
-        // The subtitle's pictures are drawn onto the source's picture at its own size, so
-        // they are scaled and placed with it by the filters after.
-        int width = video->width;
-        int height = video->height;
-        if (video->rotation == 90 || video->rotation == 270)
-            std::swap(width, height);
-        QString graph = QStringLiteral("[%1]").arg(mapOf(0, video->index));
-        if (plan.deinterlace)
-            graph += kDeinterlace + QLatin1Char(',');
-        graph += QStringLiteral("null[picture];[%1]scale=%2:%3[subtitle];[picture][subtitle]"
-                                "overlay=eof_action=pass,")
-                     .arg(mapOf(0, burn->index))
-                     .arg(width)
-                     .arg(height)
-                 + after.join(QLatin1Char(',')) + QStringLiteral("[video]");
-        arguments.add(QStringLiteral("-filter_complex"), graph);
-        arguments.add(QStringLiteral("-map"), QStringLiteral("[video]"));
-    } else {
-        arguments.add(QStringLiteral("-map"),
-                      video ? mapOf(0, video->index) : QStringLiteral("0:V:0"));
-    }
-    VideoTarget target;
-    target.width = plan.width;
-    target.height = plan.height;
-    target.frameRate = plan.frameRate.known() ? plan.frameRate.value() : MaximumFrameRate;
-    target.bitRateCeiling = plan.videoBitRate;
-    target.level = plan.level;
-    arguments.add(QStringLiteral("-c:v"), QStringLiteral("libx264"));
-    arguments.add(QStringLiteral("-profile:v"), QStringLiteral("main"));
-    arguments.add(QStringLiteral("-level"), QString::number(plan.level));
-    arguments.add(QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"));
-    const QStringList options = VideoEncoderOptions(target);
-    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
-        arguments.add(options.at(i), options.at(i + 1));
-    if (!plan.looked) {
-        arguments.add(QStringLiteral("-fpsmax"), QStringLiteral("30"));
-    } else {
-        // Every frame at its own time: nothing dropped or repeated beyond what the filters
-        // chose, and a variable-rate clip keeps its rhythm.
-        arguments.add(QStringLiteral("-fps_mode"), QStringLiteral("vfr"));
-    }
-    if (!burn) {
-        QStringList chain;
-        if (plan.deinterlace)
-            chain << kDeinterlace;
-        arguments.add(QStringLiteral("-vf"), (chain + after).join(QLatin1Char(',')));
-    }
-    if (plan.toneMap) {
-        arguments.add(QStringLiteral("-color_primaries"), QStringLiteral("bt709"));
-        arguments.add(QStringLiteral("-color_trc"), QStringLiteral("bt709"));
-        arguments.add(QStringLiteral("-colorspace"), QStringLiteral("bt709"));
-    }
-}
-
-void addStreamTags(EncoderArguments& arguments, const QString& specifier,
-                   const PlannedStream& stream)
-{
-    arguments.add(QStringLiteral("-metadata:s:") + specifier,
-                  QStringLiteral("language=")
-                      + (stream.language.isEmpty() ? QStringLiteral("und") : stream.language));
-    // The title also as the track's handler name: the name players and FFmpeg's own reader
-    // show for an MP4 track.
-    if (!stream.title.isEmpty()) {
-        arguments.add(QStringLiteral("-metadata:s:") + specifier,
-                      QStringLiteral("title=") + stream.title);
-        arguments.add(QStringLiteral("-metadata:s:") + specifier,
-                      QStringLiteral("handler_name=") + stream.title);
-    }
-}
-
-// An input read as the one file it is: as a file whatever its name, and only by a reader that
-// opens no other file, so a playlist or a concat list named like a video fails instead of
-// bringing in the files it lists.
-EncoderInput singleFileInput(const QString& path)
-{
-    EncoderInput input;
-    input.path = path;
-    input.options.append({QLatin1Char('-') + QLatin1String(MediaOpen::ProtocolWhitelistOption),
-                          QLatin1String(MediaOpen::Protocols)});
-    input.options.append({QLatin1Char('-') + QLatin1String(MediaOpen::FormatWhitelistOption),
-                          QLatin1String(MediaOpen::SingleFileFormats)});
-    return input;
-}
-
-}  // namespace
-
-EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath,
-                               const QString& destPath)
-{
-    const Preset& preset = PresetAt(plan.presetIndex);
-    EncoderArguments arguments;
-    arguments.global = {EncoderOption::flag(QStringLiteral("-y")),
-                        {QStringLiteral("-strict"), QStringLiteral("experimental")},
-                        {QLatin1Char('-') + QLatin1String(MediaOpen::LargestBlockOption),
-                         QString::number(qulonglong(MediaOpen::LargestBlock))}};
-    arguments.inputs.append(singleFileInput(sourcePath));
-    for (const SubtitleFile& file : plan.files) {
-        EncoderInput input = singleFileInput(file.path);
-        if (!file.characterSet.isEmpty())
-            input.options.append({QStringLiteral("-sub_charenc"), file.characterSet});
-        arguments.inputs.append(input);
-    }
-    arguments.outputPath = destPath;
-    arguments.twoBlanksBeforeOutput = &preset == &PresetAt(0);
-
-    addVideo(arguments, plan);
-
-    // Audio: every stream of the source in order, each copied or encoded on its own.
-    if (!plan.looked) {
-        arguments.add(QStringLiteral("-map"), QStringLiteral("0:a?"));
-        arguments.add(QStringLiteral("-c:a"), QStringLiteral("aac"));
-        arguments.add(QStringLiteral("-b:a"), preset.audioBitRate);
-        arguments.add(QStringLiteral("-ar"), QStringLiteral("48000"));
-        arguments.add(QStringLiteral("-ac"), QStringLiteral("2"));
-        arguments.add(QStringLiteral("-af"), QStringLiteral("aresample=async=1:first_pts=0"));
-    }
-    int number = 0;
-    for (const PlannedStream& audio : plan.audio) {
-        const QString n = QString::number(number++);
-        arguments.add(QStringLiteral("-map"), mapOf(0, audio.index));
-        if (audio.action == StreamAction::Copy) {
-            arguments.add(QStringLiteral("-c:a:") + n, QStringLiteral("copy"));
-        } else {
-            arguments.add(QStringLiteral("-c:a:") + n, QStringLiteral("aac"));
-            arguments.add(QStringLiteral("-b:a:") + n, preset.audioBitRate);
-            arguments.add(QStringLiteral("-ar:a:") + n, QStringLiteral("48000"));
-            arguments.add(QStringLiteral("-ac:a:") + n, QStringLiteral("2"));
-            // Sound stretched or padded to stay with the picture from its first sample.
-            arguments.add(QStringLiteral("-filter:a:") + n,
-                          QStringLiteral("aresample=async=1:first_pts=0"));
-        }
-        addStreamTags(arguments, QStringLiteral("a:") + n, audio);
-        arguments.add(QStringLiteral("-disposition:a:") + n,
-                      audio.isDefault ? QStringLiteral("default") : QStringLiteral("0"));
-    }
-
-    // Text subtitles as MP4 text.
-    number = 0;
-    for (const PlannedStream& subtitle : plan.subtitles) {
-        if (subtitle.action != StreamAction::Convert)
-            continue;
-        const QString n = QString::number(number++);
-        arguments.add(QStringLiteral("-map"), mapOf(subtitle.input, subtitle.index));
-        arguments.add(QStringLiteral("-c:s:") + n, QStringLiteral("mov_text"));
-        addStreamTags(arguments, QStringLiteral("s:") + n, subtitle);
-        QString disposition = QStringLiteral("0");
-        if (subtitle.forced)
-            disposition =
-                subtitle.isDefault ? QStringLiteral("default+forced") : QStringLiteral("forced");
-        arguments.add(QStringLiteral("-disposition:s:") + n, disposition);
-    }
-
-    // Chapters and the tags people see, by decision rather than by the encoder's defaults.
-    if (plan.looked) {
-        arguments.add(QStringLiteral("-map_chapters"),
-                      plan.chapters > 0 ? QStringLiteral("0") : QStringLiteral("-1"));
-        // Only the file's own tags are left to the plan: "-map_metadata -1" would drop the
-        // chapters' titles as well.
-        arguments.add(QStringLiteral("-map_metadata:g"), QStringLiteral("-1"));
-        for (auto it = plan.tags.begin(); it != plan.tags.end(); ++it)
-            arguments.add(QStringLiteral("-metadata"), it.key() + QLatin1Char('=') + it.value());
-    }
-    arguments.add(QStringLiteral("-f"), QStringLiteral("mp4"));
-    arguments.add(QStringLiteral("-threads"), QStringLiteral("0"));
-    return arguments;
-}
-
-bool PlanCopiesOnly(const StreamPlan& plan)
-{
-    if (!plan.looked || plan.video.action != StreamAction::Copy || !plan.files.isEmpty())
-        return false;
-    for (const PlannedStream& audio : plan.audio) {
-        if (audio.action != StreamAction::Copy)
-            return false;
-    }
-    for (const PlannedStream& subtitle : plan.subtitles) {
-        if (subtitle.action != StreamAction::LeaveOut)
-            return false;
-    }
-    return true;
-}
-
-QStringList RemuxArguments(const StreamPlan& plan, const QString& sourcePath,
-                           const QString& destPath)
-{
-    QStringList arguments = {QStringLiteral("--input"),  sourcePath,
-                             QStringLiteral("--output"), destPath,
-                             QStringLiteral("--video"),  QString::number(plan.video.index)};
-    for (const PlannedStream& audio : plan.audio) {
-        arguments << QStringLiteral("--audio") << QString::number(audio.index)
-                  << QStringLiteral("--language")
-                  << (audio.language.isEmpty() ? QStringLiteral("und") : audio.language);
-        if (!audio.title.isEmpty())
-            arguments << QStringLiteral("--title") << audio.title;
-        if (audio.isDefault)
-            arguments << QStringLiteral("--default");
-    }
-    if (plan.chapters > 0)
-        arguments << QStringLiteral("--chapters");
-    for (auto it = plan.tags.begin(); it != plan.tags.end(); ++it)
-        arguments << QStringLiteral("--tag") << it.key() + QLatin1Char('=') + it.value();
-    return arguments;
-}
-
-QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output)
-{
-    if (!plan.looked)
-        return QString();
-    const int audio = output.countOf(QStringLiteral("audio"));
-    // The MP4 writer leaves out a track that received no sound at all: a source's declared
-    // but empty audio stream gives no track, and the file plays as it should.
-    if (audio > plan.audioCount())
-        return QStringLiteral("%1 audio tracks instead of %2").arg(audio).arg(plan.audioCount());
-    int subtitles = 0;
-    for (const MediaStream& stream : output.streams) {
-        if (stream.kind == QLatin1String("subtitle")) {
-            if (stream.codec != QLatin1String("mov_text"))
-                return QStringLiteral("a subtitle track of %1").arg(stream.codec);
-            ++subtitles;
-        }
-    }
-    if (subtitles != plan.subtitleCount())
-        return QStringLiteral("%1 subtitle tracks instead of %2")
-            .arg(subtitles)
-            .arg(plan.subtitleCount());
-    if (output.chapters.size() != plan.chapters)
-        return QStringLiteral("%1 chapters instead of %2")
-            .arg(output.chapters.size())
-            .arg(plan.chapters);
-    return QString();
 }

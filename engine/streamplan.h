@@ -1,17 +1,20 @@
 // The plan of one file: for each stream of the source (and each subtitle file beside it),
 // whether it is copied, converted, burned into the picture or left out, and why; the output
 // picture's size, frame rate, bit rate and level; the chapters and tags kept. Decided in one
-// pure function from a look at the source and the preset; the encoder's arguments are built
-// from the plan.
+// pure function from a look at the source and the preset, and carrying every value its
+// readers need: the arguments (planarguments.h), the summary text (plansummary.h) and the
+// read-back check of the output (outputcheck.h) never go back to the preset.
 #pragma once
 
 #include <QList>
 #include <QMap>
 #include <QString>
 
-#include "encoderarguments.h"
 #include "mediaprobe.h"
 #include "subtitlefiles.h"
+
+// The highest frame rate the presets' levels and the tablets play smoothly.
+constexpr double MaximumFrameRate = 30.0;
 
 enum class StreamAction {
     Copy,     // taken as it is
@@ -31,10 +34,24 @@ struct PlannedStream {
     bool isDefault = false;
     bool forced = false;
     QString label;  // how people are told about it: "English", "French (Commentary)"
+    qint64 bitRate = 0;  // audio: bits a second written, the source's when copied; 0 unknown
 };
 
+// `stream` as the plan names it: its language ("und" made unknown), title, default and
+// forced marks, and a label; `fallback` labels a stream with neither language nor title.
+PlannedStream PlannedFrom(const MediaStream& stream, const QString& fallback);
+
+// A picture's size in pixels.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+
+// The picture as it is shown: pixel shape made square, turned upright.
+PictureSize ShownSize(const MediaStream& video);
+
 struct StreamPlan {
-    int presetIndex = 0;
     // False without a look at the source: the arguments then fit any source (the first video
     // that is not a cover picture, every audio stream, no subtitles; the picture fitted into
     // the frame without enlarging it, at most 30 frames a second).
@@ -55,6 +72,9 @@ struct StreamPlan {
     bool deinterlace = false;
     bool toneMap = false;
     const MediaStream* burnIn() const;  // the subtitle burned in, if any (into `source`)
+    // Bits a second of each converted audio track (the preset's); without a look at the
+    // source every audio stream is converted at this rate.
+    qint64 audioBitRate = 0;
 
     int chapters = 0;             // kept from the source
     QMap<QString, QString> tags;  // the output's tags: title, date, description, show, ...
@@ -64,7 +84,7 @@ struct StreamPlan {
     int subtitleCount() const;  // MP4 text tracks the output holds
 
     // "Video copied · Audio: English (default), French · audio converted: ... · Subtitles:
-    // English, French forced (burned in) · 12 chapters · left out: ..."
+    // English, French forced (burned in) · 12 chapters · left out: ..." (plansummary.cpp)
     QString summary() const;
 };
 
@@ -76,28 +96,3 @@ StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<Sub
 // The plan for the file at `sourcePath`: its subtitle files are looked for beside it.
 StreamPlan PlanForSource(int presetIndex, const QString& sourcePath, const MediaInfo& source,
                          bool copyAllowed);
-
-// What a finished file holds, in the words of StreamPlan::summary: "Audio: English
-// (default), French · Subtitles: English, French forced · 12 chapters".
-QString ContentsSummary(const MediaInfo& output);
-
-// The encoder's arguments for the plan, writing `destPath`. The file's tags go where players
-// read them (the MP4 muxer's own atoms: title as "©nam", date "©day", description "desc",
-// show "tvsh", season "tvsn", episode "tves"); each audio and subtitle track's title is its
-// handler name as well, which readers show as the track's name.
-EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath,
-                               const QString& destPath);
-
-// True when the output is the source's own streams, every one copied: the video and each
-// audio stream copied, no subtitle taken. Such a file is made by our remuxer, not by FFmpeg.
-bool PlanCopiesOnly(const StreamPlan& plan);
-
-// The remuxer's arguments for a plan that copies only, writing `destPath`: the same streams,
-// tags, track titles, dispositions and chapters as PlanArguments gives FFmpeg.
-QStringList RemuxArguments(const StreamPlan& plan, const QString& sourcePath,
-                           const QString& destPath);
-
-// How a file holding `output` compares with the plan: empty when it holds exactly the planned
-// picture, audio and subtitle tracks and the chapters (an audio track fewer is taken for an
-// empty one the MP4 writer left out); else what differs.
-QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output);

@@ -1380,9 +1380,9 @@ qint64 MainWindow::estimatedOutputSize(const QString& path) const
     if (!info || !info->probed || !(info->durationSeconds > 0))
         return -1;
     const Preset& preset = PresetAt(ComboBox1->currentIndex());
-    double bitsPerSecond = preset.videoBitRate.toDouble();
+    double bitsPerSecond = double(preset.videoBitRate);
     if (info->firstAudio())
-        bitsPerSecond += preset.audioBitRate.toDouble();
+        bitsPerSecond += double(preset.audioBitRate);
     return qint64(bitsPerSecond / 8 * info->durationSeconds);
 }
 

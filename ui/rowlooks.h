@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "sourcelooks.h"
 

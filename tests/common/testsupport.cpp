@@ -321,4 +321,11 @@ bool EncoderAtWork()
     return ourLiveOne(EncoderPath()) && ourLiveOne(SystemFfmpeg());
 }
 
+QString OutputOf(const QString& folder, const QString& sourcePath)
+{
+    const QString slash = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+    return folder + slash + QStringLiteral("Converted-") + QFileInfo(sourcePath).completeBaseName()
+           + QStringLiteral(".mp4");
+}
+
 } // namespace TestSupport

@@ -107,4 +107,8 @@ QList<qint64> SandboxEncoders();
 // to the log, or both the front and FFmpeg run as our descendants.
 bool EncoderAtWork();
 
+// The file a row converting `sourcePath` publishes in `folder` (with or without its closing
+// slash): "Converted-" and the source's name without its last extension, ".mp4".
+QString OutputOf(const QString& folder, const QString& sourcePath);
+
 } // namespace TestSupport

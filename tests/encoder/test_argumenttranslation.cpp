@@ -9,6 +9,7 @@
 
 #include "argumenttranslation.h"
 #include "encodercommand.h"
+#include "plantesting.h"
 #include "presets.h"
 
 namespace {
@@ -45,7 +46,11 @@ TEST(ArgumentTranslation, EveryPresetBecomesTheCurrentForm)
         const Preset& preset = PresetAt(index);
         // The presets' arguments as the engine wrote them before it wrote today's options
         // itself, as scripts of that time still call the front with them.
-        const QString frame = QString(preset.frameSize).replace(QLatin1Char('x'), QLatin1Char(':'));
+        const QString frame = QStringLiteral("%1:%2").arg(preset.width).arg(preset.height);
+        const QString rate = QString::number(double(preset.frameRate), 'f', 6);
+        const QString videoBitRate = QString::number(preset.videoBitRate);
+        const QString audioBitRate = QString::number(preset.audioBitRate);
+        const QString level = preset.height == 1080 ? QStringLiteral("40") : QStringLiteral("31");
         Arguments old = words(QStringLiteral("-y -strict experimental -i"));
         old.push_back(source.toStdString());
         const Arguments oldRest = words(
@@ -61,9 +66,7 @@ TEST(ArgumentTranslation, EveryPresetBecomesTheCurrentForm)
                 "pad=%3:(ow-iw)/2:(oh-ih)/2,setsar=1 -b:v %4 -acodec libvo_aacenc -b:a %5 -ar "
                 "48000 "
                 "-ac 2 -f mp4 -async 1 -threads 0")
-                .arg(preset.frameSize.endsWith(QStringLiteral("1080")) ? QStringLiteral("40")
-                                                                       : QStringLiteral("31"),
-                     preset.frameRate, frame, preset.videoBitRate, preset.audioBitRate));
+                .arg(level, rate, frame, videoBitRate, audioBitRate));
         old.insert(old.end(), oldRest.begin(), oldRest.end());
         old.push_back(dest.toStdString());
         const Arguments translated = EncoderFront::TranslateArguments(old);
@@ -75,15 +78,13 @@ TEST(ArgumentTranslation, EveryPresetBecomesTheCurrentForm)
                            "-profile:v main -level %6 -pix_fmt yuv420p %1 -r %2 -vf %3 -b:v %4 "
                            "-acodec aac -b:a %5 -ar 48000 -ac 2 -f mp4 "
                            "-af aresample=async=1:first_pts=0 -threads 0")
-                .arg(kX264Settings, preset.frameRate,
+                .arg(kX264Settings, rate,
                      QStringLiteral("bwdif=mode=send_frame:parity=auto:deint=interlaced,"
                                     "scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=%1:"
                                     "force_original_aspect_ratio=decrease:force_divisible_by=2,"
                                     "pad=%1:(ow-iw)/2:(oh-ih)/2,setsar=1")
-                         .arg(QString(preset.frameSize).replace(QLatin1Char('x'), QLatin1Char(':'))),
-                     preset.videoBitRate, preset.audioBitRate,
-                     preset.frameSize.endsWith(QStringLiteral("1080")) ? QStringLiteral("40")
-                                                                        : QStringLiteral("31")));
+                         .arg(frame),
+                     videoBitRate, audioBitRate, level));
         expected.insert(expected.end(), rest.begin(), rest.end());
         expected.push_back(dest.toStdString());
         EXPECT_EQ(translated, expected);

@@ -20,6 +20,7 @@
 #include "encodercommand.h"
 #include "encoderlog.h"
 #include "paths.h"
+#include "plantesting.h"
 #include "presets.h"
 #include "testsupport.h"
 #include "text.h"
@@ -180,10 +181,9 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
     const QJsonObject probe = TestSupport::Probe(dest);
     const QJsonObject video = streamOfType(probe, QStringLiteral("video"));
     const QJsonObject audio = streamOfType(probe, QStringLiteral("audio"));
-    const QStringList size = preset.frameSize.split(QLatin1Char('x'));
     EXPECT_EQ(video.value("codec_name").toString(), "h264");
     EXPECT_EQ(video.value("profile").toString(), "Main");
-    EXPECT_EQ(video.value("level").toInt(), size[1] == QStringLiteral("1080") ? 40 : 31);
+    EXPECT_EQ(video.value("level").toInt(), preset.height == 1080 ? 40 : 31);
     EXPECT_EQ(video.value("pix_fmt").toString(), "yuv420p");
     // The frame is the largest the picture may be: this one is smaller and keeps its size,
     // its shape and its frame rate.
@@ -199,7 +199,7 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
 
     // x264's average bit rate settles within a few seconds; on a clip this short it lands a
     // little above the target (about +12 % here), so a quarter either way is the bound.
-    const double target = preset.videoBitRate.toDouble();
+    const double target = double(preset.videoBitRate);
     const double reached = video.value("bit_rate").toString().toDouble();
     EXPECT_NEAR(reached, target, target * 0.25);
 
@@ -224,7 +224,7 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
         QStringLiteral("keyint_min=%1").arg(rate),
         "analyse=0x1:0x111",
         "rc=abr",
-        QStringLiteral("bitrate=%1").arg(preset.videoBitRate.toInt() * 99 / 100 / 1000)};
+        QStringLiteral("bitrate=%1").arg(preset.videoBitRate * 99 / 100 / 1000)};
     for (const QString& setting : expected)
         EXPECT_TRUE(options.contains(setting)) << setting.toStdString() << " missing in "
                                                << optionsLine.toStdString();

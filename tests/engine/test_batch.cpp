@@ -51,8 +51,7 @@ public:
     }
     QString outputOf(const QString& sourceName) const
     {
-        return view.outputFolder + QStringLiteral("/Converted-") + QFileInfo(sourceName).completeBaseName()
-            + QStringLiteral(".mp4");
+        return TestSupport::OutputOf(view.outputFolder, sourceName);
     }
     void convert() { ConvertBatch(view, QuickTimings()); }
     // A case of a table starts afresh: run state, view and output folder.

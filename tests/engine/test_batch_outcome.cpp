@@ -312,7 +312,8 @@ TEST(RowOutcome, ReadBackCheck)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CheckOutput(c.output, c.source, c.progress), c.expected);
+        EXPECT_EQ(CheckOutput(c.output, PlanStreams(0, c.source, {}, true), c.progress),
+                  c.expected);
     }
 }
 

@@ -52,8 +52,7 @@ public:
     }
     QString outputOf(const QString& sourcePath) const
     {
-        return view.outputFolder + QStringLiteral("/Converted-") + QFileInfo(sourcePath).completeBaseName()
-            + QStringLiteral(".mp4");
+        return TestSupport::OutputOf(view.outputFolder, sourcePath);
     }
     // Starts the batch runner: a program of its own that converts `clip` into the output
     // folder, so that the test can end or kill it.

@@ -25,8 +25,10 @@
 #include "encodercommand.h"
 #include "encoderlog.h"
 #include "enginetesting.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "outputmark.h"
+#include "planarguments.h"
 #include "processes.h"
 #include "shapetesting.h"
 #include "streamplan.h"
@@ -207,8 +209,7 @@ public:
     }
     QString outputOf(const QString& sourcePath) const
     {
-        return view.outputFolder + QStringLiteral("/Converted-")
-               + QFileInfo(sourcePath).completeBaseName() + QStringLiteral(".mp4");
+        return TestSupport::OutputOf(view.outputFolder, sourcePath);
     }
     // Whatever the folder holds besides `kept`, hidden files too.
     QStringList leftIn(const QString& folder, const QStringList& kept = {}) const

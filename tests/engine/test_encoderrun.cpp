@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "enginetesting.h"
 #include "encodercommand.h"
 #include "encoderlog.h"
+#include "enginetesting.h"
 #include "fileops.h"
+#include "plantesting.h"
 #include "processes.h"
 #include "text.h"
 

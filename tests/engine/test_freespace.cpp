@@ -32,8 +32,7 @@ TEST(FreeSpace, OnlyABelievableDurationIsWeighedAgainstTheFreeSpace)
     ASSERT_EQ(::statvfs(QFile::encodeName(folder).constData(), &fs), 0);
     const double freeBytes = double(fs.f_bavail) * double(fs.f_frsize);
     const Preset& preset = PresetAt(0);
-    const double bytesPerSecond =
-        (preset.videoBitRate.toDouble() + preset.audioBitRate.toDouble()) / 8;
+    const double bytesPerSecond = (double(preset.videoBitRate + preset.audioBitRate)) / 8;
     // A duration whose output would need twice the free space.
     const double tooLong = 2 * freeBytes / bytesPerSecond;
 

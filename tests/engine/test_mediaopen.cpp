@@ -21,6 +21,7 @@
 
 #include "encodercommand.h"
 #include "enginetesting.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "probeservice.h"
 #include "streamplan.h"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "testsupport.h"
 

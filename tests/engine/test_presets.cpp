@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plantesting.h"
 #include "presets.h"
 #include "testsupport.h"
 #include "videoquality.h"

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "probeservice.h"
 #include "testsupport.h"

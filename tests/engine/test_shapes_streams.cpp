@@ -2,6 +2,7 @@
 // subtitle between picture and sound, no picture at all, and sources that could not be looked
 // at first; and every preset's level against x264's own check. Each output is checked with
 // ffprobe and against the source fitted into the frame.
+#include "medialook.h"
 #include "shapetesting.h"
 
 namespace {
@@ -55,16 +56,16 @@ TEST(PresetLevel, EveryPresetDeclaresALevelThatHoldsItsFrame)
     const MediaInfo info = ProbeMedia(source);
     ASSERT_TRUE(info.probed) << info.error.toStdString();
     for (int preset = 0; preset < PresetCount; ++preset) {
-        SCOPED_TRACE(PresetAt(preset).frameSize.toStdString());
+        SCOPED_TRACE(FrameSizeText(PresetAt(preset)).toStdString());
         const QString output = folder + QStringLiteral("/Converted-%1.mp4").arg(preset);
         const Conversion run = Convert(BuildEncoderCommand(preset, source, output, info), source, output);
         ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
         EXPECT_FALSE(run.log.contains(QStringLiteral("level limit"))) << run.log.toStdString();
         const QJsonObject video = VideoOf(Probe(output));
         // The 16:9 picture fills a 16:9 frame and the width of the 4:3 one.
-        const QString fitted = PresetAt(preset).frameSize == QLatin1String("1024x768")
+        const QString fitted = FrameSizeText(PresetAt(preset)) == QLatin1String("1024x768")
                                    ? QStringLiteral("1024x576")
-                                   : PresetAt(preset).frameSize;
+                                   : FrameSizeText(PresetAt(preset));
         EXPECT_EQ(QStringLiteral("%1x%2")
                       .arg(video.value("width").toInt())
                       .arg(video.value("height").toInt()),

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "medialook.h"
 #include "probeservice.h"
 #include "sourcelooks.h"
 #include "testsupport.h"

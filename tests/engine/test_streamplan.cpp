@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "outputcheck.h"
+#include "planarguments.h"
 #include "presets.h"
 #include "streamplan.h"
 #include "testsupport.h"
@@ -218,6 +219,10 @@ TEST(StreamPlan, AudioIsCopiedOnlyWithinEveryLimitAndApartFromTheVideo)
         EXPECT_EQ(plan.audio[0].action == StreamAction::Copy, c.copied) << c.what;
         EXPECT_TRUE(plan.audio[0].reason.contains(QLatin1String(c.reason)))
             << c.what << ": " << plan.audio[0].reason.toStdString();
+        // What the track weighs in the output: the source's rate when copied, else the preset's.
+        EXPECT_EQ(plan.audio[0].bitRate,
+                  c.copied ? audio.bitRate : PresetAt(Preset1024).audioBitRate)
+            << c.what;
         EXPECT_EQ(plan.video.action, StreamAction::Convert);
         const QStringList arguments = PlanArguments(plan, "/s.mkv", "/d.mp4").list();
         EXPECT_EQ(arguments.at(arguments.indexOf(QStringLiteral("-c:a:0")) + 1),

@@ -10,6 +10,7 @@
 
 #include "encodercommand.h"
 #include "paths.h"
+#include "plantesting.h"
 #include "presets.h"
 #include "testsupport.h"
 #include "text.h"
@@ -194,9 +195,8 @@ TEST(VideoEncoderOptions, EveryPresetsStreamFitsTheLevelItDeclares)
             EXPECT_TRUE(match.hasMatch()) << name;
             return match.captured(1).toInt();
         };
-        const QStringList frame = preset.frameSize.split(QLatin1Char('x'));
-        const int width = frame.at(0).toInt();
-        const int height = frame.at(1).toInt();
+        const int width = preset.width;
+        const int height = preset.height;
         const int level = field("level_idc");
         const Limits limits = limitsOf(level);
         EXPECT_EQ(field("profile_idc"), 77) << "Main: 8 bits, 4:2:0";
@@ -222,7 +222,7 @@ TEST(VideoEncoderOptions, EveryPresetsStreamFitsTheLevelItDeclares)
         };
         EXPECT_LE(setting(QStringLiteral("vbv_maxrate")), limits.maxKbps);
         EXPECT_LE(setting(QStringLiteral("vbv_bufsize")), limits.maxCpbKb);
-        const double ceilingKbps = preset.videoBitRate.toDouble() / 1000;
+        const double ceilingKbps = double(preset.videoBitRate) / 1000;
         if (settings.contains(QLatin1String(" rc=abr ")))
             EXPECT_LE(setting(QStringLiteral("bitrate")), ceilingKbps);
         else

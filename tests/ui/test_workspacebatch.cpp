@@ -118,11 +118,7 @@ protected:
         TestSupport::MakeClip(path, spec);
         return path;
     }
-    QString outputOf(const QString& name) const
-    {
-        return output + QStringLiteral("Converted-") + QFileInfo(name).completeBaseName()
-               + QStringLiteral(".mp4");
-    }
+    QString outputOf(const QString& name) const { return TestSupport::OutputOf(output, name); }
 };
 
 // The program itself, started by KilledInTheMiddleOfABatch below and killed by it; skipped
@@ -336,7 +332,7 @@ TEST_F(WorkspaceBatchTest, ATooltipTellsWhatTheSourceHoldsAndWhatItBecame)
                                .toDouble();
     const Preset& preset = PresetAt(FastestPreset);
     const qint64 estimate =
-        qint64((preset.videoBitRate.toDouble() + preset.audioBitRate.toDouble()) / 8 * seconds);
+        qint64((double(preset.videoBitRate + preset.audioBitRate)) / 8 * seconds);
     const QStringList before = form->rowToolTip(0).split(QLatin1Char('\n'));
     EXPECT_EQ(before,
               (QStringList{path, QStringLiteral("Length 0:03 \u00b7 320 \u00d7 240 \u00b7 25 fps"),
