@@ -2,9 +2,6 @@
 // uses no processor time, nothing moves and no limit runs out while paused, the output is
 // the one an unpaused run makes, and Stop or a close while paused leave nothing behind.
 // Stop after this file: the batch ends once the current file is published.
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -19,27 +16,6 @@
 using namespace EngineTesting;
 
 namespace {
-
-// A process's state letter ('T' when stopped) and its processor time in clock ticks, read
-// from /proc/<pid>/stat after the command name (which may hold blanks).
-struct ProcessStat {
-    char state = '?';
-    qint64 ticks = -1;
-};
-
-ProcessStat StatOf(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = file.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return {};
-    // After the name: state, ppid, ... utime is the 12th, stime the 13th.
-    return {fields.at(0).isEmpty() ? '?' : fields.at(0).at(0),
-            fields.at(11).toLongLong() + fields.at(12).toLongLong()};
-}
 
 class PauseView : public RecordingView {
 public:
@@ -164,7 +140,7 @@ TEST_F(PauseBatchTest, PausedEncoderStopsWholeAndGoesOnToTheSameOutput)
         const int pauseMs = 4000;
         bool paused = false;
         QList<qint64> encoders;
-        std::vector<ProcessStat> during;
+        std::vector<char> during;
         size_t progressAtPause = 0;
         size_t progressAtResume = 0;
         std::vector<qint64> ticksEarly;
@@ -176,13 +152,13 @@ TEST_F(PauseBatchTest, PausedEncoderStopsWholeAndGoesOnToTheSameOutput)
             QTimer::singleShot(1000, [&] {
                 encoders = encoderProcesses(program);
                 for (qint64 pid : encoders)
-                    ticksEarly.push_back(StatOf(pid).ticks);
+                    ticksEarly.push_back(TestSupport::ProcessorTicks(pid));
                 progressAtPause = view.progress.size();
             });
             QTimer::singleShot(pauseMs, [&] {
                 for (qint64 pid : encoders) {
-                    during.push_back(StatOf(pid));
-                    ticksLate.push_back(during.back().ticks);
+                    during.push_back(TestSupport::ProcessState(pid));
+                    ticksLate.push_back(TestSupport::ProcessorTicks(pid));
                 }
                 progressAtResume = view.progress.size();
                 ResumeBatch(view);
@@ -202,8 +178,8 @@ TEST_F(PauseBatchTest, PausedEncoderStopsWholeAndGoesOnToTheSameOutput)
         EXPECT_EQ(view.pauses, (std::vector<bool>{true, false}));
         ASSERT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
         EXPECT_GE(encoders.size(), c.atStart ? 1 : 2) << "the encoder front, and its FFmpeg";
-        for (const ProcessStat& stat : during)
-            EXPECT_EQ(stat.state, 'T') << "every process of the encoder's group is stopped";
+        for (const char state : during)
+            EXPECT_EQ(state, 'T') << "every process of the encoder's group is stopped";
         EXPECT_EQ(ticksEarly, ticksLate) << "no processor time while paused";
         EXPECT_EQ(progressAtResume, progressAtPause) << "no progress told while paused";
         EXPECT_EQ(DecodedFrames(outputOf(clip, view.outputFolder)), unpaused)
