@@ -195,6 +195,20 @@ int runConvert(const ConvertRequest& request, UndecodedArguments undecoded)
     // Ctrl-C, SIGTERM and SIGHUP stop the batch as Stop does: the encoder ends, its
     // unfinished output is removed, the files converted stay.
     WatchTerminationSignals([&view](int signal) { view.noteSignal(signal); });
+    // Ctrl-Z pauses the batch (its encoder stopped with it: it runs in a group of its own,
+    // which the terminal's signal does not reach) and then stops us as usual; fg or bg
+    // resumes it. SIGUSR1 asks to stop after the current file.
+    WatchBatchControlSignals([&view](int signal) {
+        if (signal == SIGTSTP) {
+            PauseBatch(view);
+            if (!StopOwnProcess())
+                ResumeBatch(view);
+        } else if (signal == SIGCONT) {
+            ResumeBatch(view);
+        } else if (signal == SIGUSR1) {
+            StopAfterCurrentFile(view);
+        }
+    });
 
     view.announce();
     int status = 0;
@@ -208,6 +222,7 @@ int runConvert(const ConvertRequest& request, UndecodedArguments undecoded)
         printText(stderr, QStringLiteral("quelmora: %1\n").arg(errorText(std::current_exception())));
         status = 1;
     }
+    WatchBatchControlSignals(nullptr);
     WatchTerminationSignals(nullptr);
     // The batch ends its encoder itself; should one be left after an error, it goes now.
     try {
@@ -353,6 +368,9 @@ QString CommandLineHelp()
         "  --list-presets  print the presets with their numbers\n"
         "  -h, --help      print this help\n"
         "  -v, --version   print the version\n"
+        "\n"
+        "Ctrl-Z pauses the batch, its encoder with it; fg or bg resumes it. SIGUSR1 stops\n"
+        "the batch once the file being converted is done.\n"
         "\n"
         "Exit status: 0 every file converted; 1 a file failed or was stopped (also by\n"
         "SIGTERM); 130 stopped by Ctrl-C; 2 a usage error or a problem found before the\n"

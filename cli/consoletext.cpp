@@ -52,7 +52,9 @@ QString ProgressLineText(const ProgressLine& line, int columns)
     if (line.batchFractionKnown)
         rest += QStringLiteral(" | all [%1] %2")
                     .arg(BarText(line.batchFraction, barWidth), percent(line.batchFraction));
-    if (line.secondsLeft)
+    if (line.paused)
+        rest += QStringLiteral(" | Paused");
+    else if (line.secondsLeft)
         rest += QStringLiteral(" | %1 left").arg(TimeLeftText(*line.secondsLeft));
 
     QString name = PrintableText(line.name);

@@ -23,8 +23,9 @@ struct ProgressLine {
     double batchFraction = 0;
     bool batchFractionKnown = true;  // false: the whole batch's share is not shown
     std::optional<qint64> secondsLeft;
+    bool paused = false;  // "Paused" in place of the time left
 };
 
 // One terminal line of at most `columns` characters (the name is shortened to fit):
-// "[2/5] clip.mkv [#####.....]  50% | all [##........]  21% | 3 min left".
+// "[2/5] clip.mkv [#####.....]  50% | all [##........]  21% | 3 min left" (or "| Paused").
 QString ProgressLineText(const ProgressLine& line, int columns);

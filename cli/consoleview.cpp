@@ -166,6 +166,24 @@ void ConsoleView::powerOffFailed(const QString& reason)
                          + PrintableText(reason));
 }
 
+// Paused and resumed: the live line says so, scripts get an event, a log gets a line.
+void ConsoleView::batchPaused(bool paused)
+{
+    m_paused = paused;
+    switch (m_options.style) {
+    case ConsoleStyle::Json:
+        printJson({{QStringLiteral("event"),
+                    paused ? QStringLiteral("paused") : QStringLiteral("resumed")}});
+        break;
+    case ConsoleStyle::Plain:
+        printLine(m_out, paused ? QStringLiteral("Paused") : QStringLiteral("Resumed"));
+        break;
+    case ConsoleStyle::Terminal:
+        drawLine();
+        break;
+    }
+}
+
 void ConsoleView::announce()
 {
     m_batchClock.restart();
@@ -299,6 +317,7 @@ void ConsoleView::endBatch(const BatchSummary& summary)
     if (m_ended)
         return;
     m_ended = true;
+    m_paused = false;  // a pause ends with its batch
     m_summary = summary;
     m_row = -1;
     if (m_options.style == ConsoleStyle::Json) {
@@ -338,6 +357,7 @@ void ConsoleView::drawLine()
     line.batchFraction = m_batchFraction;
     line.batchFractionKnown = m_batchFractionKnown;
     line.secondsLeft = m_secondsLeft;
+    line.paused = m_paused;
     // Carriage return, the line, then "erase to the end of the line".
     const QByteArray text = "\r" + ProgressLineText(line, m_options.columns - 1).toLocal8Bit() + "\x1b[K";
     std::fwrite(text.constData(), 1, size_t(text.size()), m_out);

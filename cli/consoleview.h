@@ -54,6 +54,7 @@ public:
     void rowEnded(int row, const RowEnd& end) override;
     bool copyStreamsThatPlay() const override { return m_options.copyStreams; }
     void rowContents(int row, const QString& plan, const QString& holds) override;
+    void batchPaused(bool paused) override;
     void batchEnded(const BatchSummary& summary) override;
     bool confirmPowerOff() override;
     void powerOffFailed(const QString& reason) override;
@@ -88,6 +89,7 @@ private:
     bool m_hooks = false;          // the batch gives its events itself
     bool m_ended = false;          // the batch's end is told
     int m_signal = 0;
+    bool m_paused = false;
     int m_row = -1;                // the row converting, -1 between rows
     int m_fileNumber = 0;
     int m_fileCount = 0;

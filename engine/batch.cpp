@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "batchpause.h"
 #include "batchprogress.h"
 #include "delay.h"
 #include "encodercommand.h"
@@ -49,10 +50,25 @@ const QString NoDestination = QStringLiteral("The destination folder does not ex
 // brings the button back at once) is held and run once that batch has ended.
 bool g_batchRunning = false;
 bool g_convertPending = false;
+bool g_stopAfterCurrent = false;
 
 bool stopOrClose()
 {
     return StopRequested || Closing || ApplicationTerminated;
+}
+
+// No further row starts: Stop, a close, or stop after this file.
+bool noFurtherRow()
+{
+    return stopOrClose() || g_stopAfterCurrent;
+}
+
+// Between rows, a paused batch waits here for the resume (or for the end of the batch)
+// without turning round: the next row is neither told nor started meanwhile.
+void holdBetweenRows()
+{
+    while (BatchPaused() && !noFurtherRow())
+        DelayWithMessages(1000, [] { return !BatchPaused() || noFurtherRow(); });
 }
 
 void setBatchButtons(BatchView& view, bool running)
@@ -95,8 +111,9 @@ struct Batch {
     QList<double> durations;  // seconds; negative when unknown (not looked at yet)
     QList<bool> lookedAt;     // the rows whose look has come back
     OutputNames names;
-    QElapsedTimer clock;
-    QElapsedTimer rowClock;  // since the current row started
+    // Working time, without the pauses: the time left is measured on these.
+    ActiveClock clock;
+    ActiveClock rowClock;  // since the current row started
     // The share last told: a later file's look that finds it longer than guessed would
     // otherwise pull the bar back, so the bar waits for the work to catch up instead.
     double toldFraction = 0;
@@ -324,10 +341,11 @@ std::unique_ptr<RowStart> startAhead(Batch& batch, int row)
 {
     while (row < batch.view.rowCount() && !batch.view.rowIncluded(row))
         ++row;
-    if (row >= batch.view.rowCount() || stopOrClose())
+    // Nor while paused: the row is made ready in the usual order after the resume.
+    if (row >= batch.view.rowCount() || noFurtherRow() || BatchPaused())
         return nullptr;
     std::unique_ptr<RowStart> start = prepareRow(batch, row);
-    if (!start->failureBeforeRun.isNone() || stopOrClose())
+    if (!start->failureBeforeRun.isNone() || noFurtherRow() || BatchPaused())
         return nullptr;
     startEncoder(batch, *start);
     return start;
@@ -451,6 +469,7 @@ void runBatch(BatchView& view, const RunTimings& timings)
     setBatchButtons(view, true);
     StopRequested = false;
     Closing = false;
+    g_stopAfterCurrent = false;
 
     const int rowCount = view.rowCount();
     QStringList sources;
@@ -478,7 +497,9 @@ void runBatch(BatchView& view, const RunTimings& timings)
     int handled = 0;
     std::unique_ptr<RowStart> ahead;
     for (int row = 0; row < rowCount; ++row) {
-        if (stopOrClose())
+        if (handled > 0)
+            holdBetweenRows();
+        if (noFurtherRow())
             break;
         // Rows may have gone (nothing lets them during a batch today); there is nothing
         // left to convert then.
@@ -523,6 +544,9 @@ void runBatch(BatchView& view, const RunTimings& timings)
         tellRowEnded(batch, row, end);
         ++handled;
     }
+    // A pause after the last file holds the end of the batch too: nothing powers off or
+    // chimes while paused.
+    holdBetweenRows();
     ahead.reset();
     batch.summary.notStarted = batch.fileCount - handled;
     batch.summary.stopped += batch.summary.notStarted;
@@ -534,7 +558,7 @@ void runBatch(BatchView& view, const RunTimings& timings)
     // Stop or a close during the countdown cancels it, and the batch then counts as stopped:
     // no sound either. A power-off that fails is said once the sound has started and the
     // buttons are back.
-    if (!stopOrClose() && !g_convertPending) {
+    if (!noFurtherRow() && !g_convertPending) {
         std::optional<PowerOffResult> powerOff;
         if (view.shutdownWhenDone() && view.confirmPowerOff() && !stopOrClose())
             powerOff = ShutdownComputer(EWX_POWEROFF | EWX_FORCE);
@@ -573,6 +597,8 @@ void ConvertBatch(BatchView& view, const RunTimings& timings)
     struct Running {
         ~Running()
         {
+            // A pause ends with its batch (the view hears batchEnded, not a resume).
+            SetBatchPaused(false);
             g_batchRunning = false;
             g_convertPending = false;
             // The media helpers hold their memory while they live; the next batch starts them.
@@ -582,6 +608,7 @@ void ConvertBatch(BatchView& view, const RunTimings& timings)
     do {
         g_convertPending = false;
         runBatch(view, timings);
+        SetBatchPaused(false);
     } while (g_convertPending && !Closing && !ApplicationTerminated);
 }
 
@@ -597,6 +624,35 @@ void StopBatch(BatchView& view)
     view.setButtonEnabled(BatchButton::AddFiles, true);
     view.setButtonEnabled(BatchButton::Convert, true);
     view.setButtonEnabled(BatchButton::Stop, false);
+}
+
+void PauseBatch(BatchView& view)
+{
+    if (g_batchRunning && !stopOrClose() && SetBatchPaused(true))
+        view.batchPaused(true);
+}
+
+void ResumeBatch(BatchView& view)
+{
+    if (SetBatchPaused(false))
+        view.batchPaused(false);
+}
+
+bool BatchIsPaused()
+{
+    return g_batchRunning && BatchPaused();
+}
+
+void StopAfterCurrentFile(BatchView& view)
+{
+    (void)view;
+    if (g_batchRunning)
+        g_stopAfterCurrent = true;
+}
+
+bool StopAfterCurrentRequested()
+{
+    return g_batchRunning && g_stopAfterCurrent;
 }
 
 void NoteSystemCommand(unsigned command)

@@ -25,8 +25,27 @@ void ConvertBatch(BatchView& view, const RunTimings& timings = {});
 // True while ConvertBatch runs.
 bool BatchRunning();
 
-// The Stop command.
+// The Stop command. A paused batch stops the same way: its stopped encoder is killed.
 void StopBatch(BatchView& view);
+
+// Pause and resume. A pause stops the running encoder's whole process group where it stands
+// (the encoder front with its FFmpeg, or the remuxer) and holds the looks ahead and the next
+// row; the resume continues them. Paused time counts neither towards the time left nor
+// towards the limits on a silent or stuck encoder. The view hears batchPaused; a pause or
+// resume that changes nothing (not running, paused already) is not told. The rows keep
+// their statuses, so a paused batch that is killed comes back like any other.
+void PauseBatch(BatchView& view);
+void ResumeBatch(BatchView& view);
+// True while a running batch is paused.
+bool BatchIsPaused();
+
+// Stop after this file: the batch ends once the current row has ended (published, or
+// failed), starts no further row, and counts as stopped for the end-of-batch actions (no
+// power-off, no sound): the rows left unreached are "not started". A paused batch stays
+// paused until resumed, then ends after the file. Does nothing between batches.
+void StopAfterCurrentFile(BatchView& view);
+// True once StopAfterCurrentFile was asked for in the running batch.
+bool StopAfterCurrentRequested();
 
 // The system command "close" of the main window.
 constexpr unsigned SC_CLOSE = 0xF060;

@@ -85,6 +85,12 @@ public:
     // How the row ended, told once: converted, stopped or failed and why, the status text
     // the row shows from now on, and the file published for it. Every view shows it.
     virtual void rowEnded(int row, const RowEnd& end) = 0;
+    // The batch was paused (true) or resumed (false): nothing converts while paused, and a
+    // view that holds a sleep inhibitor for the batch releases it here on a pause and takes
+    // it again on the resume (a paused machine may sleep). A batch that ends while paused
+    // (Stop, a close, a signal) ends its pause with it: batchEnded then comes without a
+    // batchPaused(false) before it.
+    virtual void batchPaused(bool paused) { (void)paused; }
     // After the last row, before the end-of-batch actions.
     virtual void batchEnded(const BatchSummary& summary) { (void)summary; }
     // Asked before powering off at the end; false keeps the machine on (the window counts

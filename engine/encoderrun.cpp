@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "batchpause.h"
 #include "delay.h"
 #include "encoder.h"
 #include "encoderlog.h"
@@ -35,6 +36,15 @@ constexpr int KilledEndWaitMs = 5000;
 bool stopOrClose()
 {
     return StopRequested || Closing || ApplicationTerminated;
+}
+
+// While the batch is paused, the encoder's group is stopped (see EncoderRun) and the waits
+// sleep here instead of reading its log: a paused batch spends no processor time. Ends at
+// the resume, at Stop or a close, or at the encoder's end (a kill from outside).
+void holdWhilePaused(const std::function<bool()>& wake)
+{
+    while (BatchPaused() && !wake() && !ApplicationTerminated)
+        DelayWithMessages(1000, [&wake] { return !BatchPaused() || wake(); });
 }
 
 // The encoder writes "  Duration: ", the time and ", start: " one after another, so a read
@@ -156,6 +166,9 @@ public:
         if (!m_process.waitForStarted(-1))
             return false;
         m_group = m_process.processId();
+        // Started while paused (a pause while the row was made ready): held at once.
+        if (BatchPaused())
+            holdGroup(true);
         return true;
     }
     bool started() const { return m_group != 0; }
@@ -186,6 +199,18 @@ public:
         // Should the encoder have left its group, it is still ours to end.
         if (!TerminateProcessGroup(m_group))
             TerminateProcessById(m_group);
+    }
+
+    // Stops or continues the whole process group (the encoder front and its FFmpeg, or the
+    // remuxer): SIGSTOP cannot be caught, so nothing in the group runs on. Like terminate,
+    // only while the leader has not been reaped. A stopped group that is then killed ends at
+    // once: SIGKILL needs no continuing.
+    void holdGroup(bool paused)
+    {
+        if (!started() || ended())
+            return;
+        if (::kill(-pid_t(m_group), paused ? SIGSTOP : SIGCONT) != 0)
+            ::kill(pid_t(m_group), paused ? SIGSTOP : SIGCONT);
     }
 
     // The run's failure; the first one recorded stays.
@@ -232,6 +257,8 @@ private:
     bool m_killRequested = false;
     bool m_killedForStop = false;
     FailureCause m_failure;
+    // Declared last, so it is the first member to go: no pause reaches a process being ended.
+    PauseFollower m_pause{[this](bool paused) { holdGroup(paused); }};
 };
 
 void EncoderRunEnd::operator()(EncoderRun* run) const
@@ -252,9 +279,13 @@ void WaitForEncoderStart(EncoderRun& run)
     // so what is waited for is the encoder's first output. An encoder that has written
     // nothing after the limit is taken as not started. Stop and a close end this wait too:
     // the supervision below then terminates the encoder for them.
-    QElapsedTimer clock;
+    // The limits count working time only: a pause does not use them up.
+    ActiveClock clock;
     clock.start();
     while (!run.logHasOutput() && !wake()) {
+        holdWhilePaused(wake);
+        if (wake())
+            break;
         const qint64 elapsed = clock.elapsed();
         if (elapsed >= timings.logWaitMs) {
             run.recordFailure({RowFailure::CannotStart});
@@ -268,11 +299,12 @@ void WaitForEncoderStart(EncoderRun& run)
     // The duration wait ends at the first complete duration line, at a known error phrase,
     // at the encoder's end, at Stop or a close, or once the encoder has written nothing new
     // for durationSilenceMs (a source that never yields data); it never waits for ever.
-    QElapsedTimer silence;
+    ActiveClock silence;
     silence.start();
     qint64 lastSize = run.logSize();
     bool silent = false;
     for (;;) {
+        holdWhilePaused(wake);
         const QString log = run.log();
         if (durationLineComplete(log) || !ErrorFromLog(log).isEmpty())
             break;
@@ -315,7 +347,12 @@ std::optional<QString> UpdateProgress(EncoderRun& run)
 {
     if (Closing || StopRequested)
         return std::nullopt;
-    DelayWithMessages(run.timings().pollMs, [&run] { return run.ended() || stopOrClose(); });
+    const auto wake = [&run] { return run.ended() || stopOrClose(); };
+    DelayWithMessages(run.timings().pollMs, wake);
+    if (BatchPaused()) {
+        holdWhilePaused(wake);
+        return std::nullopt;  // the position is read again one poll after the resume
+    }
     QString log = run.log();
     if (const std::optional<int> position = ProgressPositionFromLog(log))
         run.progress().setProgressPosition(*position);
@@ -346,8 +383,9 @@ EncoderRunResult SuperviseEncoder(EncoderRun& run, ProgressView& progress)
 
     WaitForEncoderStart(run);
 
-    // The position must move within stallMs, counted from the end of the start-up waits.
-    QElapsedTimer still;
+    // The position must move within stallMs of working time, counted from the end of the
+    // start-up waits.
+    ActiveClock still;
     still.start();
     QString mark;
     bool running = true;

@@ -44,7 +44,7 @@ void SourceLooks::lookAhead(int firstRow)
 
 void SourceLooks::startNext()
 {
-    if (!m_lookingAhead || m_running)
+    if (!m_lookingAhead || m_running || BatchPaused())
         return;
     while (m_next < m_paths.size()) {
         const int row = m_next++;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "batchpause.h"
 #include "medialook.h"
 #include "mediaprobe.h"
 
@@ -42,7 +43,9 @@ public:
     SourceLooks& operator=(const SourceLooks&) = delete;
 
     // Starts looking at the rows from `firstRow` on in the background, in order, one after
-    // another, from the event loop, until every row has been looked at.
+    // another, from the event loop, until every row has been looked at. While the batch is
+    // paused no new look starts (the one under way, a matter of milliseconds, ends); the
+    // looks go on from the resume.
     void lookAhead(int firstRow = 0);
 
     // The look at `row`'s source `path`: the one taken ahead while the file has not changed
@@ -73,4 +76,8 @@ private:
     SourceStamp m_runningStamp;
     std::unique_ptr<MediaLook> m_running;
     QObject m_context;      // receives the background looks' ends
+    PauseFollower m_pause{[this](bool paused) {
+        if (!paused)
+            startNext();
+    }};
 };

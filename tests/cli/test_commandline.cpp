@@ -212,6 +212,11 @@ TEST(ConsoleTextTest, ProgressLineFitsTheTerminal)
     const QString fileOnly = ProgressLineText(line, 120);
     EXPECT_TRUE(fileOnly.contains(QStringLiteral(" 50%"))) << qPrintable(fileOnly);
     EXPECT_FALSE(fileOnly.contains(QStringLiteral("all ["))) << qPrintable(fileOnly);
+    // Paused: the time left would stand still, so the line says why instead.
+    line.paused = true;
+    const QString paused = ProgressLineText(line, 120);
+    EXPECT_TRUE(paused.endsWith(QStringLiteral(" | Paused"))) << qPrintable(paused);
+    EXPECT_FALSE(paused.contains(QStringLiteral("left"))) << qPrintable(paused);
     EXPECT_EQ(BarText(0.5, 10), QStringLiteral("#####....."));
     EXPECT_EQ(BarText(1.7, 4), QStringLiteral("####"));
     EXPECT_EQ(BarText(-1, 4), QStringLiteral("...."));

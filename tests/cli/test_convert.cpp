@@ -361,6 +361,135 @@ TEST_F(ConvertTest, SignalMidFileStopsLikeStopAndLeavesNothing)
     }
 }
 
+// What a `--json` run printed until `event` was told, its end, or a minute.
+QByteArray OutputUntilEvent(QProcess& process, const QByteArray& event, QByteArray seen = {})
+{
+    const QByteArray wanted = "\"event\":\"" + event + '"';
+    QElapsedTimer clock;
+    clock.start();
+    while (!seen.contains(wanted) && clock.elapsed() < 60000
+           && process.state() == QProcess::Running) {
+        process.waitForReadyRead(500);
+        seen += process.readAllStandardOutput();
+    }
+    return seen;
+}
+
+// `quelmora convert --json` started as a shell starts a job: in a process group of its own,
+// so that the terminal's stop signal may stop it (the system ignores SIGTSTP for a group no
+// shell looks after).
+void StartJob(QProcess& process, const QStringList& arguments)
+{
+    process.setProcessEnvironment(TestSupport::HeadlessEnvironment());
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.start(Program(),
+                  QStringList{QStringLiteral("convert"), QStringLiteral("--json")} + arguments);
+}
+
+// The processes of the job `job` but its media helpers: the encoder front and its FFmpeg.
+QList<qint64> EncodersOf(qint64 job)
+{
+    QList<qint64> found;
+    for (qint64 pid : TestSupport::DescendantsOf(job)) {
+        const QString image = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+        if (!image.endsWith(QStringLiteral("/quelmora-probe")))
+            found << pid;
+    }
+    return found;
+}
+
+// Ctrl-Z (SIGTSTP) during a file: the batch says "paused", the encoder's whole group and the
+// program itself stop and use no processor time; fg (SIGCONT) resumes and the file converts.
+// A SIGTERM while so stopped (a shell's `kill %1` then continues the job) ends it like Stop.
+TEST_F(ConvertTest, CtrlZPausesTheEncoderAndFgResumesIt)
+{
+    const QString longClip = clip(QStringLiteral("long.mkv"), 20);
+    struct Case {
+        const char* name;
+        bool terminate;  // SIGTERM, then SIGCONT, while stopped
+    };
+    for (const Case c : {Case{"fg", false}, Case{"kill while stopped", true}}) {
+        SCOPED_TRACE(c.name);
+        const QString target = TestSupport::NewFolder(QStringLiteral("paused"));
+        QProcess process;
+        StartJob(process,
+                 {QStringLiteral("--preset"), QStringLiteral("0"),
+                  QStringLiteral("--always-encode"), QStringLiteral("--output"), target, longClip});
+        ASSERT_TRUE(process.waitForStarted());
+        const pid_t job = pid_t(process.processId());
+        QByteArray seen = OutputUntilProgress(process);
+        ASSERT_TRUE(seen.contains("\"event\":\"progress\"")) << seen.constData();
+        const QList<qint64> encoders = EncodersOf(job);
+        ASSERT_GE(encoders.size(), 2) << "the encoder front and its FFmpeg";
+
+        ::kill(job, SIGTSTP);
+        seen = OutputUntilEvent(process, "paused", seen);
+        ASSERT_TRUE(seen.contains("\"event\":\"paused\"")) << seen.constData();
+        EXPECT_TRUE(
+            TestSupport::WaitUntil([&] { return TestSupport::ProcessState(job) == 'T'; }, 10000))
+            << "the program stops itself as Ctrl-Z expects";
+        // The media helpers too: they may sleep, but take no processor time.
+        const QList<qint64> everything = TestSupport::DescendantsOf(job) << job;
+        std::vector<qint64> before;
+        for (qint64 pid : encoders)
+            EXPECT_EQ(TestSupport::ProcessState(pid), 'T') << pid;
+        for (qint64 pid : everything)
+            before.push_back(TestSupport::ProcessorTicks(pid));
+        QThread::msleep(1500);
+        std::vector<qint64> after;
+        for (qint64 pid : everything)
+            after.push_back(TestSupport::ProcessorTicks(pid));
+        EXPECT_EQ(before, after) << "no processor time while paused";
+
+        if (c.terminate)
+            ::kill(job, SIGTERM);
+        ::kill(job, SIGCONT);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        seen += process.readAllStandardOutput();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        for (qint64 pid : encoders)
+            EXPECT_TRUE(TestSupport::EndsWithin(pid, 10000))
+                << "encoder process " << pid << " left";
+        if (c.terminate) {
+            EXPECT_EQ(process.exitCode(), 1);
+            EXPECT_TRUE(seen.contains("\"result\":\"stopped\"")) << seen.constData();
+            EXPECT_EQ(FilesUnder(target), QStringList()) << "no partial output, no temporary file";
+        } else {
+            EXPECT_EQ(process.exitCode(), 0) << seen.constData();
+            EXPECT_TRUE(seen.contains("\"event\":\"resumed\"")) << seen.constData();
+            EXPECT_EQ(FilesUnder(target), QStringList{QStringLiteral("Converted-long.mp4")});
+        }
+    }
+}
+
+// SIGUSR1 during the first of two files: that file is published, the second never starts,
+// and the batch ends as stopped.
+TEST_F(ConvertTest, Sigusr1StopsAfterTheCurrentFile)
+{
+    const QString first = clip(QStringLiteral("first.mkv"), 20);
+    const QString second = clip(QStringLiteral("second.mkv"));
+    const QString target = TestSupport::NewFolder(QStringLiteral("stopafter"));
+    QProcess process;
+    StartJob(process, {QStringLiteral("--preset"), QStringLiteral("0"), QStringLiteral("--output"),
+                       target, first, second});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray seen = OutputUntilProgress(process);
+    ASSERT_TRUE(seen.contains("\"event\":\"progress\"")) << seen.constData();
+
+    ::kill(pid_t(process.processId()), SIGUSR1);
+    ASSERT_TRUE(process.waitForFinished(120000));
+    seen += process.readAllStandardOutput();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1) << "a file was left unconverted";
+    EXPECT_TRUE(seen.contains("\"result\":\"converted\"")) << seen.constData();
+    EXPECT_TRUE(seen.contains("\"converted\":1,\"event\":\"batch_ended\",\"failed\":0"))
+        << seen.constData();
+    EXPECT_TRUE(seen.contains("\"stopped\":1")) << seen.constData();
+    EXPECT_FALSE(seen.contains(QFile::encodeName(second) + "\"}"))
+        << "the second file is not started";
+    EXPECT_EQ(FilesUnder(target), QStringList{QStringLiteral("Converted-first.mp4")});
+}
+
 // Ctrl-C or SIGTERM ends `quelmora convert --power-off --sound`; it never powers the computer
 // off. The system bus the program would ask logind on is a private one here, with a stand-in
 // that records every call it gets.

@@ -199,6 +199,27 @@ QList<qint64> ChildrenOf(qint64 parent)
     return children;
 }
 
+char ProcessState(qint64 pid)
+{
+    const QList<QByteArray> fields = statFields(pid);
+    return fields.isEmpty() || fields.first().isEmpty() ? '?' : fields.first().at(0);
+}
+
+qint64 ProcessorTicks(qint64 pid)
+{
+    // After the name: state, ppid, ..., utime the 12th field, stime the 13th.
+    const QList<QByteArray> fields = statFields(pid);
+    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+}
+
+QList<qint64> DescendantsOf(qint64 parent)
+{
+    QList<qint64> found = ChildrenOf(parent);
+    for (qsizetype i = 0; i < found.size(); ++i)
+        found << ChildrenOf(found.at(i));
+    return found;
+}
+
 bool ProcessAlive(qint64 pid)
 {
     const QList<QByteArray> fields = statFields(pid);

@@ -84,6 +84,12 @@ QList<qint64> ProcessesWithImage(const QString& imagePath);
 qint64 ParentOf(qint64 pid);
 // Process ids whose parent is `parent`.
 QList<qint64> ChildrenOf(qint64 parent);
+// The state letter of `pid` as /proc shows it ('T' when stopped), '?' when it is gone.
+char ProcessState(qint64 pid);
+// The processor time `pid` has used so far (user and system), in clock ticks; -1 when gone.
+qint64 ProcessorTicks(qint64 pid);
+// `parent`'s descendants, children first.
+QList<qint64> DescendantsOf(qint64 parent);
 // Running or sleeping: a zombie has ended already, it only waits to be reaped.
 bool ProcessAlive(qint64 pid);
 // True when `pid` is not alive, or stops being alive within `milliseconds`. A killed process
