@@ -111,7 +111,7 @@ TEST(ActiveClock, LeavesThePausedTimeOut)
 TEST_F(PauseBatchTest, PausedEncoderStopsWholeAndGoesOnToTheSameOutput)
 {
     const ProgramFolder program = ProgramFolder::real();
-    const QString clip = addClip(QStringLiteral("clip.mkv"), 8.0);
+    const QString clip = addClip(QStringLiteral("clip.mkv"), 15.0);
     const QString unpausedFolder = TestSupport::NewFolder(QStringLiteral("unpaused"));
     {
         PauseView plain;
@@ -134,6 +134,8 @@ TEST_F(PauseBatchTest, PausedEncoderStopsWholeAndGoesOnToTheSameOutput)
         view.progress.clear();
         view.batchProgress.clear();
         RunTimings timings;
+        // Progress read often, so that a fast machine still sees the file's middle.
+        timings.pollMs = 100;
         timings.logWaitMs = 1500;
         timings.durationSilenceMs = 1500;
         timings.stallMs = 2500;
