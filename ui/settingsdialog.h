@@ -16,7 +16,7 @@ public:
     // Created hidden at start, right after the main window, and kept until the program ends.
     explicit SettingsDialog(QWidget* parent = nullptr);
 
-    // Loads both options from the settings store. A stored value that differs from the box's
+    // Loads the options from the settings store. A stored value that differs from the box's
     // design state changes the box, whose click handler stores the same value back; nothing
     // else is written. A value of the wrong type, or a write-back that cannot be stored,
     // raises RegistryError there: the options not yet loaded keep their design states.
