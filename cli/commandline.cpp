@@ -183,6 +183,7 @@ int runConvert(const ConvertRequest& request, UndecodedArguments undecoded)
     options.powerOff = request.powerOff;
     options.sound = request.sound;
     options.copyStreams = !request.alwaysEncode;
+    options.audio = {!request.noSurround, request.evenLoudness};
     options.style = request.json                ? ConsoleStyle::Json
                   : isTerminal(STDOUT_FILENO)  ? ConsoleStyle::Terminal
                                                : ConsoleStyle::Plain;
@@ -242,13 +243,16 @@ struct CommandOptions {
     QCommandLineOption powerOff{QStringLiteral("power-off")};
     QCommandLineOption sound{QStringLiteral("sound")};
     QCommandLineOption alwaysEncode{QStringLiteral("always-encode")};
+    QCommandLineOption noSurround{QStringLiteral("no-surround")};
+    QCommandLineOption evenLoudness{QStringLiteral("even-loudness")};
     QCommandLineOption listPresets{QStringLiteral("list-presets")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
 
     QList<QCommandLineOption> all() const
     {
-        return {preset, output, json, powerOff, sound, alwaysEncode, listPresets, help, version};
+        return {preset,     output,       json,        powerOff, sound,  alwaysEncode,
+                noSurround, evenLoudness, listPresets, help,     version};
     }
 
     // What an option that answers alone asks for.
@@ -365,6 +369,10 @@ QString CommandLineHelp()
         "  --sound         play a sound when the batch is done\n"
         "  --always-encode encode every picture and sound again, even those that already\n"
         "                  play on the tablet (which are otherwise copied: faster, no loss)\n"
+        "  --no-surround   give surround sound its stereo track only (otherwise a second,\n"
+        "                  surround AC-3 track follows it, for home cinemas)\n"
+        "  --even-loudness measure the sound first and bring every file to the same\n"
+        "                  loudness (EBU R128 meter, -16 LUFS; copied sound is encoded)\n"
         "  --list-presets  print the presets with their numbers\n"
         "  -h, --help      print this help\n"
         "  -v, --version   print the version\n"
@@ -425,6 +433,8 @@ ConvertRequest ParseCommandLine(const QStringList& arguments)
     request.powerOff = parser.isSet(options.powerOff);
     request.sound = parser.isSet(options.sound);
     request.alwaysEncode = parser.isSet(options.alwaysEncode);
+    request.noSurround = parser.isSet(options.noSurround);
+    request.evenLoudness = parser.isSet(options.evenLoudness);
     request.paths = positional.mid(1);
     if (request.paths.isEmpty())
         return failed(QStringLiteral("convert needs at least one file or folder"));

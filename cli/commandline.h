@@ -32,6 +32,8 @@ struct ConvertRequest {
     bool powerOff = false;
     bool sound = false;
     bool alwaysEncode = false;  // never copy streams that already play
+    bool noSurround = false;    // a surround source gets its stereo track only
+    bool evenLoudness = false;  // the sound is measured first and brought to one loudness
     QStringList paths;
 };
 

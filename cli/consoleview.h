@@ -24,6 +24,7 @@ struct ConsoleOptions {
     bool powerOff = false;
     bool sound = false;
     bool copyStreams = true;  // streams that already play are copied
+    AudioChoices audio;       // surround kept, loudness evened out
     ConsoleStyle style = ConsoleStyle::Plain;
     int columns = 80;        // the terminal's width (Terminal style)
 };
@@ -53,6 +54,7 @@ public:
     void batchProgressChanged(const BatchProgress& progress) override;
     void rowEnded(int row, const RowEnd& end) override;
     bool copyStreamsThatPlay() const override { return m_options.copyStreams; }
+    AudioChoices audioChoices() const override { return m_options.audio; }
     void rowContents(int row, const QString& plan, const QString& holds) override;
     void batchPaused(bool paused) override;
     void batchEnded(const BatchSummary& summary) override;

@@ -25,6 +25,7 @@
 #include "encodercommand.h"
 #include "fileops.h"
 #include "freespace.h"
+#include "loudness.h"
 #include "medialook.h"
 #include "mediaprobe.h"
 #include "outputfile.h"
@@ -262,6 +263,7 @@ struct RowStart {
     QString mark;  // where the output comes from, carried in its metadata
     MediaInfo source;
     bool copyAllowed = true;  // the view's setting: streams that already play are copied
+    AudioChoices audioChoices;  // the view's settings: surround kept, loudness evened out
     StreamPlan plan;
     FailureCause failureBeforeRun;  // found while making ready; the encoder is never started then
     QString holds;                  // what the read-back found the output to hold
@@ -296,7 +298,9 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
     const QList<SubtitleFile> files = start->source.probed && start->source.firstVideo()
                                           ? FindAndTrySubtitleFiles(start->sourcePath, stopOrClose)
                                           : QList<SubtitleFile>();
-    start->plan = PlanStreams(start->presetIndex, start->source, files, start->copyAllowed);
+    start->audioChoices = view.audioChoices();
+    start->plan = PlanStreams(start->presetIndex, start->source, files, start->copyAllowed,
+                              start->audioChoices);
 
     start->output = std::make_unique<TemporaryOutput>(start->folder);
     FailureCause& failure = start->failureBeforeRun;
@@ -330,7 +334,7 @@ bool stillFits(const RowStart& start, BatchView& view)
            && AbsoluteFolderPath(view.outputFolderText()) == start.folder
            && view.presetIndex() == start.presetIndex
            && view.copyStreamsThatPlay() == start.copyAllowed
-           && StampOf(start.sourcePath) == start.stamp;
+           && view.audioChoices() == start.audioChoices && StampOf(start.sourcePath) == start.stamp;
 }
 
 // The next row made ready and its encoder started while a finished output is read back,
@@ -345,7 +349,9 @@ std::unique_ptr<RowStart> startAhead(Batch& batch, int row)
     if (row >= batch.view.rowCount() || noFurtherRow() || BatchPaused())
         return nullptr;
     std::unique_ptr<RowStart> start = prepareRow(batch, row);
-    if (!start->failureBeforeRun.isNone() || noFurtherRow() || BatchPaused())
+    // A row whose sound is measured first waits for its turn: the measure is a run of its own.
+    if (!start->failureBeforeRun.isNone() || NeedsLoudnessMeasure(start->plan) || noFurtherRow()
+        || BatchPaused())
         return nullptr;
     startEncoder(batch, *start);
     return start;
@@ -367,6 +373,22 @@ RowFacts superviseRow(Batch& batch, RowStart& start)
     }
     facts.sourceChanged = start.held.changedSince(start.sourcePath, start.stamp);
     return facts;
+}
+
+// The first pass that measures the row's sound; the bar stays still meanwhile. A pass that
+// gave no measure fails the row before its encoder starts; Stop or a close stops it.
+void measureRow(const Batch& batch, RowStart& start, RowFacts& facts)
+{
+    struct StillBar : ProgressView {
+        void setProgressMaximum(int) override { }
+        void setProgressPosition(int) override { }
+    } bar;
+    EncoderRunResult pass =
+        MeasureLoudness(start.plan, start.sourcePath, start.log.path(), bar, batch.timings);
+    if (pass.interrupted)
+        facts.run = pass;
+    else if (!pass.failure.isNone())
+        facts.failureBeforeRun = {RowFailure::MeasureFailed};
 }
 
 // Only an output that would be published if it is complete is read back.
@@ -523,6 +545,12 @@ void runBatch(BatchView& view, const RunTimings& timings)
         facts.failureBeforeRun = start->failureBeforeRun;
         if (facts.failureBeforeRun.isNone()) {
             view.rowContents(row, start->plan.summary(), QString());
+            // The loudness measure first, when the sound is evened out: its measures go into
+            // the plan the encoder's arguments are made from.
+            if (!start->encoder && NeedsLoudnessMeasure(start->plan))
+                measureRow(batch, *start, facts);
+        }
+        if (facts.failureBeforeRun.isNone() && !facts.run.interrupted) {
             // Start (unless it started ahead) and supervise.
             if (!start->encoder)
                 startEncoder(batch, *start);

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "audiotracks.h"
 #include "rowend.h"
 
 enum class BatchButton { AddFiles, Convert, ClearAll, Remove, Stop };
@@ -55,6 +56,8 @@ public:
     virtual int presetIndex() const = 0;
     // Streams that already play on the tablet are copied rather than encoded again.
     virtual bool copyStreamsThatPlay() const { return true; }
+    // Whether a surround source keeps its surround track, and whether loudness is evened out.
+    virtual AudioChoices audioChoices() const { return {}; }
 
     virtual void setButtonEnabled(BatchButton button, bool enabled) = 0;
 

@@ -69,7 +69,10 @@ bool durationLineComplete(const QString& log)
 QString progressMark(const QString& log)
 {
     static const QRegularExpression field(QStringLiteral("(frame|size|time)=\\s*(\\S+)"));
-    const qsizetype at = log.lastIndexOf(QStringLiteral("frame="));
+    qsizetype at = log.lastIndexOf(QStringLiteral("frame="));
+    // A run that writes sound only (the loudness measure) has no frame count in its lines.
+    if (at < 0)
+        at = log.lastIndexOf(QStringLiteral("size="));
     if (at < 0)
         return QString();
     qsizetype end = at;

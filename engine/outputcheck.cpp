@@ -106,6 +106,34 @@ QString LengthText(double seconds)
                          : minutesAndSeconds;
 }
 
+namespace {
+
+// How the output's surround tracks compare with the planned ones: empty when each is AC-3
+// (or E-AC-3) of more than two channels where the plan has one.
+QString compareSurroundTracks(const StreamPlan& plan, const MediaInfo& output)
+{
+    QList<const PlannedStream*> planned;
+    for (const PlannedStream& audio : plan.audio) {
+        if (audio.action != StreamAction::LeaveOut)
+            planned << &audio;
+    }
+    qsizetype at = 0;
+    for (const MediaStream& stream : output.streams) {
+        if (stream.kind != QLatin1String("audio") || at >= planned.size())
+            continue;
+        const PlannedStream& track = *planned.at(at++);
+        if (!track.surround)
+            continue;
+        if (stream.codec != QLatin1String("ac3") && stream.codec != QLatin1String("eac3"))
+            return QStringLiteral("the surround track is %1, not AC-3").arg(stream.codec);
+        if (stream.channels <= 2)
+            return QStringLiteral("the surround track has %1 channels").arg(stream.channels);
+    }
+    return QString();
+}
+
+}  // namespace
+
 QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output)
 {
     if (!plan.looked)
@@ -115,6 +143,10 @@ QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output)
     // but empty audio stream gives no track, and the file plays as it should.
     if (audio > plan.audioCount())
         return QStringLiteral("%1 audio tracks instead of %2").arg(audio).arg(plan.audioCount());
+    if (audio == plan.audioCount()) {
+        if (const QString surround = compareSurroundTracks(plan, output); !surround.isEmpty())
+            return surround;
+    }
     int subtitles = 0;
     for (const MediaStream& stream : output.streams) {
         if (stream.kind == QLatin1String("subtitle")) {

@@ -241,14 +241,17 @@ void addAudio(EncoderArguments& arguments, const StreamPlan& plan)
         arguments.add(QStringLiteral("-map"), mapOf(0, audio.index));
         if (audio.action == StreamAction::Copy) {
             arguments.add(QStringLiteral("-c:a:") + n, QStringLiteral("copy"));
+        } else if (audio.surround) {
+            arguments.add(QStringLiteral("-c:a:") + n, QStringLiteral("ac3"));
+            arguments.add(QStringLiteral("-b:a:") + n, QString::number(SurroundBitRate));
+            arguments.add(QStringLiteral("-ar:a:") + n, QStringLiteral("48000"));
+            arguments.add(QStringLiteral("-filter:a:") + n, AudioTrackFilter(audio));
         } else {
             arguments.add(QStringLiteral("-c:a:") + n, QStringLiteral("aac"));
             arguments.add(QStringLiteral("-b:a:") + n, bitRate);
             arguments.add(QStringLiteral("-ar:a:") + n, QStringLiteral("48000"));
             arguments.add(QStringLiteral("-ac:a:") + n, QStringLiteral("2"));
-            // Sound stretched or padded to stay with the picture from its first sample.
-            arguments.add(QStringLiteral("-filter:a:") + n,
-                          QStringLiteral("aresample=async=1:first_pts=0"));
+            arguments.add(QStringLiteral("-filter:a:") + n, AudioTrackFilter(audio));
         }
         addStreamTags(arguments, QStringLiteral("a:") + n, audio);
         arguments.add(QStringLiteral("-disposition:a:") + n,
@@ -290,6 +293,34 @@ void addChaptersAndTags(EncoderArguments& arguments, const StreamPlan& plan)
 }
 
 }  // namespace
+
+EncoderInput SourceInput(const QString& path)
+{
+    return singleFileInput(path);
+}
+
+QString AudioTrackShaping(const PlannedStream& audio)
+{
+    if (audio.surround)
+        return audio.foldedLayout.isEmpty()
+                   ? QString()
+                   : QStringLiteral("aformat=channel_layouts=") + audio.foldedLayout;
+    // The stereo track's loudness is that of the downmix: it is made before the measure.
+    return audio.evenLoudness ? QStringLiteral("aformat=channel_layouts=stereo") : QString();
+}
+
+QString AudioTrackFilter(const PlannedStream& audio)
+{
+    // Sound stretched or padded to stay with the picture from its first sample.
+    QStringList chain = {QStringLiteral("aresample=async=1:first_pts=0")};
+    if (const QString shaping = AudioTrackShaping(audio); !shaping.isEmpty())
+        chain << shaping;
+    if (audio.evenLoudness) {
+        if (const QString even = LoudnessFilter(audio.loudness); !even.isEmpty())
+            chain << even;
+    }
+    return chain.join(QLatin1Char(','));
+}
 
 EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath,
                                const QString& destPath)

@@ -17,6 +17,17 @@
 EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath,
                                const QString& destPath);
 
+// An input read as the one file it is, by a reader that opens no other file (a playlist named
+// like a video fails instead of bringing in what it lists).
+EncoderInput SourceInput(const QString& path);
+
+// The filters of one converted audio track: kept in step with the picture, shaped to the
+// track's channels (the stereo downmix, a fold into 5.1) and, with loudness evened out, brought
+// to the target with the track's measures. AudioTrackShaping is the shaping alone, which the
+// loudness measure runs before it measures.
+QString AudioTrackFilter(const PlannedStream& audio);
+QString AudioTrackShaping(const PlannedStream& audio);
+
 // True when the output is the source's own streams, every one copied: the video and each
 // audio stream copied, no subtitle taken. Such a file is made by our remuxer, not by FFmpeg.
 bool PlanCopiesOnly(const StreamPlan& plan);

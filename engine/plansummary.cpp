@@ -92,9 +92,14 @@ QString ContentsSummary(const MediaInfo& output)
     QList<PlannedStream> audio;
     QList<PlannedStream> subtitles;
     for (const MediaStream& stream : output.streams) {
-        if (stream.kind == QLatin1String("audio"))
+        if (stream.kind == QLatin1String("audio")) {
             audio << PlannedFrom(stream, QStringLiteral("audio %1").arg(audio.size() + 1));
-        else if (stream.kind == QLatin1String("subtitle"))
+            if (stream.channels > 2) {
+                SurroundTrack track;
+                track.channels = stream.channels;
+                audio.last().label += QLatin1Char(' ') + ChannelsName(stream, track);
+            }
+        } else if (stream.kind == QLatin1String("subtitle"))
             subtitles << PlannedFrom(stream,
                                      QStringLiteral("subtitle %1").arg(subtitles.size() + 1));
     }

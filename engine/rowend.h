@@ -37,6 +37,7 @@ enum class RowFailure {
     SystemError,      // a call of ours on the row's files failed; detail: its error number
     LogUnwritable,    // the encoder's log could not be written; detail: the error number
     PublishFailed,    // the output could not take its final name; detail: the error number
+    MeasureFailed,    // the first pass that measures the sound's loudness gave no measure
     SourceCutShort,   // the source holds less than it states; detail: the seconds it holds,
                       // otherDetail: the seconds it states
 };

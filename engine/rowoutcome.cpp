@@ -83,6 +83,8 @@ QString failureText(const FailureCause& failure)
     case RowFailure::SystemError:
     case RowFailure::PublishFailed:
         return SystemErrorText(failure.detail);
+    case RowFailure::MeasureFailed:
+        return QStringLiteral("Cannot measure the loudness of this file's sound");
     case RowFailure::SourceCutShort:
         return QStringLiteral("The source file ends after %1 although it states %2")
             .arg(LengthText(failure.detail), LengthText(failure.otherDetail));

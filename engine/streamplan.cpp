@@ -407,9 +407,10 @@ void planVideo(StreamPlan& plan, const MediaStream& video, const Preset& preset,
         convertVideo(plan, video, preset, obstacle);
 }
 
-// Every audio stream in the source's order, each copied when it plays already; exactly one
-// default: the source's, else the first.
-void planAudio(StreamPlan& plan, bool copyAllowed)
+// Every audio stream in the source's order, each copied when it plays already, a surround
+// stream's surround track right after its stereo one; exactly one default: the source's,
+// else the first, and never a surround track.
+void planAudio(StreamPlan& plan, bool copyAllowed, const AudioChoices& choices)
 {
     for (const MediaStream& stream : plan.source.streams) {
         if (stream.kind != QLatin1String("audio"))
@@ -419,10 +420,28 @@ void planAudio(StreamPlan& plan, bool copyAllowed)
         QString why = audioCopyObstacle(stream, double(plan.audioBitRate));
         if (why.isEmpty() && !copyAllowed)
             why = QStringLiteral("copying is off");
+        // Copied sound keeps its own loudness: evening it out means encoding it.
+        if (why.isEmpty() && choices.evenLoudness)
+            why = QStringLiteral("its loudness is evened out");
         audio.action = why.isEmpty() ? StreamAction::Copy : StreamAction::Convert;
         audio.reason = why;
         audio.bitRate = why.isEmpty() ? stream.bitRate : plan.audioBitRate;
+        audio.evenLoudness = choices.evenLoudness;
         plan.audio.append(audio);
+        const SurroundTrack surround = DecideSurround(stream, choices);
+        if (surround.kept) {
+            PlannedStream track = audio;
+            track.surround = true;
+            track.isDefault = false;
+            track.channels = surround.channels;
+            track.foldedLayout = surround.foldedLayout;
+            track.label += QLatin1Char(' ') + ChannelsName(stream, surround);
+            track.reason = surround.copied && !copyAllowed ? QStringLiteral("copying is off")
+                                                           : surround.reason;
+            track.action = track.reason.isEmpty() ? StreamAction::Copy : StreamAction::Convert;
+            track.bitRate = track.action == StreamAction::Copy ? stream.bitRate : SurroundBitRate;
+            plan.audio.append(track);
+        }
     }
     const auto sourceDefault = std::find_if(plan.audio.begin(), plan.audio.end(),
                                             [](const PlannedStream& s) { return s.isDefault; });
@@ -485,10 +504,11 @@ int StreamPlan::subtitleCount() const
 }
 
 StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<SubtitleFile>& files,
-                       bool copyAllowed)
+                       bool copyAllowed, const AudioChoices& audioChoices)
 {
     const Preset& preset = PresetAt(presetIndex);
     StreamPlan plan;
+    plan.audioChoices = audioChoices;
     plan.source = source;
     plan.audioBitRate = preset.audioBitRate;
     const MediaStream* video = source.probed ? source.firstVideo() : nullptr;
@@ -507,19 +527,19 @@ StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<Sub
     }
     const bool burning = planSubtitles(plan, *video, files);
     planVideo(plan, *video, preset, burning, copyAllowed);
-    planAudio(plan, copyAllowed);
+    planAudio(plan, copyAllowed, audioChoices);
     plan.chapters = int(source.chapters.size());
     plan.tags = keptTags(source.tags);
     return plan;
 }
 
 StreamPlan PlanForSource(int presetIndex, const QString& sourcePath, const MediaInfo& source,
-                         bool copyAllowed)
+                         bool copyAllowed, const AudioChoices& audioChoices)
 {
     // Subtitle files are only taken with a look at the source: without one, nothing says
     // whether they could be added.
     const QList<SubtitleFile> files = source.probed && source.firstVideo()
                                           ? FindSubtitleFiles(sourcePath)
                                           : QList<SubtitleFile>();
-    return PlanStreams(presetIndex, source, files, copyAllowed);
+    return PlanStreams(presetIndex, source, files, copyAllowed, audioChoices);
 }

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 
+#include "audiotracks.h"
 #include "mediaprobe.h"
 #include "subtitlefiles.h"
 
@@ -35,6 +36,16 @@ struct PlannedStream {
     bool forced = false;
     QString label;  // how people are told about it: "English", "French (Commentary)"
     qint64 bitRate = 0;  // audio: bits a second written, the source's when copied; 0 unknown
+
+    // Audio: the surround track written beside the stereo one of the same source stream
+    // (label "English 5.1"), its channels and the layout a 6.1 or 7.1 source folds into.
+    bool surround = false;
+    int channels = 2;
+    QString foldedLayout;
+    // Measured in a first pass and brought to the target loudness as it is encoded; the
+    // measures are taken into the plan before the encoder starts.
+    bool evenLoudness = false;
+    Loudness loudness;
 };
 
 // `stream` as the plan names it: its language ("und" made unknown), title, default and
@@ -52,6 +63,7 @@ struct PictureSize {
 PictureSize ShownSize(const MediaStream& video);
 
 struct StreamPlan {
+    AudioChoices audioChoices;
     // False without a look at the source: the arguments then fit any source (the first video
     // that is not a cover picture, every audio stream, no subtitles; the picture fitted into
     // the frame without enlarging it, at most 30 frames a second).
@@ -91,8 +103,8 @@ struct StreamPlan {
 // The plan for `source` with the preset, and the subtitle files found beside it. `copyAllowed`
 // is the setting that lets streams that already play be copied. Pure.
 StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<SubtitleFile>& files,
-                       bool copyAllowed);
+                       bool copyAllowed, const AudioChoices& audioChoices = {});
 
 // The plan for the file at `sourcePath`: its subtitle files are looked for beside it.
 StreamPlan PlanForSource(int presetIndex, const QString& sourcePath, const MediaInfo& source,
-                         bool copyAllowed);
+                         bool copyAllowed, const AudioChoices& audioChoices = {});

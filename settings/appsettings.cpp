@@ -57,6 +57,26 @@ void StoreCopyStreams(bool copy)
     RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::CopyStreams, copy);
 }
 
+std::optional<bool> StoredKeepSurround()
+{
+    return storedBool(Settings::KeepSurround);
+}
+
+void StoreKeepSurround(bool keep)
+{
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::KeepSurround, keep);
+}
+
+std::optional<bool> StoredEvenLoudness()
+{
+    return storedBool(Settings::EvenLoudness);
+}
+
+void StoreEvenLoudness(bool even)
+{
+    RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::EvenLoudness, even);
+}
+
 std::optional<QString> StoredWindowSize()
 {
     if (!RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::WindowSize))

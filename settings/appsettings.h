@@ -24,6 +24,14 @@ void StorePowerOff(bool powerOff);
 std::optional<bool> StoredCopyStreams();
 void StoreCopyStreams(bool copy);
 
+// Whether a surround source keeps its surround track; nothing when not stored (then: yes).
+std::optional<bool> StoredKeepSurround();
+void StoreKeepSurround(bool keep);
+
+// Whether loudness is evened out; nothing when not stored (then: no).
+std::optional<bool> StoredEvenLoudness();
+void StoreEvenLoudness(bool even);
+
 // The main window's size at its last close ("900x700", "900x700 maximized"); nothing when
 // none is stored.
 std::optional<QString> StoredWindowSize();

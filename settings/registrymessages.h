@@ -21,6 +21,8 @@ inline QString ValuePurpose(const QString& name)
         {Settings::PlaySound, "the option to play a sound when done"},
         {Settings::PowerOff, "the power-off option"},
         {Settings::CopyStreams, "the option to copy what already plays"},
+        {Settings::KeepSurround, "the option to keep surround sound"},
+        {Settings::EvenLoudness, "the option to even out loudness"},
     };
     for (const Known& k : known) {
         if (name.compare(k.name, Qt::CaseInsensitive) == 0)

@@ -16,6 +16,14 @@ constexpr bool PowerOffDefault = false;
 // 32-bit integer 0 or 1. Absent: 1.
 inline const QString CopyStreams = QStringLiteral("CheckBox3");
 constexpr bool CopyStreamsDefault = true;
+// Keep a surround source's sound as a second track (AC-3) beside the stereo one: 32-bit
+// integer 0 or 1. Absent: 1.
+inline const QString KeepSurround = QStringLiteral("CheckBox4");
+constexpr bool KeepSurroundDefault = true;
+// Measure the sound first and bring every file to the same loudness: 32-bit integer 0 or 1.
+// Absent: 0.
+inline const QString EvenLoudness = QStringLiteral("CheckBox5");
+constexpr bool EvenLoudnessDefault = false;
 // The main window's size at its last close: a string "<width>x<height>", with " maximized"
 // when it was. Absent: the first size.
 inline const QString WindowSize = QStringLiteral("WindowSize");

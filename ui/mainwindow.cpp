@@ -1118,6 +1118,13 @@ bool MainWindow::copyStreamsThatPlay() const
     return !m_settings || m_settings->CheckBox3->isChecked();
 }
 
+AudioChoices MainWindow::audioChoices() const
+{
+    if (!m_settings)
+        return {};
+    return {m_settings->CheckBox4->isChecked(), m_settings->CheckBox5->isChecked()};
+}
+
 // The row's tooltip tells what its file will hold and why, then what it holds.
 void MainWindow::rowContents(int row, const QString& plan, const QString& holds)
 {

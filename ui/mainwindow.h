@@ -145,6 +145,7 @@ public:
     bool shutdownWhenDone() const override;
     bool soundWhenDone() const override;
     bool copyStreamsThatPlay() const override;
+    AudioChoices audioChoices() const override;
     void rowContents(int row, const QString& plan, const QString& holds) override;
     void showWarning(const QString& text) override;
     void setProgressMaximum(int maximum) override;

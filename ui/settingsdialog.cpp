@@ -30,7 +30,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
 
     Bevel2 = MakeBevel(this, "Bevel2", QRect(0, 0, 524, 2));
 
-    // Alt keys: P, C and W; Enter is OK, Escape is Cancel.
+    // Alt keys: P, C, S, L and W; Enter is OK, Escape is Cancel.
     CheckBox1 = new QCheckBox(QStringLiteral("&Play a sound when done"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(24, 39, 479, 17);
@@ -40,11 +40,19 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
     CheckBox3->setGeometry(24, 62, 479, 17);
 
+    CheckBox4 = new QCheckBox(QStringLiteral("Keep &surround sound as a second track"), this);
+    CheckBox4->setObjectName(QStringLiteral("CheckBox4"));
+    CheckBox4->setGeometry(24, 85, 479, 17);
+
+    CheckBox5 = new QCheckBox(QStringLiteral("Even out &loudness (EBU R128)"), this);
+    CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
+    CheckBox5->setGeometry(24, 108, 479, 17);
+
     // Logind powers off for an account the system allows to (a local desktop user, as a
     // rule); no administrator's rights are asked for.
     CheckBox2 = new QCheckBox(QStringLiteral("Power off the computer &when done"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->setGeometry(24, 85, 479, 17);
+    CheckBox2->setGeometry(24, 131, 479, 17);
 
     Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 182, 524, 2));
 
@@ -67,7 +75,9 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     btnCancel->setAutoDefault(false);
 
     setTabOrder(CheckBox1, CheckBox3);
-    setTabOrder(CheckBox3, CheckBox2);
+    setTabOrder(CheckBox3, CheckBox4);
+    setTabOrder(CheckBox4, CheckBox5);
+    setTabOrder(CheckBox5, CheckBox2);
     setTabOrder(CheckBox2, btnOK);
     setTabOrder(btnOK, btnCancel);
 
@@ -76,9 +86,13 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     CheckBox1->setChecked(Settings::PlaySoundDefault);
     CheckBox2->setChecked(Settings::PowerOffDefault);
     CheckBox3->setChecked(Settings::CopyStreamsDefault);
+    CheckBox4->setChecked(Settings::KeepSurroundDefault);
+    CheckBox5->setChecked(Settings::EvenLoudnessDefault);
     connect(CheckBox1, &QCheckBox::toggled, this, Guarded([this] { CheckBox1Click(); }));
     connect(CheckBox2, &QCheckBox::toggled, this, Guarded([this] { CheckBox2Click(); }));
     connect(CheckBox3, &QCheckBox::toggled, this, Guarded([this] { CheckBox3Click(); }));
+    connect(CheckBox4, &QCheckBox::toggled, this, Guarded([this] { CheckBox4Click(); }));
+    connect(CheckBox5, &QCheckBox::toggled, this, Guarded([this] { CheckBox5Click(); }));
     connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -88,7 +102,9 @@ void SettingsDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     m_opened[0] = CheckBox1->isChecked();
     m_opened[1] = CheckBox3->isChecked();
-    m_opened[2] = CheckBox2->isChecked();
+    m_opened[2] = CheckBox4->isChecked();
+    m_opened[3] = CheckBox5->isChecked();
+    m_opened[4] = CheckBox2->isChecked();
     CheckBox1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -98,7 +114,9 @@ void SettingsDialog::reject()
     RunShowingErrors([this] {
         CheckBox1->setChecked(m_opened[0]);
         CheckBox3->setChecked(m_opened[1]);
-        CheckBox2->setChecked(m_opened[2]);
+        CheckBox4->setChecked(m_opened[2]);
+        CheckBox5->setChecked(m_opened[3]);
+        CheckBox2->setChecked(m_opened[4]);
     });
     QDialog::reject();
 }
@@ -121,6 +139,8 @@ void SettingsDialog::FormCreate()
     load(CheckBox1, StoredPlaySound(), &SettingsDialog::CheckBox1Click);
     load(CheckBox2, StoredPowerOff(), &SettingsDialog::CheckBox2Click);
     load(CheckBox3, StoredCopyStreams(), &SettingsDialog::CheckBox3Click);
+    load(CheckBox4, StoredKeepSurround(), &SettingsDialog::CheckBox4Click);
+    load(CheckBox5, StoredEvenLoudness(), &SettingsDialog::CheckBox5Click);
 }
 
 void SettingsDialog::CheckBox1Click()
@@ -136,6 +156,16 @@ void SettingsDialog::CheckBox2Click()
 void SettingsDialog::CheckBox3Click()
 {
     StoreCopyStreams(CheckBox3->isChecked());
+}
+
+void SettingsDialog::CheckBox4Click()
+{
+    StoreKeepSurround(CheckBox4->isChecked());
+}
+
+void SettingsDialog::CheckBox5Click()
+{
+    StoreEvenLoudness(CheckBox5->isChecked());
 }
 
 void SettingsDialog::btnOKClick()

@@ -1,6 +1,6 @@
-// The settings dialog: the end-of-batch options and the copy option. Its check boxes are
-// where the options live while the program runs; every change is stored at once, and Cancel
-// (Escape, the close box) puts back and stores what the boxes held when the dialog opened.
+// The settings dialog: the end-of-batch options, the copy option and the sound's options. Its check
+// boxes are where the options live while the program runs; every change is stored at once, and
+// Cancel (Escape, the close box) puts back and stores what the boxes held when the dialog opened.
 #pragma once
 
 #include <QDialog>
@@ -16,7 +16,7 @@ public:
     // Created hidden at start, right after the main window, and kept until the program ends.
     explicit SettingsDialog(QWidget* parent = nullptr);
 
-    // Loads both options from the settings store. A stored value that differs from the box's
+    // Loads the options from the settings store. A stored value that differs from the box's
     // design state changes the box, whose click handler stores the same value back; nothing
     // else is written. A value of the wrong type, or a write-back that cannot be stored,
     // raises RegistryError there: the options not yet loaded keep their design states.
@@ -26,6 +26,8 @@ public:
     void CheckBox1Click();  // stores the sound option
     void CheckBox2Click();  // stores the power-off option
     void CheckBox3Click();  // stores the copy option
+    void CheckBox4Click();  // stores the surround option
+    void CheckBox5Click();  // stores the loudness option
     void btnOKClick();      // hides the dialog, ending its modal showing
     // Cancel, Escape and the close box: the boxes as they were when the dialog opened, stored
     // again, and the dialog hidden.
@@ -40,6 +42,8 @@ public:
     QFrame* Bevel2 = nullptr;
     QCheckBox* CheckBox1 = nullptr;  // play a sound when done; checked at design
     QCheckBox* CheckBox3 = nullptr;  // copy streams that already play; checked at design
+    QCheckBox* CheckBox4 = nullptr;  // keep surround as a second track; checked at design
+    QCheckBox* CheckBox5 = nullptr;  // even out loudness; unchecked at design
     QCheckBox* CheckBox2 = nullptr;  // power off when done; unchecked at design
     QFrame* Bevel1 = nullptr;
     QWidget* Panel1 = nullptr;
@@ -51,5 +55,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool m_opened[3] = {false, false, false};  // CheckBox1, CheckBox3, CheckBox2 when shown
+    // CheckBox1, CheckBox3, CheckBox4, CheckBox5, CheckBox2 when shown
+    bool m_opened[5] = {false, false, false, false, false};
 };

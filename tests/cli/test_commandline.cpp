@@ -106,6 +106,16 @@ TEST(ParseCommandLineTest, OptionsAnywhereAndPathsAfterDoubleDash)
     EXPECT_EQ(plain.preset, 0);
     EXPECT_FALSE(plain.output.has_value());
     EXPECT_FALSE(plain.json || plain.sound || plain.powerOff) << "nothing at the end unless asked";
+    EXPECT_FALSE(plain.noSurround || plain.evenLoudness) << "the window's sound defaults";
+
+    const ConvertRequest sound =
+        ParseCommandLine({"convert", "--no-surround", "x", "--even-loudness"});
+    ASSERT_EQ(sound.action, CommandAction::Convert) << qPrintable(sound.error);
+    EXPECT_TRUE(sound.noSurround);
+    EXPECT_TRUE(sound.evenLoudness);
+    EXPECT_EQ(sound.paths, QStringList({"x"}));
+    EXPECT_TRUE(CommandLineHelp().contains(QLatin1String("--no-surround")));
+    EXPECT_TRUE(CommandLineHelp().contains(QLatin1String("--even-loudness")));
 }
 
 TEST(IsCommandLineCallTest, WindowOnlyWithoutArgumentsOrWithQtOptions)

@@ -56,6 +56,7 @@ public:
     bool shutdownOption = false;
     bool soundOption = false;
     bool copyStreams = true;  // streams that already play are copied, as the window's default
+    AudioChoices audio;       // surround kept, loudness as it is: the window's defaults
 
     std::map<int, QStringList>
         statuses;  // every status each row was given (its end's too), in order
@@ -98,6 +99,7 @@ public:
     bool shutdownWhenDone() const override { return shutdownOption; }
     bool soundWhenDone() const override { return soundOption; }
     bool copyStreamsThatPlay() const override { return copyStreams; }
+    AudioChoices audioChoices() const override { return audio; }
     void showWarning(const QString& text) override { warnings << text; }
     void setProgressMaximum(int maximum) override
     {

@@ -214,7 +214,9 @@ TEST(StreamPlan, AudioIsCopiedOnlyWithinEveryLimitAndApartFromTheVideo)
         c.change(audio);
         MediaStream video = playableVideo();
         video.codec = QStringLiteral("mpeg4");  // the picture is encoded whatever the sound does
-        const StreamPlan plan = PlanStreams(Preset1024, source({video, audio}), {}, true);
+        // The stereo track alone: a surround track beside it has limits of its own.
+        const StreamPlan plan =
+            PlanStreams(Preset1024, source({video, audio}), {}, true, AudioChoices{false, false});
         ASSERT_EQ(plan.audio.size(), 1);
         EXPECT_EQ(plan.audio[0].action == StreamAction::Copy, c.copied) << c.what;
         EXPECT_TRUE(plan.audio[0].reason.contains(QLatin1String(c.reason)))

@@ -82,7 +82,9 @@ TEST_F(SettingsDialogTest, ControlsAndLook)
          "QCheckBox",
          {24, 62, 479, 17},
          "&Copy videos that already play (faster, no loss)"},
-        {"CheckBox2", "QCheckBox", {24, 85, 479, 17}, "Power off the computer &when done"},
+        {"CheckBox4", "QCheckBox", {24, 85, 479, 17}, "Keep &surround sound as a second track"},
+        {"CheckBox5", "QCheckBox", {24, 108, 479, 17}, "Even out &loudness (EBU R128)"},
+        {"CheckBox2", "QCheckBox", {24, 131, 479, 17}, "Power off the computer &when done"},
         {"Bevel1", "QFrame", {0, 182, 524, 2}, ""},
         {"Panel1", "QWidget", {0, 184, 524, 56}, ""},
         {"btnOK", "QPushButton", {24, 14, 108, 28}, "OK"},
@@ -104,8 +106,9 @@ TEST_F(SettingsDialogTest, ControlsAndLook)
     EXPECT_TRUE(dialog.btnOK->isDefault());
 
     // Tab goes from top to bottom, then round again.
-    const QList<QWidget*> order{dialog.CheckBox1, dialog.CheckBox3, dialog.CheckBox2,
-                                dialog.btnOK,     dialog.btnCancel, dialog.CheckBox1};
+    const QList<QWidget*> order{dialog.CheckBox1, dialog.CheckBox3, dialog.CheckBox4,
+                                dialog.CheckBox5, dialog.CheckBox2, dialog.btnOK,
+                                dialog.btnCancel, dialog.CheckBox1};
     for (qsizetype i = 1; i < order.size(); ++i) {
         QWidget* next = order[i - 1]->nextInFocusChain();
         while (!(next->focusPolicy() & Qt::TabFocus))
@@ -126,6 +129,30 @@ TEST_F(SettingsDialogTest, FirstRunKeepsDesignStatesAndStoresNothing)
     EXPECT_FALSE(stored(Settings::CopyStreams));
     dialog->CheckBox3->click();
     EXPECT_EQ(StoredCopyStreams(), std::optional<bool>(false));
+}
+
+// The sound's two options: surround kept and loudness as it is until the user says otherwise;
+// what is stored is loaded, and the main window hands the boxes to the batch.
+TEST_F(SettingsDialogTest, TheSoundOptionsStartAsDesignedAndLoadWhatIsStored)
+{
+    {
+        MainWindow form;
+        auto dialog = startDialog();
+        form.setSettingsDialog(dialog.get());
+        EXPECT_TRUE(dialog->CheckBox4->isChecked());
+        EXPECT_FALSE(dialog->CheckBox5->isChecked());
+        EXPECT_FALSE(stored(Settings::KeepSurround));
+        EXPECT_FALSE(stored(Settings::EvenLoudness));
+        EXPECT_EQ(form.audioChoices(), (AudioChoices{true, false}));
+        dialog->CheckBox4->click();
+        dialog->CheckBox5->click();
+        EXPECT_EQ(StoredKeepSurround(), std::optional<bool>(false));
+        EXPECT_EQ(StoredEvenLoudness(), std::optional<bool>(true));
+        EXPECT_EQ(form.audioChoices(), (AudioChoices{false, true}));
+    }
+    auto next = startDialog();
+    EXPECT_FALSE(next->CheckBox4->isChecked());
+    EXPECT_TRUE(next->CheckBox5->isChecked());
 }
 
 TEST_F(SettingsDialogTest, StoredOptionsAreLoadedAndDifferencesWrittenBack)
