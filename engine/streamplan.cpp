@@ -447,7 +447,7 @@ StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<Sub
             plan.frameRate.known() && !variable ? plan.frameRate.value() : MaximumFrameRate;
         plan.level = levelFor(plan.width, plan.height, levelRate);
         const double area = double(plan.width) * plan.height / (double(frame.width) * frame.height);
-        plan.videoBitRate = qint64(std::llround(presetVideoRate * std::min(1.0, area)));
+        plan.videoBitRate = VideoBitRateCeiling(qint64(presetVideoRate), area);
         plan.deinterlace = source.videoMayBeInterlaced();
         plan.toneMap = source.videoIsHdr();
     }
@@ -705,8 +705,12 @@ void addVideo(EncoderArguments& arguments, const StreamPlan& plan)
     target.frameRate = plan.frameRate.known() ? plan.frameRate.value() : MaximumFrameRate;
     target.bitRateCeiling = plan.videoBitRate;
     target.level = plan.level;
+    const PresetQuality quality = QualityOfPreset(plan.presetIndex);
+    target.highProfile = quality.highProfile;
+    target.quality = quality.quality;
     arguments.add(QStringLiteral("-c:v"), QStringLiteral("libx264"));
-    arguments.add(QStringLiteral("-profile:v"), QStringLiteral("main"));
+    arguments.add(QStringLiteral("-profile:v"),
+                  target.highProfile ? QStringLiteral("high") : QStringLiteral("main"));
     arguments.add(QStringLiteral("-level"), QString::number(plan.level));
     arguments.add(QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"));
     const QStringList options = VideoEncoderOptions(target);
