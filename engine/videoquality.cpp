@@ -56,17 +56,18 @@ int lookaheadThreads(const VideoTarget& target)
 // profile up to level 3.1 at 720p, and a preset that names the first iPad keeps to what it
 // plays even though the iPad mini would play more.
 // The quality is x264's constant rate factor, chosen on the quality benchmark against
-// HandBrakeCLI's own preset for 1080p Apple devices at its default constant quality: the
-// value at which our picture is at least as good at no larger a size. The Main-profile
-// presets keep the same value: the picture is the same, the file a tenth larger, and the
-// ceiling bounds it.
+// HandBrakeCLI's own preset for 1080p Apple devices at its default constant quality: at 22
+// our 1080p picture was as good at no larger a size (at 21 a few per cent larger for
+// 0.00005 of SSIM more). The Main-profile presets keep the same value: the picture is the
+// same, the file about a tenth larger, and the ceiling bounds it; a lower value for the
+// smaller screens would only spend bits their tablets cannot show.
 constexpr PresetQuality kPresetQualities[] = {
-    {true, 21},   // iPad 4: High profile
-    {true, 21},   // New iPad (iPad 3): High profile
-    {false, 21},  // iPad 2, 720p: Main profile
-    {false, 21},  // first iPad and iPad mini: Main profile, which the first iPad plays
-    {false, 21},  // iPad 2 to a TV, 1080p: Main profile
-    {false, 21},  // iPad 2 to a TV, 720p: Main profile
+    {true, 22},   // iPad 4: High profile
+    {true, 22},   // New iPad (iPad 3): High profile
+    {false, 22},  // iPad 2, 720p: Main profile
+    {false, 22},  // first iPad and iPad mini: Main profile, which the first iPad plays
+    {false, 22},  // iPad 2 to a TV, 1080p: Main profile
+    {false, 22},  // iPad 2 to a TV, 720p: Main profile
 };
 
 // How the buffer holds a hard picture under the ceiling. A file's bits are at most what the
@@ -127,11 +128,12 @@ QStringList VideoEncoderOptions(const VideoTarget& target)
     const int bframes = dpb >= 2 ? 3 : 0;
     const bool pyramid = dpb >= 4;
 
-    // x264's "faster" with one step more of sub-pixel refinement and a third reference frame:
-    // on the quality benchmark's clips each bought more SSIM and PSNR at the same size, for a
-    // few per cent of time. The preset's other settings, psychovisual ones included, stay.
+    // x264's "fast" with a third reference frame. At a constant quality "faster" with one
+    // step more of sub-pixel refinement came out up to 0.00007 of SSIM short of HandBrakeCLI's
+    // own Apple preset on the benchmark's title card and pan at the same size; "fast" caught up
+    // for about a tenth more time, still well under HandBrake's. The preset's other settings,
+    // psychovisual ones included, stay.
     const QStringList x264 = {
-        QStringLiteral("subme=5"),
         QStringLiteral("ref=%1").arg(references),
         QStringLiteral("bframes=%1").arg(bframes),
         QStringLiteral("b-pyramid=%1").arg(pyramid ? "normal" : "none"),
@@ -150,7 +152,7 @@ QStringList VideoEncoderOptions(const VideoTarget& target)
                                : LevelMaxBitRate(target.level);
     const qint64 rate = ceiling * RateUnderCeilingPercent / 100;
     QStringList options;
-    options << QStringLiteral("-preset") << QStringLiteral("faster");
+    options << QStringLiteral("-preset") << QStringLiteral("fast");
     options << QStringLiteral("-x264-params") << x264.join(QLatin1Char(':'));
     options << QStringLiteral("-crf") << QString::number(target.quality);
     options << QStringLiteral("-maxrate") << QString::number(rate);

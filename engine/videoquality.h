@@ -16,7 +16,7 @@ struct VideoTarget {
                                  // (VideoBitRateCeiling), never above the preset's rate
     int level = 31;              // the H.264 level the output declares, times ten (31, 40)
     bool highProfile = false;    // High instead of Main: 8x8 transforms
-    int quality = 21;            // x264's constant rate factor: lower is better and larger
+    int quality = 22;            // x264's constant rate factor: lower is better and larger
     int processors = 0;          // the processors the encoder may use; 0: this machine's
 };
 
@@ -31,7 +31,7 @@ QStringList VideoEncoderOptions(const VideoTarget& target);
 // and the constant quality its pictures are encoded at.
 struct PresetQuality {
     bool highProfile = false;
-    int quality = 21;
+    int quality = 22;
 };
 // An index outside the presets gets the first preset's, as PresetAt does.
 PresetQuality QualityOfPreset(int presetIndex);

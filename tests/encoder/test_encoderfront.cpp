@@ -213,7 +213,7 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
     // keyframes come at most ten seconds of that apart, at least one second.
     const int rate = 30;
     const QStringList expected = {
-        "me=hex", "subme=5", "ref=3", "bframes=3", "b_pyramid=2", "weightp=1", "trellis=1", "psy=1",
+        "me=hex", "subme=6", "ref=3", "bframes=3", "b_pyramid=2", "weightp=1", "trellis=1", "psy=1",
         QStringLiteral("keyint=%1").arg(rate * 10), QStringLiteral("keyint_min=%1").arg(rate),
         // High profile adds the 8x8 transform and its partitions.
         index <= 1 ? "analyse=0x3:0x113" : "analyse=0x1:0x111", "rc=crf",

@@ -136,7 +136,7 @@ TEST(Presets, OutputPathIsConvertedDashTheNameWithoutExtensionInTheOutputFolder)
     const QString text = BuildEncoderArguments(2, QStringLiteral("/home/user/Videos/holiday.avi"), output);
     EXPECT_TRUE(text.contains(QStringLiteral("scale=w='min(1280,iw)':h='min(720,ih)'")));
     // 3 Mbit/s is the ceiling: a constant quality, its buffer's rate a little under it.
-    EXPECT_TRUE(text.contains(QStringLiteral(" -crf 21 -maxrate 2850000 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" -crf 22 -maxrate 2850000 ")));
     EXPECT_TRUE(text.contains(QStringLiteral(" -b:a 320000 ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("-threads 0 \"/data/Out/Converted-holiday.mp4\"")));
 }

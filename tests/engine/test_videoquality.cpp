@@ -251,9 +251,9 @@ TEST(PresetQuality, EachPresetsProfileLevelCeilingAndQuality)
         int quality;
     };
     const Case cases[] = {
-        {0, "high", 40, 3'500'000, 21}, {1, "high", 40, 3'500'000, 21},
-        {2, "main", 31, 3'000'000, 21}, {3, "main", 31, 2'500'000, 21},
-        {4, "main", 40, 2'500'000, 21}, {5, "main", 31, 2'500'000, 21},
+        {0, "high", 40, 3'500'000, 22}, {1, "high", 40, 3'500'000, 22},
+        {2, "main", 31, 3'000'000, 22}, {3, "main", 31, 2'500'000, 22},
+        {4, "main", 40, 2'500'000, 22}, {5, "main", 31, 2'500'000, 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "preset " << c.preset);
