@@ -446,8 +446,6 @@ StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<Sub
         const double levelRate =
             plan.frameRate.known() && !variable ? plan.frameRate.value() : MaximumFrameRate;
         plan.level = levelFor(plan.width, plan.height, levelRate);
-        const double area = double(plan.width) * plan.height / (double(frame.width) * frame.height);
-        plan.videoBitRate = VideoBitRateCeiling(qint64(presetVideoRate), area);
         plan.deinterlace = source.videoMayBeInterlaced();
         plan.toneMap = source.videoIsHdr();
     }

@@ -50,7 +50,7 @@ struct StreamPlan {
     int height = 0;
     FrameRate frameRate;       // unknown when the source's own timing is kept
     bool keepsTiming = false;  // frames keep the source's timestamps (constant up to 30, variable)
-    qint64 videoBitRate = 0;   // the ceiling: the preset's, less for a smaller picture
+    qint64 videoBitRate = 0;   // the ceiling: the preset's for any picture size
     int level = 31;            // H.264 level times ten
     bool deinterlace = false;
     bool toneMap = false;

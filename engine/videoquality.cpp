@@ -87,14 +87,6 @@ PresetQuality QualityOfPreset(int presetIndex)
     return kPresetQualities[presetIndex >= 0 && presetIndex < count ? presetIndex : 0];
 }
 
-qint64 VideoBitRateCeiling(qint64 presetRate, double areaShare)
-{
-    // At a constant quality x264 spends about the area to the power 0.7 on the same
-    // content; the square root leaves a small picture room above that for hard content.
-    const double share = std::sqrt(std::clamp(areaShare, 0.0, 1.0));
-    return std::min(presetRate, qint64(std::llround(double(presetRate) * share)));
-}
-
 qint64 MostBitsUnderCeiling(qint64 ceiling, int level, double seconds)
 {
     return qint64(std::llround(double(ceiling) * std::max(0.0, seconds))) + LevelMaxBuffer(level);

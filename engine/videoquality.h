@@ -12,8 +12,8 @@ struct VideoTarget {
     int width = 0;               // the output picture, after fitting
     int height = 0;
     double frameRate = 25;       // output frames a second
-    qint64 bitRateCeiling = 0;   // bits a second the output may average at most
-                                 // (VideoBitRateCeiling), never above the preset's rate
+    qint64 bitRateCeiling = 0;   // bits a second the output may average at most: the
+                                 // preset's rate, whatever the picture's size
     int level = 31;              // the H.264 level the output declares, times ten (31, 40)
     bool highProfile = false;    // High instead of Main: 8x8 transforms
     int quality = 22;            // x264's constant rate factor: lower is better and larger
@@ -35,12 +35,6 @@ struct PresetQuality {
 };
 // An index outside the presets gets the first preset's, as PresetAt does.
 PresetQuality QualityOfPreset(int presetIndex);
-
-// The ceiling of a picture's bit rate under a preset of `presetRate` bits a second, for a
-// picture of `areaShare` of the preset's frame (1 for the whole frame): the preset's rate for
-// the whole frame, less for a smaller picture, but never in proportion to its area, which
-// starved small pictures. Never above the preset's rate.
-qint64 VideoBitRateCeiling(qint64 presetRate, double areaShare);
 
 // The most bits a stream of `seconds` may hold under `ceiling` at `level`: the ceiling's
 // bits plus one coded picture buffer of the level, which an encoder may spend ahead of the

@@ -271,27 +271,6 @@ TEST(PresetQuality, EachPresetsProfileLevelCeilingAndQuality)
     }
 }
 
-// A picture smaller than its preset's frame has a lower ceiling, but a higher one for each
-// pixel, and never one above the preset's rate.
-TEST(PresetQuality, ASmallPicturesCeilingFallsSlowerThanItsArea)
-{
-    struct Case {
-        const char* what;
-        double areaShare;
-        qint64 ceiling;
-    };
-    const Case cases[] = {
-        {"the whole frame", 1.0, 3'500'000},
-        {"a 720x405 film in 1080p", 720.0 * 405 / (1920 * 1080), 1'312'500},
-        {"a 480x270 web clip", 0.0625, 875'000},
-        {"nothing", 0.0, 0},
-        {"more than the frame (never asked)", 4.0, 3'500'000},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(double(VideoBitRateCeiling(3'500'000, c.areaShare)), double(c.ceiling), 1)
-            << c.what;
-}
-
 // The read-back refuses an encoded picture whose bits went past its ceiling by more than one
 // buffer of its level: the encoder was not held under it.
 TEST(PresetQuality, TheReadBackRefusesAPictureAboveItsCeiling)
