@@ -57,10 +57,12 @@ int lookaheadThreads(const VideoTarget& target)
 // plays even though the iPad mini would play more.
 // The quality is x264's constant rate factor, chosen on the quality benchmark against
 // HandBrakeCLI's own preset for 1080p Apple devices at its default constant quality: at 22
-// our 1080p picture was as good at no larger a size (at 21 a few per cent larger for
-// 0.00005 of SSIM more). The Main-profile presets keep the same value: the picture is the
-// same, the file about a tenth larger, and the ceiling bounds it; a lower value for the
-// smaller screens would only spend bits their tablets cannot show.
+// our 1080p title card and pan came out within 0.00001 of its SSIM at 0.98 and 1.01 of its
+// size, a 720p pattern and a small web clip better at a smaller size, in about 0.55 of its
+// time (at 21, a few per cent larger than at 22 for 0.00005 of SSIM more). The Main-profile
+// presets keep the same value: the picture is the same, the file about a tenth larger, and
+// the ceiling bounds it; a lower value for the smaller screens would only spend bits their
+// tablets cannot show.
 constexpr PresetQuality kPresetQualities[] = {
     {true, 22},   // iPad 4: High profile
     {true, 22},   // New iPad (iPad 3): High profile
