@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "videoquality.h"
+
 namespace {
 
 // Output and source may differ a little in length: the last frame's and the last audio
@@ -186,6 +188,14 @@ OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
         return OutputCheck::Incomplete;
     if (!framesFit(*video, expectedFrameRate(plan)))
         return OutputCheck::Incomplete;
+    // An encoded picture above its ceiling by more than the level's buffer was not held
+    // under it: neither the size promised nor a stream the tablet's level is sure to play.
+    if (plan.video.action == StreamAction::Convert && video->bitRate > 0) {
+        const double seconds = video->durationSeconds > 0 ? video->durationSeconds : held;
+        if (double(video->bitRate) * seconds
+            > double(MostBitsUnderCeiling(plan.videoBitRate, plan.level, seconds)))
+            return OutputCheck::Incomplete;
+    }
     const double stated = StatedSourceSeconds(plan);
     if (stated > 0 && held < stated - cutShortTolerance(stated))
         return OutputCheck::SourceCutShort;

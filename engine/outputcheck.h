@@ -25,9 +25,10 @@ QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output);
 // gives, is no fault) and MP4 text subtitle tracks and the source's chapters (without a look
 // at the source: any audio); picture and sound (OutputSeconds) lasting within one second of
 // what the encoder reported converting; a picture whose frames fit its length at its frame
-// rate; and, from a source whose container states its length (StatedSourceSeconds), picture
-// and sound as long as it states (SourceCutShort otherwise). A copied picture is checked like
-// an encoded one.
+// rate; an encoded picture whose bits stay within its ceiling and one buffer of its level
+// (MostBitsUnderCeiling); and, from a source whose container states its length
+// (StatedSourceSeconds), picture and sound as long as it states (SourceCutShort otherwise). A
+// copied picture is checked like an encoded one.
 OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
                         std::optional<double> lastProgressSeconds);
 

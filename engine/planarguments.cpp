@@ -127,8 +127,11 @@ void addVideoEncoder(EncoderArguments& arguments, const StreamPlan& plan)
     target.frameRate = plan.frameRate.known() ? plan.frameRate.value() : MaximumFrameRate;
     target.bitRateCeiling = plan.videoBitRate;
     target.level = plan.level;
+    target.highProfile = plan.highProfile;
+    target.quality = plan.videoQuality;
     arguments.add(QStringLiteral("-c:v"), QStringLiteral("libx264"));
-    arguments.add(QStringLiteral("-profile:v"), QStringLiteral("main"));
+    arguments.add(QStringLiteral("-profile:v"),
+                  target.highProfile ? QStringLiteral("high") : QStringLiteral("main"));
     arguments.add(QStringLiteral("-level"), QString::number(plan.level));
     arguments.add(QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"));
     const QStringList options = VideoEncoderOptions(target);

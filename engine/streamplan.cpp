@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "presets.h"
+#include "videoquality.h"
 
 namespace {
 
@@ -361,7 +362,7 @@ void copyVideo(StreamPlan& plan, const MediaStream& video)
 }
 
 // The picture encoded: fitted into the preset's frame, at the source's rate up to 30 (else
-// evenly reduced), at the lowest level that holds it and a bit rate scaled with its area.
+// evenly reduced), at the lowest level that holds it, under the preset's ceiling.
 void convertVideo(StreamPlan& plan, const MediaStream& video, const Preset& preset,
                   const QString& reason)
 {
@@ -385,8 +386,6 @@ void convertVideo(StreamPlan& plan, const MediaStream& video, const Preset& pres
     const double levelRate =
         plan.frameRate.known() && !variable ? plan.frameRate.value() : MaximumFrameRate;
     plan.level = levelFor(plan.width, plan.height, levelRate);
-    const double area = double(plan.width) * plan.height / (double(frame.width) * frame.height);
-    plan.videoBitRate = qint64(std::llround(double(preset.videoBitRate) * std::min(1.0, area)));
     plan.deinterlace = plan.source.videoMayBeInterlaced();
     plan.toneMap = plan.source.videoIsHdr();
 }
@@ -516,6 +515,10 @@ StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<Sub
     plan.video.kind = QStringLiteral("video");
     plan.level = presetLevel(Frame{preset.width, preset.height});
     plan.videoBitRate = preset.videoBitRate;
+    // The profile the preset's tablets play and the constant quality its pictures get.
+    const PresetQuality quality = QualityOfPreset(presetIndex);
+    plan.highProfile = quality.highProfile;
+    plan.videoQuality = quality.quality;
     plan.width = preset.width;
     plan.height = preset.height;
     if (!plan.looked) {

@@ -79,8 +79,10 @@ struct StreamPlan {
     int height = 0;
     FrameRate frameRate;       // unknown when the source's own timing is kept
     bool keepsTiming = false;  // frames keep the source's timestamps (constant up to 30, variable)
-    qint64 videoBitRate = 0;   // the ceiling: the preset's, scaled with the picture's area
+    qint64 videoBitRate = 0;   // the ceiling: the preset's for any picture size
     int level = 31;            // H.264 level times ten
+    bool highProfile = false;  // High profile (8x8 transforms) instead of Main
+    int videoQuality = 22;     // the constant quality an encoded picture gets (x264's CRF)
     bool deinterlace = false;
     bool toneMap = false;
     const MediaStream* burnIn() const;  // the subtitle burned in, if any (into `source`)

@@ -24,6 +24,7 @@
 #include "presets.h"
 #include "testsupport.h"
 #include "text.h"
+#include "videoquality.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
     const QJsonObject video = streamOfType(probe, QStringLiteral("video"));
     const QJsonObject audio = streamOfType(probe, QStringLiteral("audio"));
     EXPECT_EQ(video.value("codec_name").toString(), "h264");
-    EXPECT_EQ(video.value("profile").toString(), "Main");
+    EXPECT_EQ(video.value("profile").toString(), index <= 1 ? "High" : "Main");
     EXPECT_EQ(video.value("level").toInt(), preset.height == 1080 ? 40 : 31);
     EXPECT_EQ(video.value("pix_fmt").toString(), "yuv420p");
     // The frame is the largest the picture may be: this one is smaller and keeps its size,
@@ -197,11 +198,11 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
     EXPECT_EQ(audio.value("sample_rate").toString(), "48000");
     EXPECT_EQ(audio.value("channels").toInt(), 2);
 
-    // x264's average bit rate settles within a few seconds; on a clip this short it lands a
-    // little above the target (about +12 % here), so a quarter either way is the bound.
-    const double target = double(preset.videoBitRate);
+    // At a constant quality a small, easy picture takes far less than the preset's ceiling.
+    const double ceiling = double(preset.videoBitRate);
     const double reached = video.value("bit_rate").toString().toDouble();
-    EXPECT_NEAR(reached, target, target * 0.25);
+    EXPECT_GT(reached, 0);
+    EXPECT_LE(reached, ceiling);
 
     // The settings x264 reports are the preset's, whatever form reached it.
     const int optionsAt = run.log.indexOf(QStringLiteral(" - options: "));
@@ -212,19 +213,11 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
     // keyframes come at most ten seconds of that apart, at least one second.
     const int rate = 30;
     const QStringList expected = {
-        "me=hex",
-        "subme=5",
-        "ref=3",
-        "bframes=3",
-        "b_pyramid=2",
-        "weightp=1",
-        "trellis=1",
-        "psy=1",
-        QStringLiteral("keyint=%1").arg(rate * 10),
-        QStringLiteral("keyint_min=%1").arg(rate),
-        "analyse=0x1:0x111",
-        "rc=abr",
-        QStringLiteral("bitrate=%1").arg(preset.videoBitRate * 99 / 100 / 1000)};
+        "me=hex", "subme=6", "ref=3", "bframes=3", "b_pyramid=2", "weightp=1", "trellis=1", "psy=1",
+        QStringLiteral("keyint=%1").arg(rate * 10), QStringLiteral("keyint_min=%1").arg(rate),
+        // High profile adds the 8x8 transform and its partitions.
+        index <= 1 ? "analyse=0x3:0x113" : "analyse=0x1:0x111", "rc=crf",
+        QStringLiteral("crf=%1.0").arg(QualityOfPreset(index).quality)};
     for (const QString& setting : expected)
         EXPECT_TRUE(options.contains(setting)) << setting.toStdString() << " missing in "
                                                << optionsLine.toStdString();

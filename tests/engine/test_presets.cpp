@@ -28,11 +28,15 @@ TEST(Presets, ArgumentTextsAreExactForEveryPreset)
     const QString src = QStringLiteral("/home/user/Videos/holiday.avi");
     const QString dst = QStringLiteral("/home/user/Out/Converted-holiday.mp4");
     // The whole text for a source nobody has looked at, character for character: only the
-    // level, the frame in the filter chain and the bit rates differ, and the first preset has
-    // two blanks before the output path. The encoder's tuning is its own function's.
-    const auto text = [&](int level, int width, int height, qint64 videoBitRate,
+    // profile, the level, the frame in the filter chain and the bit rates differ, and the
+    // first preset has two blanks before the output path. The encoder's tuning is its own
+    // function's.
+    const auto text = [&](int preset, int level, int width, int height, qint64 videoBitRate,
                           const char* audioBitRate, const char* blanks) {
+        const PresetQuality quality = QualityOfPreset(preset);
         VideoTarget target;
+        target.highProfile = quality.highProfile;
+        target.quality = quality.quality;
         target.width = width;
         target.height = height;
         target.frameRate = 30;
@@ -48,7 +52,7 @@ TEST(Presets, ArgumentTextsAreExactForEveryPreset)
                    "-format_whitelist "
                    "mov,matroska,avi,mpeg,mpegvideo,mpegts,asf,flv,rm,ogg,dv,mxf,srt,ass,webvtt "
                    "-i \"/home/user/Videos/holiday.avi\" -map 0:V:0 "
-                   "-c:v libx264 -profile:v main -level %1 -pix_fmt yuv420p %2 -fpsmax 30 "
+                   "-c:v libx264 -profile:v %7 -level %1 -pix_fmt yuv420p %2 -fpsmax 30 "
                    "-vf bwdif=mode=send_frame:parity=auto:deint=interlaced,"
                    "scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=w='min(%3,iw)':h='min(%4,ih)':"
                    "force_original_aspect_ratio=decrease:force_divisible_by=2,setsar=1 "
@@ -58,12 +62,16 @@ TEST(Presets, ArgumentTextsAreExactForEveryPreset)
             .arg(tuning.join(QLatin1Char(' ')))
             .arg(width)
             .arg(height)
-            .arg(QLatin1String(audioBitRate), QLatin1String(blanks));
+            .arg(QLatin1String(audioBitRate), QLatin1String(blanks),
+                 QLatin1String(quality.highProfile ? "high" : "main"));
     };
     const QString expected[PresetCount] = {
-        text(40, 1920, 1080, 3500000, "160000", "  "), text(40, 1920, 1080, 3500000, "160000", " "),
-        text(31, 1280, 720, 3000000, "320000", " "),   text(31, 1024, 768, 2500000, "160000", " "),
-        text(40, 1920, 1080, 2500000, "160000", " "),  text(31, 1280, 720, 2500000, "320000", " "),
+        text(0, 40, 1920, 1080, 3500000, "160000", "  "),
+        text(1, 40, 1920, 1080, 3500000, "160000", " "),
+        text(2, 31, 1280, 720, 3000000, "320000", " "),
+        text(3, 31, 1024, 768, 2500000, "160000", " "),
+        text(4, 40, 1920, 1080, 2500000, "160000", " "),
+        text(5, 31, 1280, 720, 2500000, "320000", " "),
     };
     for (int i = 0; i < PresetCount; ++i) {
         EXPECT_EQ(BuildEncoderArguments(i, src, dst), expected[i]) << "preset " << i;
@@ -128,8 +136,8 @@ TEST(Presets, OutputPathIsConvertedDashTheNameWithoutExtensionInTheOutputFolder)
     EXPECT_EQ(output, QStringLiteral("/data/Out/Converted-holiday.mp4"));
     const QString text = BuildEncoderArguments(2, QStringLiteral("/home/user/Videos/holiday.avi"), output);
     EXPECT_TRUE(text.contains(QStringLiteral("scale=w='min(1280,iw)':h='min(720,ih)'")));
-    // 3 Mbit/s is the ceiling: the average aims a per cent under it.
-    EXPECT_TRUE(text.contains(QStringLiteral(" -b:v 2970000 ")));
+    // 3 Mbit/s is the ceiling: a constant quality, its buffer's rate a little under it.
+    EXPECT_TRUE(text.contains(QStringLiteral(" -crf 22 -maxrate 2850000 ")));
     EXPECT_TRUE(text.contains(QStringLiteral(" -b:a 320000 ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("-threads 0 \"/data/Out/Converted-holiday.mp4\"")));
 }

@@ -246,8 +246,9 @@ TEST(StreamPlan, TheSettingAndTheFlagEncodeEverything)
     EXPECT_EQ(plan.height, 720);
 }
 
-// The frame is the largest the picture may be; the bit rate follows the area, the level the
-// size and rate.
+// The frame is the largest the picture may be; the bit rate's ceiling is the preset's for
+// every size (at a constant quality a small picture takes what it needs, and needs more bits
+// for each pixel than a large one), the level follows the size and rate.
 TEST(StreamPlan, ThePictureFitsTheFrameWithoutGrowing)
 {
     struct Case {
@@ -260,12 +261,12 @@ TEST(StreamPlan, ThePictureFitsTheFrameWithoutGrowing)
         bool scaled;  // false: the picture has the output's size already and is not scaled
     };
     const Case cases[] = {
-        {"small keeps its size", Preset1080, 480, 270, 1, 1, 0, 480, 270, 218750, 31, false},
-        {"odd sizes made even", Preset1080, 321, 181, 1, 1, 0, 320, 180, 97222, 31, true},
+        {"small keeps its size", Preset1080, 480, 270, 1, 1, 0, 480, 270, 3500000, 31, false},
+        {"odd sizes made even", Preset1080, 321, 181, 1, 1, 0, 320, 180, 3500000, 31, true},
         {"exactly the frame", Preset1080, 1920, 1080, 1, 1, 0, 1920, 1080, 3500000, 40, false},
         {"larger scaled down", Preset720, 1920, 1080, 1, 1, 0, 1280, 720, 3000000, 31, true},
-        {"4:3 in 16:9", Preset1080, 1440, 1080, 1, 1, 0, 1440, 1080, 2625000, 40, false},
-        {"scope in 4:3", Preset1024, 1920, 816, 1, 1, 0, 1024, 434, 1412760, 31, true},
+        {"4:3 in 16:9", Preset1080, 1440, 1080, 1, 1, 0, 1440, 1080, 3500000, 40, false},
+        {"scope in 4:3", Preset1024, 1920, 816, 1, 1, 0, 1024, 434, 2500000, 31, true},
         {"portrait in the frame turned upright", Preset1080, 1080, 1920, 1, 1, 0, 1080, 1920,
          3500000, 40, false},
         {"large portrait scaled into it", Preset720, 1080, 1920, 1, 1, 0, 720, 1280, 3000000, 31,
@@ -273,9 +274,9 @@ TEST(StreamPlan, ThePictureFitsTheFrameWithoutGrowing)
         {"turned phone picture", Preset720, 1920, 1080, 1, 1, 90, 720, 1280, 3000000, 31, true},
         {"turned picture of the frame's size", Preset720, 1280, 720, 1, 1, 270, 720, 1280, 3000000,
          31, false},
-        {"wide DVD pixels", Preset1080, 720, 576, 64, 45, 0, 1024, 576, 995555, 31, true},
-        {"narrow DVD pixels", Preset1080, 720, 576, 16, 15, 0, 768, 576, 746666, 31, true},
-        {"pixels a hair from square", Preset1080, 720, 576, 1001, 1000, 0, 720, 576, 700000, 31,
+        {"wide DVD pixels", Preset1080, 720, 576, 64, 45, 0, 1024, 576, 3500000, 31, true},
+        {"narrow DVD pixels", Preset1080, 720, 576, 16, 15, 0, 768, 576, 3500000, 31, true},
+        {"pixels a hair from square", Preset1080, 720, 576, 1001, 1000, 0, 720, 576, 3500000, 31,
          true},
     };
     for (const Case& c : cases) {

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "encodercommand.h"
+#include "outputcheck.h"
 #include "paths.h"
 #include "plantesting.h"
 #include "presets.h"
+#include "streamplan.h"
 #include "testsupport.h"
 #include "text.h"
 #include "videoquality.h"
@@ -199,7 +201,15 @@ TEST(VideoEncoderOptions, EveryPresetsStreamFitsTheLevelItDeclares)
         const int height = preset.height;
         const int level = field("level_idc");
         const Limits limits = limitsOf(level);
-        EXPECT_EQ(field("profile_idc"), 77) << "Main: 8 bits, 4:2:0";
+        const bool high = QualityOfPreset(index).highProfile;
+        EXPECT_EQ(field("profile_idc"), high ? 100 : 77) << "High or Main: 8 bits, 4:2:0";
+        // High profile's gain is its 8x8 transforms (a flag Main's header has no room for);
+        // both code with CABAC.
+        if (high)
+            EXPECT_EQ(field("transform_8x8_mode_flag"), 1);
+        else
+            EXPECT_FALSE(trace.contains(QLatin1String("transform_8x8_mode_flag = 1")));
+        EXPECT_EQ(field("entropy_coding_mode_flag"), 1);
         EXPECT_EQ(level, macroblocksOf(width, height) > 3600 ? 40 : 31);
         EXPECT_EQ(field("pic_width_in_mbs_minus1") + 1, (160 + 15) / 16);
         EXPECT_LE(field("max_num_ref_frames") * macroblocksOf(width, height),
@@ -223,10 +233,88 @@ TEST(VideoEncoderOptions, EveryPresetsStreamFitsTheLevelItDeclares)
         EXPECT_LE(setting(QStringLiteral("vbv_maxrate")), limits.maxKbps);
         EXPECT_LE(setting(QStringLiteral("vbv_bufsize")), limits.maxCpbKb);
         const double ceilingKbps = double(preset.videoBitRate) / 1000;
-        if (settings.contains(QLatin1String(" rc=abr ")))
-            EXPECT_LE(setting(QStringLiteral("bitrate")), ceilingKbps);
-        else
-            EXPECT_LE(setting(QStringLiteral("vbv_maxrate")), ceilingKbps)
-                << settings.toStdString();
+        EXPECT_TRUE(settings.contains(QLatin1String(" rc=crf "))) << settings.toStdString();
+        EXPECT_EQ(setting(QStringLiteral("crf")), QualityOfPreset(index).quality);
+        EXPECT_LE(setting(QStringLiteral("vbv_maxrate")), ceilingKbps) << settings.toStdString();
+    }
+}
+
+// What each preset promises beyond its text, as its arguments say it: the profile its
+// tablets play, the level that holds its frame, the ceiling and the constant quality.
+TEST(PresetQuality, EachPresetsProfileLevelCeilingAndQuality)
+{
+    struct Case {
+        int preset;
+        const char* profile;
+        int level;
+        qint64 ceiling;
+        int quality;
+    };
+    const Case cases[] = {
+        {0, "high", 40, 3'500'000, 22}, {1, "high", 40, 3'500'000, 22},
+        {2, "main", 31, 3'000'000, 22}, {3, "main", 31, 2'500'000, 22},
+        {4, "main", 40, 2'500'000, 22}, {5, "main", 31, 2'500'000, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "preset " << c.preset);
+        const QStringList arguments =
+            BuildEncoderCommand(c.preset, QStringLiteral("/v/in.mkv"), QStringLiteral("/o/out.mp4"))
+                .arguments;
+        EXPECT_EQ(valueOf(arguments, QStringLiteral("-profile:v")), QLatin1String(c.profile));
+        EXPECT_EQ(valueOf(arguments, QStringLiteral("-level")).toInt(), c.level);
+        EXPECT_EQ(valueOf(arguments, QStringLiteral("-crf")).toInt(), c.quality);
+        EXPECT_TRUE(valueOf(arguments, QStringLiteral("-b:v")).isEmpty());
+        const qint64 maxrate = valueOf(arguments, QStringLiteral("-maxrate")).toLongLong();
+        EXPECT_LE(maxrate, c.ceiling);
+        EXPECT_GE(maxrate, c.ceiling * 9 / 10) << "the ceiling is the preset's rate";
+        EXPECT_EQ(QualityOfPreset(c.preset).quality, c.quality);
+    }
+}
+
+// The read-back refuses an encoded picture whose bits went past its ceiling by more than one
+// buffer of its level: the encoder was not held under it.
+TEST(PresetQuality, TheReadBackRefusesAPictureAboveItsCeiling)
+{
+    MediaStream video;
+    video.index = 0;
+    video.kind = QStringLiteral("video");
+    video.codec = QStringLiteral("h264");
+    video.width = 1280;
+    video.height = 720;
+    video.durationSeconds = 10;
+    MediaInfo source;
+    source.probed = true;
+    source.formatName = QStringLiteral("matroska,webm");
+    source.durationSeconds = 10;
+    MediaStream sourceVideo = video;
+    sourceVideo.codec = QStringLiteral("mpeg2video");
+    sourceVideo.averageFrameRate = sourceVideo.baseFrameRate = {25, 1};
+    sourceVideo.fieldOrder = QStringLiteral("progressive");
+    source.streams = {sourceVideo};
+    const StreamPlan plan = PlanStreams(2, source, {}, true);
+    ASSERT_EQ(plan.video.action, StreamAction::Convert);
+    // 3 Mbit/s for ten seconds, plus the 14 Mbit buffer of level 3.1.
+    ASSERT_EQ(plan.videoBitRate, 3'000'000);
+    ASSERT_EQ(plan.level, 31);
+
+    struct Case {
+        const char* what;
+        qint64 bitRate;
+        OutputCheck check;
+    };
+    const Case cases[] = {
+        {"under the ceiling", 2'000'000, OutputCheck::Good},
+        {"over it by less than a buffer", 4'300'000, OutputCheck::Good},
+        {"over it by more than a buffer", 4'500'000, OutputCheck::Incomplete},
+        {"a rate not stated", -1, OutputCheck::Good},
+    };
+    for (const Case& c : cases) {
+        MediaInfo output;
+        output.probed = true;
+        output.formatName = QStringLiteral("mov,mp4,m4a,3gp,3g2,mj2");
+        output.durationSeconds = 10;
+        output.streams = {video};
+        output.streams[0].bitRate = c.bitRate;
+        EXPECT_EQ(CheckOutput(output, plan, 10.0), c.check) << c.what;
     }
 }
