@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "encodercommand.h"
+#include "medialook.h"
 #include "mediaprobe.h"
 #include "paths.h"
 #include "plantesting.h"
