@@ -287,7 +287,7 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
         failure = {RowFailure::NotAFile};  // a pipe would stall the encoder, then "change"
     else if (start->source.probed && !start->source.firstVideo())
         failure = {RowFailure::NoVideo};
-    else if (!EnoughSpaceFor(start->folder, start->presetIndex, start->source, start->stamp.size))
+    else if (!EnoughSpaceFor(start->folder, start->plan, start->stamp.size))
         failure = {RowFailure::NotEnoughSpace};
     else if (const int error = start->output->create())
         failure = {RowFailure::SystemError, error};

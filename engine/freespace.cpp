@@ -1,4 +1,4 @@
-// The estimate of an output's size against the folder's free space.
+// The estimate of an output's size, and the check of it against the folder's free space.
 #include "freespace.h"
 
 #include <algorithm>
@@ -7,10 +7,11 @@
 #include <QFile>
 
 #include "presets.h"
+#include "streamplan.h"
 
 namespace {
 
-// The preset's bit rates over the duration, plus this share for the container and the
+// The streams' bit rates over the duration, plus this share for the container and the
 // encoder's swings.
 constexpr double SizeMargin = 1.10;
 
@@ -32,17 +33,61 @@ double PlausibleDurationSeconds(const MediaInfo& source, qint64 sourceBytes)
     return seconds;
 }
 
-bool EnoughSpaceFor(const QString& folder, int presetIndex, const MediaInfo& source,
-                    qint64 sourceBytes)
+namespace {
+
+const MediaStream* sourceStream(const MediaInfo& source, int index)
 {
-    const double seconds = PlausibleDurationSeconds(source, sourceBytes);
+    for (const MediaStream& stream : source.streams) {
+        if (stream.index == index)
+            return &stream;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+qint64 EstimatedOutputBytes(const StreamPlan& plan, qint64 sourceBytes)
+{
+    if (!plan.looked)
+        return -1;
+    const double seconds = PlausibleDurationSeconds(plan.source, sourceBytes);
     if (seconds <= 0)
+        return -1;
+    const Preset& preset = PresetAt(plan.presetIndex);
+    const double presetAudio = preset.audioBitRate.toDouble();
+    double bitsPerSecond = 0;
+    double copiedAudio = 0;
+    for (const PlannedStream& audio : plan.audio) {
+        if (audio.action == StreamAction::LeaveOut)
+            continue;
+        const MediaStream* stream =
+            audio.input == 0 ? sourceStream(plan.source, audio.index) : nullptr;
+        const bool copied = audio.action == StreamAction::Copy;
+        const double rate =
+            copied && stream && stream->bitRate > 0 ? double(stream->bitRate) : presetAudio;
+        bitsPerSecond += rate;
+        if (copied)
+            copiedAudio += rate;
+    }
+    if (plan.video.action != StreamAction::LeaveOut) {
+        double video = double(plan.videoBitRate);
+        // A copied video of unstated rate takes what the file's size leaves beside its audio.
+        if (video <= 0 && plan.video.action == StreamAction::Copy && sourceBytes > 0)
+            video = std::max(0.0, double(sourceBytes) * 8 / seconds - copiedAudio);
+        if (video <= 0)
+            video = preset.videoBitRate.toDouble();
+        bitsPerSecond += video;
+    }
+    return qint64(bitsPerSecond / 8 * seconds * SizeMargin);
+}
+
+bool EnoughSpaceFor(const QString& folder, const StreamPlan& plan, qint64 sourceBytes)
+{
+    const qint64 estimate = EstimatedOutputBytes(plan, sourceBytes);
+    if (estimate < 0)
         return true;
     struct statvfs fs;
     if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
         return true;
-    const Preset& preset = PresetAt(presetIndex);
-    const double bitsPerSecond = preset.videoBitRate.toDouble() + preset.audioBitRate.toDouble();
-    const double estimate = bitsPerSecond / 8 * seconds * SizeMargin;
-    return double(fs.f_bavail) * double(fs.f_frsize) >= estimate;
+    return double(fs.f_bavail) * double(fs.f_frsize) >= double(estimate);
 }

@@ -47,21 +47,23 @@
 #include "fileicon.h"
 #include "fileops.h"
 #include "filesizetext.h"
+#include "freespace.h"
 #include "jobliststore.h"
 #include "launcherentry.h"
 #include "notifications.h"
 #include "outputfile.h"
+#include "poweroffcountdown.h"
 #include "presets.h"
+#include "registryvalues.h"
 #include "rowfollower.h"
 #include "rowlooks.h"
 #include "runstate.h"
+#include "settingsdialog.h"
 #include "settingsfile.h"
 #include "shellservices.h"
 #include "sleepinhibitor.h"
 #include "statusdelegate.h"
-#include "poweroffcountdown.h"
-#include "settingsdialog.h"
-#include "registryvalues.h"
+#include "streamplan.h"
 #include "videofiles.h"
 #include "visibletext.h"
 #include "windowanchors.h"
@@ -724,7 +726,7 @@ void MainWindow::restoreRows(const QList<SavedRow>& saved)
     // One insertion for the whole selection: the view lays out once, not once per file.
     Lv->addTopLevelItems(rows);
     rowsChanged();
-    if (m_batchDepth == 0)
+    if (!m_batchShown)
         m_looks->request(added);
 }
 
@@ -969,15 +971,19 @@ void MainWindow::convertRows(const QList<QTreeWidgetItem*>& rows)
         StoreOutputFolder(folder);
 
     // An error that leaves the batch early skips its end: the display is ended here then, so
-    // the title comes back and the machine may sleep again.
-    const int depth = m_batchDepth;
+    // the title comes back and the machine may sleep again. A Convert pressed while a stopped
+    // batch ends its row returns at once (that batch runs the new one after it) and leaves
+    // the display to it.
+    const bool shownBefore = m_batchShown;
     try {
         ConvertBatch(*this, batchTimings);
     } catch (...) {
-        endBatchDisplay(depth);
+        if (!shownBefore)
+            endBatchDisplay();
         throw;
     }
-    endBatchDisplay(depth);
+    if (!shownBefore)
+        endBatchDisplay();
 }
 
 void MainWindow::btnStopClick()
@@ -1019,7 +1025,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     m_saveTimer.stop();
     // The batch ends before its next row; nothing keeps the machine awake past the close.
     m_inhibitor->release();
-    if (m_batchDepth > 0)
+    if (m_batchShown)
         HideLauncherProgress();
     event->accept();
     emit closed();
@@ -1124,9 +1130,8 @@ void MainWindow::rowContents(int row, const QString& plan, const QString& holds)
     QTreeWidgetItem* item = Lv->topLevelItem(row);
     if (!item)
         return;
-    const QString tip = holds.isEmpty() ? plan : plan + QStringLiteral("\nHolds: ") + holds;
-    for (int column = 0; column < Lv->columnCount(); ++column)
-        item->setToolTip(column, tip);
+    item->setData(FileColumn, PlanRole, plan);
+    item->setData(FileColumn, HoldsRole, holds);
 }
 
 void MainWindow::showWarning(const QString& text)
@@ -1266,7 +1271,8 @@ QString MainWindow::batchProgressText(int fileNumber, int fileCount, std::option
 
 void MainWindow::batchStarted(int fileCount)
 {
-    if (m_batchDepth++ == 0) {
+    if (!m_batchShown) {
+        m_batchShown = true;
         m_idleTitle = windowTitle();
         m_inhibitor->hold();
     }
@@ -1307,7 +1313,7 @@ void MainWindow::batchProgressChanged(const BatchProgress& progress)
 
 void MainWindow::showBatchProgress()
 {
-    if (m_batchDepth == 0)
+    if (!m_batchShown)
         return;
     const QString text = batchProgressText(
         std::max(1, m_fileNumber), m_fileCount,
@@ -1338,16 +1344,14 @@ void MainWindow::batchEnded(const BatchSummary& summary)
                                  summary.outputFolder);
     // Kept in the window too, with or without a notification service, until the list changes.
     m_lineMessage = batchSummaryLine(summary);
-    endBatchDisplay(m_batchDepth - 1);
+    endBatchDisplay();
 }
 
-void MainWindow::endBatchDisplay(int depth)
+void MainWindow::endBatchDisplay()
 {
-    if (m_batchDepth <= depth)
+    if (!m_batchShown)
         return;
-    m_batchDepth = std::max(0, depth);
-    if (m_batchDepth > 0)
-        return;
+    m_batchShown = false;
     setWindowTitle(m_idleTitle);
     ProgressBar1->setValue(0);
     HideLauncherProgress();
@@ -1365,7 +1369,7 @@ QString MainWindow::batchSummaryLine(const BatchSummary& summary)
 
 void MainWindow::showIdleLine()
 {
-    if (m_batchDepth > 0)
+    if (m_batchShown)
         return;
     const QString text = progressLine();
     ProgressBar1->setFormat(text);
@@ -1377,13 +1381,13 @@ void MainWindow::showIdleLine()
 qint64 MainWindow::estimatedOutputSize(const QString& path) const
 {
     const MediaInfo* info = m_looks->find(path);
-    if (!info || !info->probed || !(info->durationSeconds > 0))
+    if (!info || !info->probed)
         return -1;
-    const Preset& preset = PresetAt(ComboBox1->currentIndex());
-    double bitsPerSecond = preset.videoBitRate.toDouble();
-    if (info->firstAudio())
-        bitsPerSecond += preset.audioBitRate.toDouble();
-    return qint64(bitsPerSecond / 8 * info->durationSeconds);
+    // The subtitle files beside the source weigh next to nothing: the plan for the estimate
+    // is made without looking for them, so the total under a long list costs no disk reads.
+    const StreamPlan plan =
+        PlanStreams(ComboBox1->currentIndex(), *info, {}, copyStreamsThatPlay());
+    return EstimatedOutputBytes(plan, m_looks->lookedSize(path));
 }
 
 QString MainWindow::progressLine() const
@@ -1460,10 +1464,18 @@ QString MainWindow::rowToolTip(int row) const
     const QString status = item->text(StatusColumn);
     if (status.startsWith(RowStatus::ErrorPrefix))
         lines << status;
-    // How the batch converts the file (what is copied, what is re-encoded), once it is known.
-    const QString plan = item->data(FileColumn, PlanRole).toString();
+    // How the batch converts the file (what is copied, what is re-encoded): the batch's own
+    // plan once it has made one, else the plan the settings give now.
+    QString plan = item->data(FileColumn, PlanRole).toString();
+    if (plan.isEmpty() && info && info->probed)
+        plan =
+            PlanForSource(ComboBox1->currentIndex(), path, *info, copyStreamsThatPlay()).summary();
     if (!plan.isEmpty())
         lines << plan;
+    // What the published file holds, as read back from it.
+    const QString holds = item->data(FileColumn, HoldsRole).toString();
+    if (!holds.isEmpty())
+        lines << QStringLiteral("Holds: ") + holds;
     const qint64 estimate = estimatedOutputSize(path);
     if (estimate >= 0)
         lines << QStringLiteral("Estimated output: about %1").arg(FormatFileSize(estimate));

@@ -35,6 +35,12 @@ void RowLooks::setPaused(bool paused)
         startNext();
 }
 
+qint64 RowLooks::lookedSize(const QString& path) const
+{
+    const auto known = m_looks.constFind(path);
+    return known == m_looks.cend() ? -1 : known->stamp.size;
+}
+
 const MediaInfo* RowLooks::find(const QString& path) const
 {
     const auto known = m_looks.constFind(path);

@@ -29,6 +29,8 @@ public:
 
     // The finished look at `path`; null before it has ended.
     const MediaInfo* find(const QString& path) const;
+    // The size the file had when that look began; -1 without a look.
+    qint64 lookedSize(const QString& path) const;
     bool idle() const { return !m_running && m_next >= m_queue.size(); }
 
     // Longest a look may take before it is given up (a dead network mount).

@@ -1,5 +1,7 @@
-// The free-space check before a row's encoder starts: a stated duration is believed only when
-// it fits the file's size, so a short recording that claims ten hours is not refused.
+// The output's estimate and the free-space check before a row's encoder starts: a stated
+// duration is believed only when it fits the file's size, so a short recording that claims
+// ten hours is not refused; copied streams count at their own rate, every planned audio
+// track counts.
 #include <sys/statvfs.h>
 
 #include <QFile>
@@ -8,6 +10,7 @@
 
 #include "freespace.h"
 #include "presets.h"
+#include "streamplan.h"
 #include "testsupport.h"
 
 namespace {
@@ -25,6 +28,19 @@ MediaInfo looked(double containerSeconds, double videoSeconds = -1)
     return info;
 }
 
+// A plan converting the source's video at the preset's rate, without audio.
+StreamPlan convertingVideo(const MediaInfo& source)
+{
+    StreamPlan plan;
+    plan.looked = source.probed;
+    plan.source = source;
+    plan.video.kind = QStringLiteral("video");
+    plan.video.index = 0;
+    plan.video.action = StreamAction::Convert;
+    plan.videoBitRate = qint64(PresetAt(0).videoBitRate.toDouble());
+    return plan;
+}
+
 TEST(FreeSpace, OnlyABelievableDurationIsWeighedAgainstTheFreeSpace)
 {
     const QString folder = TestSupport::NewFolder(QStringLiteral("space"));
@@ -32,8 +48,7 @@ TEST(FreeSpace, OnlyABelievableDurationIsWeighedAgainstTheFreeSpace)
     ASSERT_EQ(::statvfs(QFile::encodeName(folder).constData(), &fs), 0);
     const double freeBytes = double(fs.f_bavail) * double(fs.f_frsize);
     const Preset& preset = PresetAt(0);
-    const double bytesPerSecond =
-        (preset.videoBitRate.toDouble() + preset.audioBitRate.toDouble()) / 8;
+    const double bytesPerSecond = preset.videoBitRate.toDouble() / 8;
     // A duration whose output would need twice the free space.
     const double tooLong = 2 * freeBytes / bytesPerSecond;
 
@@ -58,8 +73,77 @@ TEST(FreeSpace, OnlyABelievableDurationIsWeighedAgainstTheFreeSpace)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_DOUBLE_EQ(PlausibleDurationSeconds(c.info, c.sourceBytes), c.believed);
-        EXPECT_EQ(EnoughSpaceFor(folder, 0, c.info, c.sourceBytes), c.enough);
+        EXPECT_EQ(EnoughSpaceFor(folder, convertingVideo(c.info), c.sourceBytes), c.enough);
     }
+}
+
+TEST(FreeSpace, TheEstimateFollowsThePlan)
+{
+    const double presetVideo = PresetAt(0).videoBitRate.toDouble();
+    const double presetAudio = PresetAt(0).audioBitRate.toDouble();
+    // Ten seconds: a source of 1 Mbit/s video and two audio tracks, 192 and 96 kbit/s.
+    MediaInfo source = looked(10);
+    source.streams[0].bitRate = 1'000'000;
+    for (int i = 1; i <= 2; ++i) {
+        MediaStream audio;
+        audio.index = i;
+        audio.kind = QStringLiteral("audio");
+        audio.bitRate = i == 1 ? 192'000 : 96'000;
+        source.streams << audio;
+    }
+    const qint64 sourceBytes = 2'000'000;
+    auto track = [](int index, StreamAction action) {
+        PlannedStream stream;
+        stream.kind = QStringLiteral("audio");
+        stream.index = index;
+        stream.action = action;
+        return stream;
+    };
+    const struct {
+        const char* what;
+        StreamAction video;
+        qint64 videoBitRate;
+        QList<PlannedStream> audio;
+        double bitsPerSecond;  // what the output is expected to hold over its ten seconds
+    } cases[] = {
+        {"video converted at the plan's ceiling, no audio",
+         StreamAction::Convert,
+         700'000,
+         {},
+         700'000},
+        {"video copied at its own rate", StreamAction::Copy, 1'000'000, {}, 1'000'000},
+        {"every audio track counts, converted at the preset's rate",
+         StreamAction::Convert,
+         700'000,
+         {track(1, StreamAction::Convert), track(2, StreamAction::Convert)},
+         700'000 + 2 * presetAudio},
+        {"copied audio at its own rate, a track left out counts nothing",
+         StreamAction::Copy,
+         1'000'000,
+         {track(1, StreamAction::Copy), track(2, StreamAction::LeaveOut)},
+         1'000'000 + 192'000},
+        {"a copied video of unstated rate takes what the file's size leaves",
+         StreamAction::Copy,
+         -1,
+         {track(1, StreamAction::Copy)},
+         1'600'000},
+        {"no video rate known at all: the preset's", StreamAction::Convert, 0, {}, presetVideo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StreamPlan plan = convertingVideo(source);
+        plan.video.action = c.video;
+        plan.videoBitRate = c.videoBitRate;
+        plan.audio = c.audio;
+        const double expected = c.bitsPerSecond / 8 * 10;
+        const qint64 estimate = EstimatedOutputBytes(plan, sourceBytes);
+        // The margin for the container and the encoder's swings, no more.
+        EXPECT_GE(double(estimate), expected);
+        EXPECT_LE(double(estimate), expected * 1.2);
+    }
+    StreamPlan unlooked = convertingVideo(source);
+    unlooked.looked = false;
+    EXPECT_EQ(EstimatedOutputBytes(unlooked, sourceBytes), -1);
 }
 
 }  // namespace
