@@ -217,6 +217,7 @@ protected:
 
 private:
     void buildControls();
+    void buildRowActions();
     void loadPictures();
     bool acceptsDrop(const QMimeData* data) const;
     bool takeDrop(QDropEvent* event) const;
