@@ -147,6 +147,8 @@ public:
     bool shutdownWhenDone() const override;
     bool soundWhenDone() const override;
     bool copyStreamsThatPlay() const override;
+    std::optional<LookedSource> knownLook(const QString& path) const override;
+    void sourceLooked(const QString& path, const LookedSource& source) override;
     void rowContents(int row, const QString& plan, const QString& holds) override;
     void showWarning(const QString& text) override;
     void setProgressMaximum(int maximum) override;

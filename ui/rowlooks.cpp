@@ -41,6 +41,22 @@ qint64 RowLooks::lookedSize(const QString& path) const
     return known == m_looks.cend() ? -1 : known->stamp.size;
 }
 
+std::optional<LookedSource> RowLooks::known(const QString& path) const
+{
+    const auto known = m_looks.constFind(path);
+    if (known == m_looks.cend())
+        return std::nullopt;
+    return LookedSource{known->stamp, known->info};
+}
+
+void RowLooks::keep(const QString& path, const LookedSource& source)
+{
+    if (m_wanted && !m_wanted(path))
+        return;
+    m_looks.insert(path, {source.stamp, source.info});
+    emit looked(path);
+}
+
 const MediaInfo* RowLooks::find(const QString& path) const
 {
     const auto known = m_looks.constFind(path);

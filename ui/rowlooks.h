@@ -1,10 +1,11 @@
-// Looks at the listed sources for the window (their tooltips and the size estimate): ffprobe
-// in the background, one file at a time at the lowest priority, never waited for. The
-// window's own process never reads a media file.
+// Looks at the listed sources for the window (their tooltips and the size estimate): the
+// media helper in the background, one file at a time at the lowest priority, never waited
+// for. The batch shares them both ways, so a listed file is looked at once.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QHash>
 #include <QObject>
@@ -31,6 +32,10 @@ public:
     const MediaInfo* find(const QString& path) const;
     // The size the file had when that look began; -1 without a look.
     qint64 lookedSize(const QString& path) const;
+    // The look at `path` with the file's stamp from when it began, for the batch to use.
+    std::optional<LookedSource> known(const QString& path) const;
+    // A look the batch took at a listed file: kept as if this had taken it.
+    void keep(const QString& path, const LookedSource& source);
     bool idle() const { return !m_running && m_next >= m_queue.size(); }
 
     // Longest a look may take before it is given up (a dead network mount).
