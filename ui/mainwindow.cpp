@@ -315,6 +315,15 @@ void MainWindow::buildControls()
                              QRect(577, 540, 136, 28), {}, QStringLiteral("Settings"),
                              QStringLiteral("What happens when the batch is done"));
 
+    describeControls();
+    anchorControls();
+    connectControls();
+    buildRowActions();
+}
+
+// What a screen reader says of the controls that have no text of their own to say.
+void MainWindow::describeControls()
+{
     for (QLabel* picture : {Image1, Image3}) {
         picture->setAccessibleName(QStringLiteral("Quelmora"));
         picture->setAccessibleDescription(Label4->text());
@@ -331,7 +340,10 @@ void MainWindow::buildControls()
         bevel->setAccessibleName(QStringLiteral("Separator"));
         bevel->setAccessibleDescription(QStringLiteral("A line between parts of the window"));
     }
+}
 
+void MainWindow::anchorControls()
+{
     // A larger window: the list takes the growth; what is under it keeps its place at the
     // bottom, the wide controls grow with the width, and the right-hand buttons stay right.
     m_anchors = std::make_unique<WindowAnchors>(QSize(ClientWidth, ClientHeight));
@@ -364,7 +376,10 @@ void MainWindow::buildControls()
                                    btnSettings, Image2,      Label1};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
 
+void MainWindow::connectControls()
+{
     connect(btnAddFiles, &QPushButton::clicked, this, Guarded([this] { btnAddFilesClick(); }));
     connect(btnRemove, &QPushButton::clicked, this, Guarded([this] { btnRemoveClick(); }));
     connect(btnClearAll, &QPushButton::clicked, this, Guarded([this] { btnClearAllClick(); }));
@@ -375,7 +390,6 @@ void MainWindow::buildControls()
     connect(btnStop, &QPushButton::clicked, this, Guarded([this] { btnStopClick(); }));
     connect(Label1, &ClickableLabel::clicked, this, Guarded([this] { Label1Click(); }));
     connect(Image2, &ClickableLabel::clicked, this, Guarded([this] { Image2Click(); }));
-    buildRowActions();
 }
 
 void MainWindow::loadPictures()

@@ -219,6 +219,9 @@ protected:
 
 private:
     void buildControls();
+    void describeControls();
+    void anchorControls();
+    void connectControls();
     void buildRowActions();
     void loadPictures();
     bool acceptsDrop(const QMimeData* data) const;
