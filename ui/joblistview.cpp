@@ -80,6 +80,8 @@ void MainWindow::rowsChanged()
 {
     m_lineMessage.clear();
     const int count = Lv->topLevelItemCount();
+    if (count == 0)
+        m_estimates.clear();
     Lv->setAccessibleDescription(count == 0   ? emptyListHint()
                                  : count == 1 ? QStringLiteral("1 file")
                                               : QStringLiteral("%1 files").arg(count));

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QSet>
@@ -281,4 +282,12 @@ private:
     RowFollower* m_follower = nullptr;
     // Where the Add dialog opened files last; the videos folder until then.
     QString m_addFolder;
+    // Each row's output estimate, with what it was made from.
+    struct Estimate {
+        SourceStamp stamp;
+        int preset = -1;
+        bool copy = true;
+        qint64 bytes = -2;  // -2: none made yet
+    };
+    mutable QHash<QString, Estimate> m_estimates;
 };

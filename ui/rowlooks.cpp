@@ -35,10 +35,10 @@ void RowLooks::setPaused(bool paused)
         startNext();
 }
 
-qint64 RowLooks::lookedSize(const QString& path) const
+SourceStamp RowLooks::lookedStamp(const QString& path) const
 {
     const auto known = m_looks.constFind(path);
-    return known == m_looks.cend() ? -1 : known->stamp.size;
+    return known == m_looks.cend() ? SourceStamp() : known->stamp;
 }
 
 std::optional<LookedSource> RowLooks::known(const QString& path) const

@@ -30,8 +30,8 @@ public:
 
     // The finished look at `path`; null before it has ended.
     const MediaInfo* find(const QString& path) const;
-    // The size the file had when that look began; -1 without a look.
-    qint64 lookedSize(const QString& path) const;
+    // The file's stamp when that look began; a stamp of no file (size -1) without a look.
+    SourceStamp lookedStamp(const QString& path) const;
     // The look at `path` with the file's stamp from when it began, for the batch to use.
     std::optional<LookedSource> known(const QString& path) const;
     // A look the batch took at a listed file: kept as if this had taken it.

@@ -57,11 +57,19 @@ qint64 MainWindow::estimatedOutputSize(const QString& path) const
     const MediaInfo* info = m_looks->find(path);
     if (!info || !info->probed)
         return -1;
+    // The line under the list sums every row whenever a look comes back: a row's estimate is
+    // made again only when its look, the preset or the copy setting changed.
+    const SourceStamp stamp = m_looks->lookedStamp(path);
+    const int preset = ComboBox1->currentIndex();
+    const bool copy = copyStreamsThatPlay();
+    Estimate& known = m_estimates[path];
+    if (known.bytes != -2 && known.stamp == stamp && known.preset == preset && known.copy == copy)
+        return known.bytes;
     // The subtitle files beside the source weigh next to nothing: the plan for the estimate
     // is made without looking for them, so the total under a long list costs no disk reads.
-    const StreamPlan plan =
-        PlanStreams(ComboBox1->currentIndex(), *info, {}, copyStreamsThatPlay());
-    return EstimatedOutputBytes(plan, m_looks->lookedSize(path));
+    known = {stamp, preset, copy,
+             EstimatedOutputBytes(PlanStreams(preset, *info, {}, copy), stamp.size)};
+    return known.bytes;
 }
 
 QString MainWindow::progressLine() const

@@ -365,6 +365,18 @@ TEST_F(WorkspaceBatchTest, ATooltipTellsThePlanBeforeTheBatchAndWhatTheFileHolds
         << qPrintable(form->ProgressBar1->text());
     EXPECT_TRUE(form->ProgressBar1->text().endsWith(QStringLiteral(" free in the output folder")));
 
+    // Another preset: the line follows it at once (a row's estimate is not kept past it).
+    const int preset = form->presetIndex();
+    const int other = preset == 0 ? 1 : 0;
+    form->ComboBox1->setCurrentIndex(other);
+    const qint64 otherEstimate = EstimatedOutputBytes(
+        PlanForSource(other, path, info, form->copyStreamsThatPlay()), QFileInfo(path).size());
+    EXPECT_NE(otherEstimate, estimate) << "the presets' plans differ for this clip";
+    EXPECT_TRUE(
+        form->progressLine().startsWith(QStringLiteral("About ") + FormatFileSize(otherEstimate)))
+        << qPrintable(form->progressLine());
+    form->ComboBox1->setCurrentIndex(preset);
+
     form->btnConvert->click();
     ASSERT_EQ(UiTest::StatusOf(*form, 0), RowStatus::Converted);
     const QString published = outputOf(path);
