@@ -21,8 +21,9 @@ bool MainWindow::keepListIn(std::unique_ptr<JobListStore> store)
     m_store = std::move(store);
     QList<SavedRow> rows = loaded.rows;
     for (SavedRow& row : rows) {
-        // Its encoder ended with the session that started it.
-        if (row.state == RowState::Converting) {
+        // Its encoder ended with the session that started it. A row still to convert reads
+        // "Ready..." whatever text the file gave it.
+        if (row.state == RowState::Converting || row.state == RowState::Ready) {
             row.status = RowStatus::Ready;
             row.state = RowState::Ready;
         }
