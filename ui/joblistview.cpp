@@ -19,7 +19,7 @@
 #include "filesizetext.h"
 #include "jobliststore.h"
 #include "listitems.h"
-#include "rowlooks.h"
+#include "lookcache.h"
 #include "shellservices.h"
 #include "videofiles.h"
 #include "visibletext.h"

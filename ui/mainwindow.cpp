@@ -31,12 +31,12 @@
 #include "jobliststore.h"
 #include "launcherentry.h"
 #include "listitems.h"
+#include "lookcache.h"
 #include "notifications.h"
 #include "outputfile.h"
 #include "presets.h"
 #include "registryvalues.h"
 #include "rowfollower.h"
-#include "rowlooks.h"
 #include "settingsdialog.h"
 #include "settingsfile.h"
 #include "shellservices.h"
@@ -140,7 +140,7 @@ MainWindow::MainWindow(QWidget* parent)
     setPalette(face);
     setAutoFillBackground(true);
 
-    m_looks = new RowLooks(this);
+    m_looks = new LookCache(this);
     m_looks->setWanted(
         [this](const QString& path) { return m_listedKeys.contains(listedKey(path)); });
     buildControls();
@@ -154,7 +154,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_lineTimer.setSingleShot(true);
     m_lineTimer.setInterval(150);
     connect(&m_lineTimer, &QTimer::timeout, this, Guarded([this] { showIdleLine(); }));
-    connect(m_looks, &RowLooks::looked, this, [this] { m_lineTimer.start(); });
+    connect(m_looks, &LookCache::looked, this, [this] { m_lineTimer.start(); });
     connect(edOutputDir, &QLineEdit::textChanged, this, [this] { m_lineTimer.start(); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { m_lineTimer.start(); });
     rowsChanged();

@@ -21,7 +21,7 @@ class JobListStore;
 class QAction;
 class QMenu;
 class QTreeWidgetItem;
-class RowLooks;
+class LookCache;
 struct SavedRow;
 class QMimeData;
 class QComboBox;
@@ -277,7 +277,7 @@ private:
     // The progress line's message (what came back, the last summary) until the list changes.
     QString m_lineMessage;
     QTimer m_lineTimer;
-    RowLooks* m_looks = nullptr;
+    LookCache* m_looks = nullptr;
     std::unique_ptr<WindowAnchors> m_anchors;
     RowFollower* m_follower = nullptr;
     // Where the Add dialog opened files last; the videos folder until then.

@@ -10,7 +10,7 @@
 #include "errorbox.h"
 #include "jobliststore.h"
 #include "listitems.h"
-#include "rowlooks.h"
+#include "lookcache.h"
 #include "shellservices.h"
 
 void MainWindow::buildRowActions()

@@ -13,8 +13,8 @@
 #include "filesizetext.h"
 #include "freespace.h"
 #include "listitems.h"
+#include "lookcache.h"
 #include "outputfile.h"
-#include "rowlooks.h"
 #include "streamplan.h"
 #include "visibletext.h"
 

@@ -1,6 +1,7 @@
-// Looks at the listed sources for the window (their tooltips and the size estimate): the
-// media helper in the background, one file at a time at the lowest priority, never waited
-// for. The batch shares them both ways, so a listed file is looked at once.
+// The looks at the listed sources, by path and stamp, for the window's tooltips and size
+// estimate: the media helper in the background, one file at a time at the lowest priority,
+// never waited for. The batch uses them and gives back its own through its view, so a listed
+// file is looked at once.
 #pragma once
 
 #include <functional>
@@ -15,11 +16,11 @@
 #include "mediaprobe.h"
 #include "sourcelooks.h"
 
-class RowLooks : public QObject {
+class LookCache : public QObject {
     Q_OBJECT
 public:
-    explicit RowLooks(QObject* parent = nullptr);
-    ~RowLooks() override;
+    explicit LookCache(QObject* parent = nullptr);
+    ~LookCache() override;
 
     // Paths not looked at yet (or changed since their look) are queued in the order given.
     // `wanted` is asked again when a path's turn comes: a row removed meanwhile is skipped.
