@@ -46,7 +46,6 @@ ConsoleView::ConsoleView(ConsoleOptions options, std::FILE* out, std::FILE* err)
     : m_options(std::move(options)), m_out(out), m_err(err)
 {
     m_summary.outputFolder = m_options.outputFolder;
-    m_batchClock.start();
 }
 
 int ConsoleView::rowCount() const { return int(m_options.files.size()); }
@@ -62,14 +61,9 @@ void ConsoleView::showWarning(const QString& text)
     printLine(m_err, QStringLiteral("quelmora: ") + PrintableText(text));
 }
 
-void ConsoleView::setRowStatus(int row, const QString& status)
-{
-    if (m_hooks)
-        return;
-    // The row's end comes through rowEnded.
-    if (status == RowStatus::Converting)
-        fileStarted(row, row + 1, rowCount());
-}
+// A row's start and end come through rowStarted and rowEnded, with their numbers.
+void ConsoleView::setRowStatus(int, const QString&)
+{ }
 
 void ConsoleView::setProgressMaximum(int maximum)
 {
@@ -81,24 +75,11 @@ void ConsoleView::setProgressPosition(int position)
     m_position = position;
     if (m_row < 0 || position == 0)
         return;  // the bar's reset between rows is no progress
-    if (!m_hooks) {
-        // Without the batch's own figure, the files count alike.
-        const QList<double> durations(rowCount(), 1.0);
-        const double fileFraction = m_maximum > 0 ? double(m_position) / m_maximum : 0;
-        m_batchFraction = BatchFraction(durations, m_row, std::clamp(fileFraction, 0.0, 1.0));
-        m_secondsLeft = BatchSecondsLeft(m_batchClock.elapsed(), m_batchFraction);
-        progressChanged();
-    } else {
-        drawLine();
-    }
+    drawLine();
 }
 
-void ConsoleView::batchStarted(int fileCount)
-{
-    (void)fileCount;
-    m_hooks = true;
-    m_batchClock.restart();
-}
+void ConsoleView::batchStarted(int)
+{ }
 
 void ConsoleView::rowStarted(int row, int fileNumber, int fileCount)
 {
@@ -186,7 +167,6 @@ void ConsoleView::batchPaused(bool paused)
 
 void ConsoleView::announce()
 {
-    m_batchClock.restart();
     if (m_options.style == ConsoleStyle::Json) {
         printJson({{QStringLiteral("event"), QStringLiteral("batch_started")},
                    {QStringLiteral("files"), rowCount()},
@@ -212,7 +192,7 @@ void ConsoleView::noteSignal(int signal)
 void ConsoleView::fileStarted(int row, int fileNumber, int fileCount)
 {
     if (row == m_row)
-        return;  // told already, by the hook or by the status
+        return;  // told already
     // A signal that came before the batch began (which clears Stop) still stops it.
     if (m_signal != 0)
         StopBatch(*this);

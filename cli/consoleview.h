@@ -29,10 +29,9 @@ struct ConsoleOptions {
     int columns = 80;        // the terminal's width (Terminal style)
 };
 
-// Events come from the batch's view hooks when the batch gives them (it announces itself
-// with batchStarted); a batch that only sets row statuses and the progress bar is followed
-// through those instead, so both kinds of batch print the same events. A row's end always
-// comes through rowEnded.
+// Events come from the batch's view hooks: a row's start through rowStarted, its end through
+// rowEnded, the batch's share and time left through batchProgressChanged; the progress bar's
+// position only redraws the live line.
 class ConsoleView : public BatchView {
 public:
     ConsoleView(ConsoleOptions options, std::FILE* out, std::FILE* err);
@@ -88,7 +87,6 @@ private:
     std::FILE* m_out;
     std::FILE* m_err;
 
-    bool m_hooks = false;          // the batch gives its events itself
     bool m_ended = false;          // the batch's end is told
     int m_signal = 0;
     bool m_paused = false;
@@ -103,7 +101,6 @@ private:
     std::map<int, RowEndKind> m_finalStatus;  // row → how it ended
     std::map<int, QString> m_holds;           // row → what its published file holds
     BatchSummary m_summary;
-    QElapsedTimer m_batchClock;
     QElapsedTimer m_lastJsonProgress;
     bool m_lineShown = false;      // a live progress line is on the terminal
     bool m_outputLost = false;     // writing to the output failed (full, closed, no reader)

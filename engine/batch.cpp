@@ -103,6 +103,10 @@ struct Batch {
             lookedAt[row] = true;
         };
         looks.passedOver = [this](int row) { lookedAt[row] = true; };
+        looks.known = [&view](const QString& path) { return view.knownLook(path); };
+        looks.tookLook = [&view](const QString& path, const LookedSource& source) {
+            view.sourceLooked(path, source);
+        };
     }
 
     BatchView& view;
@@ -310,7 +314,7 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
         failure = {RowFailure::NotAFile};  // a pipe would stall the encoder, then "change"
     else if (start->source.probed && !start->source.firstVideo())
         failure = {RowFailure::NoVideo};
-    else if (!EnoughSpaceFor(start->folder, start->presetIndex, start->source, start->stamp.size))
+    else if (!EnoughSpaceFor(start->folder, start->plan, start->stamp.size))
         failure = {RowFailure::NotEnoughSpace};
     else if (const int error = start->output->create())
         failure = {RowFailure::SystemError, error};
@@ -506,7 +510,8 @@ void runBatch(BatchView& view, const RunTimings& timings)
     batch.clock.start();
     // The first row's look is waited for (Stop or a close meanwhile ends the batch before
     // any row starts); the others are taken in the background as the rows convert.
-    batch.looks.lookAhead(included.first() + 1);
+    // Only the rows this batch converts are looked at ahead.
+    batch.looks.lookAhead(included.mid(1));
     batch.looks.lookAt(included.first(), sources.at(included.first()), stopOrClose);
     if (!stopOrClose())
         view.batchStarted(batch.fileCount);

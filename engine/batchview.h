@@ -8,6 +8,7 @@
 
 #include "audiotracks.h"
 #include "rowend.h"
+#include "sourcelooks.h"
 
 enum class BatchButton { AddFiles, Convert, ClearAll, Remove, Stop };
 
@@ -58,6 +59,18 @@ public:
     virtual bool copyStreamsThatPlay() const { return true; }
     // Whether a surround source keeps its surround track, and whether loudness is evened out.
     virtual AudioChoices audioChoices() const { return {}; }
+
+    // The looks the view keeps at its rows' files (the window's, for its tooltips), shared
+    // with the batch so a file is looked at once: an earlier look at `path`, which the batch
+    // uses while the file's stamp is unchanged; and each look the batch took itself.
+    virtual std::optional<LookedSource> knownLook(const QString& path) const
+    {
+        return (void)path, std::nullopt;
+    }
+    virtual void sourceLooked(const QString& path, const LookedSource& source)
+    {
+        (void)path, (void)source;
+    }
 
     virtual void setButtonEnabled(BatchButton button, bool enabled) = 0;
 

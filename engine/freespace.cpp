@@ -1,4 +1,4 @@
-// The estimate of an output's size against the folder's free space.
+// The estimate of an output's size, and the check of it against the folder's free space.
 #include "freespace.h"
 
 #include <algorithm>
@@ -6,11 +6,11 @@
 
 #include <QFile>
 
-#include "presets.h"
+#include "streamplan.h"
 
 namespace {
 
-// The preset's bit rates over the duration, plus this share for the container and the
+// The streams' bit rates over the duration, plus this share for the container and the
 // encoder's swings.
 constexpr double SizeMargin = 1.10;
 
@@ -32,17 +32,44 @@ double PlausibleDurationSeconds(const MediaInfo& source, qint64 sourceBytes)
     return seconds;
 }
 
-bool EnoughSpaceFor(const QString& folder, int presetIndex, const MediaInfo& source,
-                    qint64 sourceBytes)
+qint64 EstimatedOutputBytes(const StreamPlan& plan, qint64 sourceBytes)
 {
-    const double seconds = PlausibleDurationSeconds(source, sourceBytes);
+    if (!plan.looked)
+        return -1;
+    const double seconds = PlausibleDurationSeconds(plan.source, sourceBytes);
     if (seconds <= 0)
+        return -1;
+    double bitsPerSecond = 0;
+    double copiedAudio = 0;
+    // Every planned track counts at the rate it is written (a surround track beside its
+    // stereo one as well); a copied track of unstated rate at the rate a converted one gets.
+    for (const PlannedStream& audio : plan.audio) {
+        if (audio.action == StreamAction::LeaveOut)
+            continue;
+        const double rate = audio.bitRate > 0 ? double(audio.bitRate) : double(plan.audioBitRate);
+        bitsPerSecond += rate;
+        if (audio.action == StreamAction::Copy)
+            copiedAudio += rate;
+    }
+    if (plan.video.action != StreamAction::LeaveOut) {
+        double video = double(plan.videoBitRate);
+        // A copied video of unstated rate takes what the file's size leaves beside its audio.
+        if (video <= 0 && plan.video.action == StreamAction::Copy && sourceBytes > 0)
+            video = std::max(0.0, double(sourceBytes) * 8 / seconds - copiedAudio);
+        if (video <= 0)
+            return -1;
+        bitsPerSecond += video;
+    }
+    return qint64(bitsPerSecond / 8 * seconds * SizeMargin);
+}
+
+bool EnoughSpaceFor(const QString& folder, const StreamPlan& plan, qint64 sourceBytes)
+{
+    const qint64 estimate = EstimatedOutputBytes(plan, sourceBytes);
+    if (estimate < 0)
         return true;
     struct statvfs fs;
     if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
         return true;
-    const Preset& preset = PresetAt(presetIndex);
-    const double bitsPerSecond = double(preset.videoBitRate + preset.audioBitRate);
-    const double estimate = bitsPerSecond / 8 * seconds * SizeMargin;
-    return double(fs.f_bavail) * double(fs.f_frsize) >= estimate;
+    return double(fs.f_bavail) * double(fs.f_frsize) >= double(estimate);
 }

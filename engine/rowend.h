@@ -17,6 +17,23 @@ inline const QString ErrorPrefix = QStringLiteral("Error: ");
 
 enum class RowEndKind { Converted, Stopped, Failed };
 
+// Where a listed row stands: waiting, being converted, or ended one of the three ways. The
+// views keep this, never the status text, to know what a row may do next.
+enum class RowState { Ready, Converting, Converted, Stopped, Failed };
+
+inline RowState StateOfEnd(RowEndKind kind)
+{
+    switch (kind) {
+    case RowEndKind::Converted:
+        return RowState::Converted;
+    case RowEndKind::Stopped:
+        return RowState::Stopped;
+    case RowEndKind::Failed:
+        break;
+    }
+    return RowState::Failed;
+}
+
 // Why a row failed. Some carry a detail, named here.
 enum class RowFailure {
     None,

@@ -226,3 +226,16 @@ RowOutcome DecideRowOutcome(const RowFacts& facts)
         return stopped();
     return outcome;
 }
+
+RowState StateOfStatusText(const QString& status)
+{
+    if (status == RowStatus::Converted)
+        return RowState::Converted;
+    if (status == RowStatus::Stopped)
+        return RowState::Stopped;
+    if (status.startsWith(RowStatus::ErrorPrefix))
+        return RowState::Failed;
+    if (status == RowStatus::Converting)
+        return RowState::Converting;
+    return RowState::Ready;
+}

@@ -61,3 +61,8 @@ int SystemReasonFromLog(const QString& log);
 // The newest position the encoder reported ("time=" of its last progress line) in seconds,
 // fractions included; nullopt when it reported none.
 std::optional<double> LastProgressSeconds(const QString& log);
+
+// The state a status text stands for, for a saved list written before the states were kept:
+// the texts DecideRowOutcome gives and "Ready..."/"Converting..."; any other text is a row
+// still to convert.
+RowState StateOfStatusText(const QString& status);

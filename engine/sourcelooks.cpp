@@ -37,17 +37,41 @@ SourceLooks::~SourceLooks() = default;
 
 void SourceLooks::lookAhead(int firstRow)
 {
+    QList<int> rows;
+    for (int row = std::max(0, firstRow); row < m_paths.size(); ++row)
+        rows << row;
+    lookAhead(rows);
+}
+
+void SourceLooks::lookAhead(const QList<int>& rows)
+{
     m_lookingAhead = true;
-    m_next = std::max(m_next, firstRow);
+    m_ahead.clear();
+    for (int row : rows) {
+        if (row >= 0 && row < m_paths.size())
+            m_ahead << row;
+    }
+    m_next = 0;
     startNext();
+}
+
+bool SourceLooks::takeKnown(int row, const SourceStamp& now)
+{
+    if (!known)
+        return false;
+    const std::optional<LookedSource> earlier = known(m_paths.at(row));
+    if (!earlier || !(earlier->stamp == now) || !now.regular || !earlier->info.probed)
+        return false;
+    store(row, *earlier);
+    return true;
 }
 
 void SourceLooks::startNext()
 {
     if (!m_lookingAhead || m_running || BatchPaused())
         return;
-    while (m_next < m_paths.size()) {
-        const int row = m_next++;
+    while (m_next < m_ahead.size()) {
+        const int row = m_ahead.at(m_next++);
         if (m_done[row])
             continue;
         const SourceStamp stamp = StampOf(m_paths.at(row));
@@ -58,6 +82,8 @@ void SourceLooks::startNext()
                 passedOver(row);
             continue;
         }
+        if (takeKnown(row, stamp))
+            continue;
         m_runningRow = row;
         m_runningStamp = stamp;
         m_running = std::make_unique<MediaLook>(m_paths.at(row), MediaLook::Priority::Background);
@@ -71,7 +97,10 @@ void SourceLooks::backgroundLookEnded(int row)
     // A look that was waited for in lookAt, or killed, has been dealt with already.
     if (!m_running || m_runningRow != row || !m_running->ended())
         return;
-    store(row, {m_runningStamp, m_running->wait(0)});
+    const LookedSource source{m_runningStamp, m_running->wait(0)};
+    store(row, source);
+    if (tookLook)
+        tookLook(m_paths.at(row), source);
     m_running.reset();
     m_runningRow = -1;
     startNext();
@@ -97,6 +126,8 @@ LookedSource SourceLooks::lookAt(int row, const QString& path, const std::functi
 
     if (m_done[row] && m_sources[row].stamp == now)
         return m_sources[row];
+    if (takeKnown(row, now))
+        return m_sources[row];
     if (m_running && m_runningRow == row) {
         // It may wait for a free processor for a long time; the row cannot.
         m_running.reset();
@@ -109,6 +140,8 @@ LookedSource SourceLooks::lookAt(int row, const QString& path, const std::functi
     if (giveUp && giveUp())
         return {now, {}};
     store(row, {now, info});
+    if (tookLook)
+        tookLook(path, m_sources[row]);
     startNext();
     return m_sources[row];
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QList>
 #include <QObject>
@@ -47,6 +48,8 @@ public:
     // paused no new look starts (the one under way, a matter of milliseconds, ends); the
     // looks go on from the resume.
     void lookAhead(int firstRow = 0);
+    // The same for the rows given, in the order given: the others are never looked at ahead.
+    void lookAhead(const QList<int>& rows);
 
     // The look at `row`'s source `path`: the one taken ahead while the file has not changed
     // since, else a fresh one (a look still under way in the background for the row is
@@ -61,17 +64,25 @@ public:
     // Called with each row the looks ahead pass over (a pipe, a device, a missing file):
     // nothing will be known of its length.
     std::function<void(int row)> passedOver;
+    // Looks taken before (the window's, for its tooltips): one whose stamp is the file's now
+    // and that found what the file holds is used in place of a look of its own.
+    std::function<std::optional<LookedSource>(const QString& path)> known;
+    // Called with each look this took itself, for whoever keeps looks beyond the batch.
+    std::function<void(const QString& path, const LookedSource& source)> tookLook;
 
 private:
     void startNext();
     void backgroundLookEnded(int row);
     void store(int row, const LookedSource& source);
+    // Stores a usable earlier look at `row`'s file as it is now; false when there is none.
+    bool takeKnown(int row, const SourceStamp& now);
 
     QStringList m_paths;
     QList<LookedSource> m_sources;
     QList<bool> m_done;
     bool m_lookingAhead = false;
-    int m_next = 0;         // the next row the background looks at
+    QList<int> m_ahead;     // the rows to look at ahead, in order
+    int m_next = 0;         // the next of them the background looks at
     int m_runningRow = -1;  // the row of the background look under way
     SourceStamp m_runningStamp;
     std::unique_ptr<MediaLook> m_running;

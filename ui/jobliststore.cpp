@@ -2,8 +2,10 @@
 // leaves the previous list), guarded by a lock the kernel drops with the process.
 #include "jobliststore.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,6 +25,7 @@
 #include "fileops.h"
 #include "outputmark.h"
 #include "paths.h"
+#include "rowoutcome.h"
 
 namespace {
 
@@ -73,6 +76,33 @@ bool soundPath(const QString& path)
 {
     return path.startsWith(u'/') && !path.contains(QChar(0))
            && path.toUtf8().size() <= MaximumPathBytes;
+}
+
+// The states by their names in the file.
+constexpr std::array<std::pair<RowState, const char*>, 5> StateNames{{
+    {RowState::Ready, "ready"},
+    {RowState::Converting, "converting"},
+    {RowState::Converted, "converted"},
+    {RowState::Stopped, "stopped"},
+    {RowState::Failed, "failed"},
+}};
+
+QString stateName(RowState state)
+{
+    for (const auto& [known, name] : StateNames) {
+        if (known == state)
+            return QLatin1String(name);
+    }
+    return QStringLiteral("ready");
+}
+
+std::optional<RowState> stateNamed(const QString& text)
+{
+    for (const auto& [state, name] : StateNames) {
+        if (text == QLatin1String(name))
+            return state;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -181,11 +211,17 @@ JobListStore::Loaded JobListStore::load()
                        row.value(QLatin1String("status")).toString(),
                        row.value(QLatin1String("output")).toString()};
         const QJsonValue output = row.value(QLatin1String("output"));
+        const QJsonValue stateName = row.value(QLatin1String("state"));
+        const std::optional<RowState> state = stateName.isUndefined()
+                                                  ? StateOfStatusText(saved.status)
+                                                  : stateNamed(stateName.toString());
+        saved.state = state.value_or(RowState::Ready);
         if (!value.isObject() || !row.value(QLatin1String("path")).isString()
             || !row.value(QLatin1String("status")).isString()
-            || !(output.isUndefined() || output.isString()) || !soundPath(saved.path)
-            || saved.status.isEmpty() || saved.status.size() > MaximumStatusLength
-            || saved.status.contains(QChar(0))
+            || !(output.isUndefined() || output.isString())
+            || !(stateName.isUndefined() || stateName.isString()) || !state
+            || !soundPath(saved.path) || saved.status.isEmpty()
+            || saved.status.size() > MaximumStatusLength || saved.status.contains(QChar(0))
             || !(saved.output.isEmpty() || soundPath(saved.output)))
             problem = QStringLiteral("it is damaged");
         else
@@ -215,7 +251,8 @@ bool JobListStore::save(const QList<SavedRow>& rows)
     QJsonArray array;
     for (const SavedRow& row : rows) {
         QJsonObject object{{QStringLiteral("path"), row.path},
-                           {QStringLiteral("status"), row.status}};
+                           {QStringLiteral("status"), row.status},
+                           {QStringLiteral("state"), stateName(row.state)}};
         if (!row.output.isEmpty())
             object.insert(QStringLiteral("output"), row.output);
         array.append(object);

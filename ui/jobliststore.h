@@ -6,10 +6,15 @@
 #include <QList>
 #include <QString>
 
+#include "rowend.h"
+
 struct SavedRow {
     QString path;
-    QString status;
+    QString status;  // the text the row showed
     QString output;  // the file published for the row; empty when none
+    // Where the row stood. A list saved before states were kept gives the state its status
+    // text stands for.
+    RowState state = RowState::Ready;
     bool operator==(const SavedRow&) const = default;
 };
 
@@ -41,9 +46,9 @@ public:
     };
     // The saved list, if one was left behind. It is outside input: a file over 8 MB or of more
     // than 50,000 rows, or with a row whose path or output is not an absolute path of sane
-    // length or whose status is not a short text, is damaged. A damaged or foreign file is set
-    // aside under a new name beside it (never deleted) and the list comes back empty with a
-    // message.
+    // length or whose status is not a short text, or whose state is not one of the names, is
+    // damaged. A damaged or foreign file is set aside under a new name beside it (never deleted)
+    // and the list comes back empty with a message.
     Loaded load();
 
     // Replaces the saved list atomically; returns false when it could not be written, and

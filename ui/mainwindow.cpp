@@ -1,69 +1,47 @@
-// The main window: its controls, the job list, the handlers and the batch's view of it.
+// The main window's layout and controls: building them, the window's size and place, the output
+// folder and the settings, the banner's links, and the close.
 #include "mainwindow.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include <QAccessible>
-#include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPainter>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QStorageInfo>
 #include <QTimer>
-#include <QToolTip>
 #include <QTreeWidget>
 
 #include "appsettings.h"
 #include "batch.h"
-#include "batchprogress.h"
 #include "clickablelabel.h"
 #include "errorbox.h"
 #include "errors.h"
-#include "fileicon.h"
-#include "fileops.h"
-#include "filesizetext.h"
 #include "jobliststore.h"
 #include "launcherentry.h"
+#include "listitems.h"
+#include "lookcache.h"
 #include "notifications.h"
 #include "outputfile.h"
 #include "presets.h"
+#include "registryvalues.h"
 #include "rowfollower.h"
-#include "rowlooks.h"
-#include "runstate.h"
+#include "settingsdialog.h"
 #include "settingsfile.h"
 #include "shellservices.h"
 #include "sleepinhibitor.h"
 #include "statusdelegate.h"
-#include "poweroffcountdown.h"
-#include "settingsdialog.h"
-#include "registryvalues.h"
-#include "videofiles.h"
-#include "visibletext.h"
 #include "windowanchors.h"
 #include "windowlook.h"
 
@@ -71,29 +49,6 @@ namespace {
 
 constexpr int ClientWidth = 730;
 constexpr int ClientHeight = 583;
-
-enum Column { FileColumn = 0, SizeColumn = 1, StatusColumn = 2 };
-constexpr int ImageIndexRole = Qt::UserRole;
-// The row's path exactly as listed (the cell shows it with control characters made visible).
-constexpr int PathRole = Qt::UserRole + 20;
-// Set when this session's batch published the row's output: Play opens it as it is.
-constexpr int PublishedRole = Qt::UserRole + 21;
-
-QString rowPath(const QTreeWidgetItem* item)
-{
-    return item->data(FileColumn, PathRole).toString();
-}
-
-// Paths are compared exactly: names that differ only in letter case are two files here.
-QString listedKey(const QString& caption)
-{
-    return caption;
-}
-
-bool isExistingFolder(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry, const QString& hint, const QString& accessibleName,
@@ -129,21 +84,6 @@ Label* makeLabel(QWidget* parent, const char* name, const QString& caption, cons
     return label;
 }
 
-QString timeLeftText(qint64 seconds)
-{
-    if (seconds < 60)
-        return QStringLiteral("%1 s left").arg(std::max<qint64>(0, seconds));
-    const qint64 minutes = (seconds + 30) / 60;
-    if (minutes < 60)
-        return QStringLiteral("%1 min left").arg(minutes);
-    return QStringLiteral("%1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
-}
-
-int percentOf(double fraction)
-{
-    return std::clamp(int(fraction * 100.0), 0, 100);
-}
-
 // The job list; an empty one says what to do.
 class JobList : public QTreeWidget {
 public:
@@ -161,48 +101,6 @@ protected:
                          Qt::AlignCenter | Qt::TextWordWrap, MainWindow::emptyListHint());
     }
 };
-
-bool isConverted(const QTreeWidgetItem* item)
-{
-    return item->text(StatusColumn) == RowStatus::Converted;
-}
-
-// Rows that failed or were stopped can be converted again.
-bool isRetryable(const QTreeWidgetItem* item)
-{
-    const QString status = item->text(StatusColumn);
-    return status == RowStatus::Stopped || status.startsWith(RowStatus::ErrorPrefix);
-}
-
-QString lengthText(double seconds)
-{
-    const qint64 whole = qint64(seconds + 0.5);
-    if (whole >= 3600)
-        return QStringLiteral("%1:%2:%3")
-            .arg(whole / 3600)
-            .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(whole % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
-
-QString tracksText(const MediaInfo& info)
-{
-    QStringList parts;
-    for (const char* kind : {"video", "audio", "subtitle"}) {
-        QStringList codecs;
-        for (const MediaStream& stream : info.streams) {
-            if (stream.kind == QLatin1String(kind) && !stream.attachedPicture
-                && !codecs.contains(stream.codec))
-                codecs << stream.codec;
-        }
-        const int count = info.countOf(QLatin1String(kind));
-        if (count > 0)
-            parts << QStringLiteral("%1 %2 (%3)")
-                         .arg(count)
-                         .arg(QLatin1String(kind), codecs.join(QStringLiteral(", ")));
-    }
-    return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
-}
 
 void setTextColour(QWidget* widget, const QColor& colour)
 {
@@ -242,7 +140,7 @@ MainWindow::MainWindow(QWidget* parent)
     setPalette(face);
     setAutoFillBackground(true);
 
-    m_looks = new RowLooks(this);
+    m_looks = new LookCache(this);
     m_looks->setWanted(
         [this](const QString& path) { return m_listedKeys.contains(listedKey(path)); });
     buildControls();
@@ -256,7 +154,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_lineTimer.setSingleShot(true);
     m_lineTimer.setInterval(150);
     connect(&m_lineTimer, &QTimer::timeout, this, Guarded([this] { showIdleLine(); }));
-    connect(m_looks, &RowLooks::looked, this, [this] { m_lineTimer.start(); });
+    connect(m_looks, &LookCache::looked, this, [this] { m_lineTimer.start(); });
     connect(edOutputDir, &QLineEdit::textChanged, this, [this] { m_lineTimer.start(); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { m_lineTimer.start(); });
     rowsChanged();
@@ -417,6 +315,15 @@ void MainWindow::buildControls()
                              QRect(577, 540, 136, 28), {}, QStringLiteral("Settings"),
                              QStringLiteral("What happens when the batch is done"));
 
+    describeControls();
+    anchorControls();
+    connectControls();
+    buildRowActions();
+}
+
+// What a screen reader says of the controls that have no text of their own to say.
+void MainWindow::describeControls()
+{
     for (QLabel* picture : {Image1, Image3}) {
         picture->setAccessibleName(QStringLiteral("Quelmora"));
         picture->setAccessibleDescription(Label4->text());
@@ -433,7 +340,10 @@ void MainWindow::buildControls()
         bevel->setAccessibleName(QStringLiteral("Separator"));
         bevel->setAccessibleDescription(QStringLiteral("A line between parts of the window"));
     }
+}
 
+void MainWindow::anchorControls()
+{
     // A larger window: the list takes the growth; what is under it keeps its place at the
     // bottom, the wide controls grow with the width, and the right-hand buttons stay right.
     m_anchors = std::make_unique<WindowAnchors>(QSize(ClientWidth, ClientHeight));
@@ -466,7 +376,10 @@ void MainWindow::buildControls()
                                    btnSettings, Image2,      Label1};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
 
+void MainWindow::connectControls()
+{
     connect(btnAddFiles, &QPushButton::clicked, this, Guarded([this] { btnAddFilesClick(); }));
     connect(btnRemove, &QPushButton::clicked, this, Guarded([this] { btnRemoveClick(); }));
     connect(btnClearAll, &QPushButton::clicked, this, Guarded([this] { btnClearAllClick(); }));
@@ -477,138 +390,6 @@ void MainWindow::buildControls()
     connect(btnStop, &QPushButton::clicked, this, Guarded([this] { btnStopClick(); }));
     connect(Label1, &ClickableLabel::clicked, this, Guarded([this] { Label1Click(); }));
     connect(Image2, &ClickableLabel::clicked, this, Guarded([this] { Image2Click(); }));
-
-    // What can be done with the selected rows: the context menu and keys.
-    const auto makeAction = [this](const QString& text, const QString& description, auto handler) {
-        auto* action = new QAction(text, this);
-        action->setToolTip(description);
-        action->setStatusTip(description);
-        connect(action, &QAction::triggered, this, Guarded(handler));
-        return action;
-    };
-    actPlay = makeAction(QStringLiteral("&Play"),
-                         QStringLiteral("Opens the converted files in the video player"),
-                         [this] { playSelected(); });
-    actShowInFolder = makeAction(QStringLiteral("Show in &folder"),
-                                 QStringLiteral("Shows the converted files in the file manager"),
-                                 [this] { showSelectedInFolder(); });
-    actConvertAgain =
-        makeAction(QStringLiteral("Convert a&gain"),
-                   QStringLiteral("Converts the selected files that failed or were stopped"),
-                   [this] { convertSelectedAgain(); });
-    actRemove = makeAction(QStringLiteral("&Remove"), btnRemove->accessibleDescription(),
-                           [this] { btnRemoveClick(); });
-    actRemove->setShortcut(QKeySequence::Delete);
-    actRemove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    actAdd = makeAction(QStringLiteral("&Add..."), btnAddFiles->accessibleDescription(),
-                        [this] { btnAddFilesClick(); });
-    actAdd->setShortcut(QKeySequence::Open);
-    actAdd->setShortcutContext(Qt::WindowShortcut);
-    actSelectAll =
-        makeAction(QStringLiteral("Select &all"), QStringLiteral("Selects every file of the list"),
-                   [this] { Lv->selectAll(); });
-    actSelectAll->setShortcut(QKeySequence::SelectAll);
-    actSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    Lv->addActions({actRemove, actSelectAll});
-    addAction(actAdd);
-    connect(Lv, &QTreeWidget::itemActivated, this, Guarded([this] { playSelected(); }));
-    connect(Lv, &QTreeWidget::itemSelectionChanged, this, [this] { updateRowActions(); });
-    connect(Lv, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        std::unique_ptr<QMenu> menu = makeRowMenu();
-        menu->exec(Lv->viewport()->mapToGlobal(at));
-    });
-}
-
-std::unique_ptr<QMenu> MainWindow::makeRowMenu()
-{
-    updateRowActions();
-    auto menu = std::make_unique<QMenu>(this);
-    menu->setAccessibleName(QStringLiteral("File actions"));
-    menu->addActions({actPlay, actShowInFolder});
-    menu->addSeparator();
-    menu->addActions({actConvertAgain, actRemove});
-    menu->addSeparator();
-    menu->addActions({actAdd, actSelectAll});
-    return menu;
-}
-
-QList<QTreeWidgetItem*> MainWindow::selectedItems() const
-{
-    // In list order, whatever order they were selected in; linear in the number of rows.
-    const int count = Lv->topLevelItemCount();
-    std::vector<char> selected(static_cast<std::size_t>(count), 0);
-    for (const QItemSelectionRange& range : Lv->selectionModel()->selection()) {
-        for (int row = std::max(0, range.top()); row <= std::min(range.bottom(), count - 1); ++row)
-            selected[static_cast<std::size_t>(row)] = 1;
-    }
-    QList<QTreeWidgetItem*> items;
-    for (int row = 0; row < count; ++row) {
-        if (selected[static_cast<std::size_t>(row)])
-            items << Lv->topLevelItem(row);
-    }
-    return items;
-}
-
-void MainWindow::updateRowActions()
-{
-    if (!actPlay)
-        return;
-    bool output = false;
-    bool retryable = false;
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    for (const QTreeWidgetItem* item : selected) {
-        output = output || !item->data(FileColumn, OutputRole).toString().isEmpty();
-        retryable = retryable || isRetryable(item);
-    }
-    actPlay->setEnabled(output);
-    actShowInFolder->setEnabled(output);
-    actConvertAgain->setEnabled(retryable && btnConvert->isEnabled());
-    actRemove->setEnabled(!selected.isEmpty() && btnRemove->isEnabled());
-    actAdd->setEnabled(btnAddFiles->isEnabled());
-    actSelectAll->setEnabled(Lv->topLevelItemCount() > 0);
-}
-
-// The selected rows' outputs that may be opened: what this session's batch published for the
-// row, or what a saved list names for it when the file checks out as the row's output.
-QStringList MainWindow::selectedOutputs()
-{
-    QStringList files;
-    bool refused = false;
-    for (const QTreeWidgetItem* item : selectedItems()) {
-        const QString output = item->data(FileColumn, OutputRole).toString();
-        if (output.isEmpty())
-            continue;
-        if (item->data(FileColumn, PublishedRole).toBool()
-            || IsSavedOutputOf(rowPath(item), output))
-            files << output;
-        else
-            refused = true;
-    }
-    if (refused && files.isEmpty()) {
-        m_lineMessage = QStringLiteral("The converted file was not opened: it is no longer the "
-                                       "file this program made from the listed video.");
-        showIdleLine();
-    }
-    return files;
-}
-
-void MainWindow::playSelected()
-{
-    OpenFiles(selectedOutputs());
-}
-
-void MainWindow::showSelectedInFolder()
-{
-    ShowInFileManager(selectedOutputs());
-}
-
-void MainWindow::convertSelectedAgain()
-{
-    if (!actConvertAgain->isEnabled())
-        return;
-    QList<QTreeWidgetItem*> rows = selectedItems();
-    rows.removeIf([](const QTreeWidgetItem* item) { return !isRetryable(item); });
-    convertRows(rows);
 }
 
 void MainWindow::loadPictures()
@@ -687,243 +468,6 @@ void MainWindow::FormCreate()
     QDir().mkpath(folder);
 }
 
-void MainWindow::addFiles(const QStringList& paths)
-{
-    QList<SavedRow> rows;
-    rows.reserve(paths.size());
-    for (const QString& path : paths)
-        rows.append({path, RowStatus::Ready, QString()});
-    restoreRows(rows);
-}
-
-void MainWindow::restoreRows(const QList<SavedRow>& saved)
-{
-    QList<QTreeWidgetItem*> rows;
-    QStringList added;
-    rows.reserve(saved.size());
-    for (const SavedRow& row : saved) {
-        const QString key = listedKey(row.path);
-        if (m_listedKeys.contains(key))
-            continue;
-        const int imageIndex = int(ImageList1.size());
-        ImageList1.append(FileTypeIcon(row.path));
-        auto* item = new QTreeWidgetItem(QStringList{
-            VisibleText(row.path), FormatFileSize(FileSize64(row.path)), VisibleText(row.status)});
-        item->setData(FileColumn, PathRole, row.path);
-        item->setIcon(FileColumn, ImageList1.at(imageIndex));
-        item->setData(FileColumn, ImageIndexRole, imageIndex);
-        if (!row.output.isEmpty())
-            item->setData(FileColumn, OutputRole, row.output);
-        describeRow(item);
-        rows.append(item);
-        added.append(row.path);
-        m_listedKeys.insert(key);
-    }
-    if (rows.isEmpty())
-        return;
-    // One insertion for the whole selection: the view lays out once, not once per file.
-    Lv->addTopLevelItems(rows);
-    rowsChanged();
-    if (m_batchDepth == 0)
-        m_looks->request(added);
-}
-
-// A screen reader says the file, then its size and status.
-void MainWindow::describeRow(QTreeWidgetItem* item)
-{
-    const QString description =
-        QStringLiteral("%1, %2").arg(item->text(SizeColumn), item->text(StatusColumn));
-    item->setData(FileColumn, Qt::AccessibleDescriptionRole, description);
-    item->setData(SizeColumn, Qt::AccessibleDescriptionRole, description);
-    item->setData(StatusColumn, Qt::AccessibleDescriptionRole, description);
-}
-
-void MainWindow::rowsChanged()
-{
-    m_lineMessage.clear();
-    const int count = Lv->topLevelItemCount();
-    Lv->setAccessibleDescription(count == 0   ? emptyListHint()
-                                 : count == 1 ? QStringLiteral("1 file")
-                                              : QStringLiteral("%1 files").arg(count));
-    Lv->viewport()->update();
-    statusChanged();
-}
-
-void MainWindow::statusChanged()
-{
-    updateConvertCaption();
-    updateRowActions();
-    saveSoon();
-    m_lineTimer.start();
-}
-
-QString MainWindow::emptyListHint()
-{
-    return QStringLiteral("Drop videos or folders here, or press Add");
-}
-
-void MainWindow::updateConvertCaption()
-{
-    const int count = Lv->topLevelItemCount();
-    bool allConverted = count > 0;
-    for (int row = 0; row < count && allConverted; ++row)
-        allConverted = isConverted(Lv->topLevelItem(row));
-    btnConvert->setText(allConverted ? QStringLiteral("&Convert again")
-                                     : QStringLiteral("&Convert"));
-    btnConvert->setAccessibleName(allConverted ? QStringLiteral("Convert again")
-                                               : QStringLiteral("Convert"));
-    btnConvert->setAccessibleDescription(
-        allConverted ? QStringLiteral("Converts every file once more")
-                     : QStringLiteral("Converts the files not converted yet"));
-}
-
-// What Convert converts: the rows not converted yet; every row when all are.
-QList<QTreeWidgetItem*> MainWindow::convertibleItems() const
-{
-    QList<QTreeWidgetItem*> all;
-    QList<QTreeWidgetItem*> pending;
-    for (int row = 0; row < Lv->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = Lv->topLevelItem(row);
-        all << item;
-        if (!isConverted(item))
-            pending << item;
-    }
-    return pending.isEmpty() ? all : pending;
-}
-
-bool MainWindow::keepListIn(std::unique_ptr<JobListStore> store)
-{
-    if (!store->claim()) {
-        m_lineMessage = store->claimProblem();
-        if (m_lineMessage.isEmpty())
-            m_lineMessage = QStringLiteral(
-                "Another Quelmora window keeps its list: this one is not kept after it closes.");
-        showIdleLine();
-        return false;
-    }
-    const JobListStore::Loaded loaded = store->load();
-    m_store = std::move(store);
-    QList<SavedRow> rows = loaded.rows;
-    for (SavedRow& row : rows) {
-        // Its encoder ended with the session that started it.
-        if (row.status == RowStatus::Converting)
-            row.status = RowStatus::Ready;
-    }
-    restoreRows(rows);
-    m_saving = true;
-    const int restored = Lv->topLevelItemCount();
-    if (!loaded.problem.isEmpty())
-        m_lineMessage = loaded.problem;
-    else if (restored > 0)
-        m_lineMessage =
-            restored == 1
-                ? QStringLiteral("1 file came back from the last session.")
-                : QStringLiteral("%1 files came back from the last session.").arg(restored);
-    showIdleLine();
-    // What came back is saved as it now reads.
-    saveSoon();
-    return true;
-}
-
-void MainWindow::closeBySignal()
-{
-    m_keepListOnClose = true;
-    close();
-}
-
-void MainWindow::saveSoon()
-{
-    if (m_store && m_saving && !m_saveTimer.isActive())
-        m_saveTimer.start();
-}
-
-void MainWindow::saveNow()
-{
-    m_saveTimer.stop();
-    if (!m_store || !m_saving)
-        return;
-    const int count = Lv->topLevelItemCount();
-    if (count == 0) {
-        m_store->remove();
-        return;
-    }
-    QList<SavedRow> rows;
-    rows.reserve(count);
-    for (int row = 0; row < count; ++row) {
-        const QTreeWidgetItem* item = Lv->topLevelItem(row);
-        rows.append({rowPath(item), item->text(StatusColumn),
-                     item->data(FileColumn, OutputRole).toString()});
-    }
-    // A list that cannot be saved is said once, until saving works again.
-    const bool saved = m_store->save(rows);
-    if (!saved && !m_saveFailureSaid) {
-        m_lineMessage = QStringLiteral("The list could not be saved (%1): it may not come back "
-                                       "after a crash.")
-                            .arg(m_store->saveError());
-        showIdleLine();
-    }
-    m_saveFailureSaid = !saved;
-}
-
-void MainWindow::btnAddFilesClick()
-{
-    QFileDialog dialog(this);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(VideoFileFilter());
-    // Where files were added from last, else the user's videos, else home: never the
-    // program's own folder.
-    QString folder = m_addFolder;
-    if (!isExistingFolder(folder))
-        folder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    if (!isExistingFolder(folder))
-        folder = QDir::homePath();
-    dialog.setDirectory(folder);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QStringList chosen = dialog.selectedFiles();
-    if (!chosen.isEmpty())
-        m_addFolder = QFileInfo(chosen.first()).absolutePath();
-    addFiles(chosen);
-}
-
-void MainWindow::btnRemoveClick()
-{
-    const int count = Lv->topLevelItemCount();
-    std::vector<char> selected(static_cast<std::size_t>(count), 0);
-    bool any = false;
-    for (const QItemSelectionRange& range : Lv->selectionModel()->selection()) {
-        for (int row = std::max(0, range.top()); row <= std::min(range.bottom(), count - 1); ++row) {
-            selected[static_cast<std::size_t>(row)] = 1;
-            any = true;
-        }
-    }
-    if (!any)
-        return;
-    // Runs of selected rows, last first, so the row numbers of the runs still to go stay put.
-    int row = count - 1;
-    while (row >= 0) {
-        if (!selected[static_cast<std::size_t>(row)]) {
-            --row;
-            continue;
-        }
-        const int last = row;
-        while (row >= 0 && selected[static_cast<std::size_t>(row)]) {
-            m_listedKeys.remove(listedKey(rowPath(Lv->topLevelItem(row))));
-            --row;
-        }
-        Lv->model()->removeRows(row + 1, last - row);
-    }
-    rowsChanged();
-}
-
-void MainWindow::btnClearAllClick()
-{
-    Lv->clear();
-    m_listedKeys.clear();
-    rowsChanged();
-}
-
 void MainWindow::Button3Click()
 {
     // The picker's owner is the hidden settings dialog, so the main window stays usable.
@@ -949,40 +493,6 @@ void MainWindow::btnSettingsClick()
     // Placed anew before every showing: the main window may have moved since.
     m_settings->centreOver(this);
     m_settings->exec();
-}
-
-void MainWindow::btnConvertClick()
-{
-    convertRows(convertibleItems());
-}
-
-void MainWindow::convertRows(const QList<QTreeWidgetItem*>& rows)
-{
-    for (int row = 0; row < Lv->topLevelItemCount(); ++row)
-        Lv->topLevelItem(row)->setData(FileColumn, IncludedRole, false);
-    for (QTreeWidgetItem* item : rows)
-        item->setData(FileColumn, IncludedRole, true);
-    // A typed folder that the batch takes is remembered, as one chosen with "..." is.
-    const QString folder = edOutputDir->text();
-    if (!rows.isEmpty() && isExistingFolder(AbsoluteFolderPath(folder))
-        && StoredOutputFolder() != folder)
-        StoreOutputFolder(folder);
-
-    // An error that leaves the batch early skips its end: the display is ended here then, so
-    // the title comes back and the machine may sleep again.
-    const int depth = m_batchDepth;
-    try {
-        ConvertBatch(*this, batchTimings);
-    } catch (...) {
-        endBatchDisplay(depth);
-        throw;
-    }
-    endBatchDisplay(depth);
-}
-
-void MainWindow::btnStopClick()
-{
-    StopBatch(*this);
 }
 
 void MainWindow::Label1Click()
@@ -1019,482 +529,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     m_saveTimer.stop();
     // The batch ends before its next row; nothing keeps the machine awake past the close.
     m_inhibitor->release();
-    if (m_batchDepth > 0)
+    if (m_batchShown)
         HideLauncherProgress();
     event->accept();
     emit closed();
-}
-
-int MainWindow::rowImageIndex(int row) const
-{
-    const QTreeWidgetItem* item = Lv->topLevelItem(row);
-    return item ? item->data(FileColumn, ImageIndexRole).toInt() : -1;
-}
-
-int MainWindow::rowCount() const
-{
-    return Lv->topLevelItemCount();
-}
-
-// A batch started from inside another one can end first and enable Clear All while the
-// outer batch still runs, so rows may be gone when the outer batch reaches them: such rows
-// read as empty and take no status.
-QString MainWindow::rowCaption(int row) const
-{
-    const QTreeWidgetItem* item = Lv->topLevelItem(row);
-    return item ? rowPath(item) : QString();
-}
-
-void MainWindow::setRowStatus(int row, const QString& status)
-{
-    QTreeWidgetItem* item = Lv->topLevelItem(row);
-    if (!item)
-        return;
-    item->setText(StatusColumn, status);
-    if (status != RowStatus::Converting)
-        item->setData(StatusColumn, StatusDelegate::ProgressRole, QVariant());
-    describeRow(item);
-    statusChanged();
-}
-
-bool MainWindow::rowIncluded(int row) const
-{
-    const QTreeWidgetItem* item = Lv->topLevelItem(row);
-    return item && item->data(FileColumn, IncludedRole).toBool();
-}
-
-QString MainWindow::rowOutput(int row) const
-{
-    const QTreeWidgetItem* item = Lv->topLevelItem(row);
-    return item ? item->data(FileColumn, OutputRole).toString() : QString();
-}
-
-void MainWindow::rowEnded(int row, const RowEnd& end)
-{
-    // The published file stays with its row (Play, Show in folder, the tooltip) before the
-    // status is shown, so the row's description names it.
-    if (QTreeWidgetItem* item = Lv->topLevelItem(row)) {
-        item->setData(FileColumn, OutputRole,
-                      end.outputPath.isEmpty() ? QVariant() : QVariant(end.outputPath));
-        item->setData(FileColumn, PublishedRole, !end.outputPath.isEmpty());
-    }
-    setRowStatus(row, end.status);
-}
-
-QString MainWindow::outputFolderText() const
-{
-    return edOutputDir->text();
-}
-
-int MainWindow::presetIndex() const
-{
-    return ComboBox1->currentIndex();
-}
-
-void MainWindow::setButtonEnabled(BatchButton button, bool enabled)
-{
-    switch (button) {
-    case BatchButton::AddFiles: btnAddFiles->setEnabled(enabled); break;
-    case BatchButton::Convert: btnConvert->setEnabled(enabled); break;
-    case BatchButton::ClearAll: btnClearAll->setEnabled(enabled); break;
-    case BatchButton::Remove: btnRemove->setEnabled(enabled); break;
-    case BatchButton::Stop: btnStop->setEnabled(enabled); break;
-    }
-    updateRowActions();
-}
-
-bool MainWindow::shutdownWhenDone() const
-{
-    return m_settings && m_settings->CheckBox2->isChecked();
-}
-
-bool MainWindow::soundWhenDone() const
-{
-    return m_settings && m_settings->CheckBox1->isChecked();
-}
-
-bool MainWindow::copyStreamsThatPlay() const
-{
-    return !m_settings || m_settings->CheckBox3->isChecked();
-}
-
-AudioChoices MainWindow::audioChoices() const
-{
-    if (!m_settings)
-        return {};
-    return {m_settings->CheckBox4->isChecked(), m_settings->CheckBox5->isChecked()};
-}
-
-// The row's tooltip tells what its file will hold and why, then what it holds.
-void MainWindow::rowContents(int row, const QString& plan, const QString& holds)
-{
-    QTreeWidgetItem* item = Lv->topLevelItem(row);
-    if (!item)
-        return;
-    const QString tip = holds.isEmpty() ? plan : plan + QStringLiteral("\nHolds: ") + holds;
-    for (int column = 0; column < Lv->columnCount(); ++column)
-        item->setToolTip(column, tip);
-}
-
-void MainWindow::showWarning(const QString& text)
-{
-    ShowMessageBox(QMessageBox::Warning, text);
-}
-
-// The file's own progress is drawn in its row's status cell; the bar shows the whole batch.
-void MainWindow::setProgressMaximum(int maximum)
-{
-    m_rowMaximum = std::max(0, maximum);
-}
-
-void MainWindow::setProgressPosition(int position)
-{
-    QTreeWidgetItem* item = Lv->topLevelItem(m_currentRow);
-    if (!item || item->text(StatusColumn) != RowStatus::Converting)
-        return;
-    // Like a native progress bar, a position outside the range is held at its ends.
-    const double fraction =
-        m_rowMaximum > 0 ? std::clamp(double(position) / m_rowMaximum, 0.0, 1.0) : 0.0;
-    if (item->data(StatusColumn, StatusDelegate::ProgressRole) != QVariant(fraction))
-        item->setData(StatusColumn, StatusDelegate::ProgressRole, fraction);
-}
-
-bool MainWindow::acceptsDrop(const QMimeData* data) const
-{
-    if (!btnAddFiles->isEnabled() || !data || !data->hasUrls())
-        return false;
-    const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
-
-void MainWindow::dropUrls(const QList<QUrl>& urls)
-{
-    if (!btnAddFiles->isEnabled())
-        return;
-    QStringList paths;
-    QStringList undecodable;  // names that are not UTF-8: said, never lost silently
-    for (const QUrl& url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        const QByteArray bytes =
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
-            undecodable.append(EscapedPath(bytes));
-        else
-            paths.append(url.toLocalFile());
-    }
-    SkippedFiles skipped;
-    const QStringList files =
-        paths.isEmpty() ? QStringList() : CollectVideoFiles(paths, &undecodable, &skipped);
-    if (!files.isEmpty())
-        addFiles(files);
-    if (!undecodable.isEmpty())
-        showWarning(UndecodableNamesMessage(undecodable));
-    else if (files.isEmpty() && skipped.count > 0)
-        showWarning(NoVideosFoundMessage(skipped));
-}
-
-// A drop only ever copies: a file manager that was told "moved" could delete the user's
-// files, so a drag that offers nothing but a move is refused.
-bool MainWindow::takeDrop(QDropEvent* event) const
-{
-    if (!acceptsDrop(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
-        event->ignore();
-        return false;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return true;
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    takeDrop(event);
-}
-
-void MainWindow::dragMoveEvent(QDragMoveEvent* event)
-{
-    takeDrop(event);
-}
-
-void MainWindow::dropEvent(QDropEvent* event)
-{
-    if (!takeDrop(event))
-        return;
-    const QList<QUrl> urls = event->mimeData()->urls();
-    RunShowingErrors([&] { dropUrls(urls); });
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Lv->viewport()) {
-        switch (event->type()) {
-        case QEvent::DragEnter: dragEnterEvent(static_cast<QDragEnterEvent*>(event)); return true;
-        case QEvent::DragMove: dragMoveEvent(static_cast<QDragMoveEvent*>(event)); return true;
-        case QEvent::Drop: dropEvent(static_cast<QDropEvent*>(event)); return true;
-        case QEvent::ToolTip: {
-            auto* help = static_cast<QHelpEvent*>(event);
-            const QTreeWidgetItem* item = Lv->itemAt(help->pos());
-            if (!item) {
-                QToolTip::hideText();
-                return true;
-            }
-            const int row = Lv->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
-            // A source not looked at yet (or changed since) is looked at now.
-            m_looks->request({rowPath(item)});
-            QString tip = rowToolTip(row);
-            // A status cut short in its cell is shown whole first (an error has its own line).
-            const int column = Lv->header()->logicalIndexAt(help->pos().x());
-            const QString status = item->text(StatusColumn);
-            if (column == StatusColumn && !status.startsWith(RowStatus::ErrorPrefix)
-                && Lv->fontMetrics().horizontalAdvance(status) + 8 > Lv->columnWidth(StatusColumn))
-                tip = status + QLatin1Char('\n') + tip;
-            QToolTip::showText(help->globalPos(), tip, Lv->viewport());
-            return true;
-        }
-        default: break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-QString MainWindow::batchProgressText(int fileNumber, int fileCount, std::optional<double> fraction,
-                                  std::optional<qint64> secondsLeft)
-{
-    // No "%" is ever followed by a letter: the bar would take "%p", "%v" or "%m" as its own.
-    QString text = QStringLiteral("File %1 of %2").arg(fileNumber).arg(fileCount);
-    if (!fraction)
-        return text;
-    text += QStringLiteral(" \u00b7 %1 %").arg(percentOf(*fraction));
-    if (secondsLeft)
-        text += QStringLiteral(" \u00b7 ") + timeLeftText(*secondsLeft);
-    return text;
-}
-
-void MainWindow::batchStarted(int fileCount)
-{
-    if (m_batchDepth++ == 0) {
-        m_idleTitle = windowTitle();
-        m_inhibitor->hold();
-    }
-    m_fileNumber = 0;
-    m_fileCount = fileCount;
-    m_fraction = 0;
-    m_fractionKnown = true;
-    m_secondsLeft.reset();
-    m_shownPercent = -1;
-    m_lineMessage.clear();
-    m_looks->setPaused(true);
-    ProgressBar1->setRange(0, 1000);
-    ProgressBar1->setValue(0);
-    showBatchProgress();
-}
-
-void MainWindow::rowStarted(int row, int fileNumber, int fileCount)
-{
-    if (fileNumber <= 1)
-        m_follower->restart();
-    m_follower->follow(row);
-    m_currentRow = row;
-    m_rowMaximum = 0;
-    m_fileNumber = fileNumber;
-    m_fileCount = fileCount;
-    showBatchProgress();
-}
-
-void MainWindow::batchProgressChanged(const BatchProgress& progress)
-{
-    m_fileNumber = progress.fileNumber;
-    m_fileCount = progress.fileCount;
-    m_fraction = progress.fraction;
-    m_fractionKnown = progress.fractionKnown;
-    m_secondsLeft = progress.secondsLeft;
-    showBatchProgress();
-}
-
-void MainWindow::showBatchProgress()
-{
-    if (m_batchDepth == 0)
-        return;
-    const QString text = batchProgressText(
-        std::max(1, m_fileNumber), m_fileCount,
-        m_fractionKnown ? std::optional<double>(m_fraction) : std::nullopt, m_secondsLeft);
-    ProgressBar1->setFormat(text);
-    ProgressBar1->setTextVisible(true);
-    ProgressBar1->setValue(int(std::clamp(m_fraction, 0.0, 1.0) * 1000));
-    ProgressBar1->setAccessibleDescription(text);
-    if (!m_fractionKnown) {
-        // No share to put in the title yet (the icon keeps the last one it showed).
-        setWindowTitle(m_idleTitle);
-        m_shownPercent = -1;
-        return;
-    }
-    const int percent = percentOf(m_fraction);
-    if (percent == m_shownPercent)
-        return;
-    m_shownPercent = percent;
-    // The percentage first, so it stays visible in a narrow task-bar entry.
-    setWindowTitle(QStringLiteral("%1 % \u00b7 %2").arg(percent).arg(m_idleTitle));
-    ShowLauncherProgress(m_fraction);
-}
-
-void MainWindow::batchEnded(const BatchSummary& summary)
-{
-    // The bar and the notification say the same, counted as the rows read.
-    m_notifier->notifyBatchEnded(BatchEndTitle(summary), batchSummaryLine(summary),
-                                 summary.outputFolder);
-    // Kept in the window too, with or without a notification service, until the list changes.
-    m_lineMessage = batchSummaryLine(summary);
-    endBatchDisplay(m_batchDepth - 1);
-}
-
-void MainWindow::endBatchDisplay(int depth)
-{
-    if (m_batchDepth <= depth)
-        return;
-    m_batchDepth = std::max(0, depth);
-    if (m_batchDepth > 0)
-        return;
-    setWindowTitle(m_idleTitle);
-    ProgressBar1->setValue(0);
-    HideLauncherProgress();
-    m_inhibitor->release();
-    m_shownPercent = -1;
-    m_currentRow = -1;
-    m_looks->setPaused(false);
-    showIdleLine();
-}
-
-QString MainWindow::batchSummaryLine(const BatchSummary& summary)
-{
-    return BatchSummaryLine(summary);
-}
-
-void MainWindow::showIdleLine()
-{
-    if (m_batchDepth > 0)
-        return;
-    const QString text = progressLine();
-    ProgressBar1->setFormat(text);
-    ProgressBar1->setTextVisible(!text.isEmpty());
-    ProgressBar1->setAccessibleDescription(text.isEmpty() ? QStringLiteral("No batch is running")
-                                                          : text);
-}
-
-qint64 MainWindow::estimatedOutputSize(const QString& path) const
-{
-    const MediaInfo* info = m_looks->find(path);
-    if (!info || !info->probed || !(info->durationSeconds > 0))
-        return -1;
-    const Preset& preset = PresetAt(ComboBox1->currentIndex());
-    double bitsPerSecond = double(preset.videoBitRate);
-    if (info->firstAudio())
-        bitsPerSecond += double(preset.audioBitRate);
-    return qint64(bitsPerSecond / 8 * info->durationSeconds);
-}
-
-QString MainWindow::progressLine() const
-{
-    if (!m_lineMessage.isEmpty())
-        return m_lineMessage;
-    const QList<QTreeWidgetItem*> rows = convertibleItems();
-    if (rows.isEmpty())
-        return QString();
-    qint64 total = 0;
-    int known = 0;
-    for (const QTreeWidgetItem* item : rows) {
-        const qint64 size = estimatedOutputSize(rowPath(item));
-        if (size >= 0) {
-            total += size;
-            ++known;
-        }
-    }
-    const int count = int(rows.size());
-    QString text;
-    if (known == 0)
-        text = m_looks->idle() ? QStringLiteral("The output size cannot be estimated")
-                               : QStringLiteral("Estimating the output size...");
-    else if (known < count)
-        text = QStringLiteral("About %1 to write for %2 of %3 files")
-                   .arg(FormatFileSize(total))
-                   .arg(known)
-                   .arg(count);
-    else
-        text = QStringLiteral("About %1 to write").arg(FormatFileSize(total));
-    const QString folder = AbsoluteFolderPath(edOutputDir->text());
-    const QStorageInfo storage(folder);
-    if (!isExistingFolder(folder) || !storage.isValid())
-        return text + QStringLiteral(" \u00b7 the output folder does not exist");
-    const qint64 free = storage.bytesAvailable();
-    text += QStringLiteral(" \u00b7 %1 free in the output folder").arg(FormatFileSize(free));
-    if (known > 0 && total > free)
-        text += QStringLiteral(" \u00b7 not enough space");
-    return text;
-}
-
-QString MainWindow::rowToolTip(int row) const
-{
-    const QTreeWidgetItem* item = Lv->topLevelItem(row);
-    if (!item)
-        return QString();
-    const QString path = rowPath(item);
-    QStringList lines{VisibleText(path)};
-    const MediaInfo* info = m_looks->find(path);
-    if (!info) {
-        lines << QStringLiteral("Looking at the file...");
-    } else if (!info->probed) {
-        lines << QStringLiteral("The file could not be looked at (%1)").arg(info->error);
-    } else {
-        QStringList shape;
-        shape << (info->durationSeconds > 0
-                      ? QStringLiteral("Length %1").arg(lengthText(info->durationSeconds))
-                      : QStringLiteral("Length unknown"));
-        if (const MediaStream* video = info->firstVideo()) {
-            const bool turned = video->rotation == 90 || video->rotation == 270;
-            shape << QStringLiteral("%1 \u00d7 %2")
-                         .arg(turned ? video->height : video->width)
-                         .arg(turned ? video->width : video->height);
-            if (video->frameRate > 0)
-                shape << QStringLiteral("%1 fps").arg(
-                    QLocale()
-                        .toString(video->frameRate, 'f', 2)
-                        .remove(QRegularExpression(QStringLiteral("[.,]?0+$"))));
-        }
-        lines << shape.join(QStringLiteral(" \u00b7 "));
-        lines << QStringLiteral("Tracks: %1").arg(tracksText(*info));
-    }
-    // A failed row's whole reason, however narrow its cell.
-    const QString status = item->text(StatusColumn);
-    if (status.startsWith(RowStatus::ErrorPrefix))
-        lines << status;
-    // How the batch converts the file (what is copied, what is re-encoded), once it is known.
-    const QString plan = item->data(FileColumn, PlanRole).toString();
-    if (!plan.isEmpty())
-        lines << plan;
-    const qint64 estimate = estimatedOutputSize(path);
-    if (estimate >= 0)
-        lines << QStringLiteral("Estimated output: about %1").arg(FormatFileSize(estimate));
-    const QString output = item->data(FileColumn, OutputRole).toString();
-    if (!output.isEmpty()) {
-        const qint64 size = FileSize64(output);
-        lines
-            << (size >= 0
-                    ? QStringLiteral("Converted to %1 (%2)")
-                          .arg(VisibleText(output), FormatFileSize(size))
-                    : QStringLiteral("Converted to %1 (no longer there)").arg(VisibleText(output)));
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
-// Stop and the close box stay usable during the countdown and cancel it.
-bool MainWindow::confirmPowerOff()
-{
-    PowerOffCountdown dialog(this);
-    return dialog.confirm(PowerOffCountdownSeconds(), [] { return StopRequested || Closing; });
-}
-
-void MainWindow::powerOffFailed(const QString& reason)
-{
-    ShowMessageBox(QMessageBox::Warning,
-                   QStringLiteral("The computer was not powered off: %1.").arg(reason));
 }

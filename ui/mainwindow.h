@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QSet>
@@ -20,7 +21,7 @@ class JobListStore;
 class QAction;
 class QMenu;
 class QTreeWidgetItem;
-class RowLooks;
+class LookCache;
 struct SavedRow;
 class QMimeData;
 class QComboBox;
@@ -100,8 +101,9 @@ public:
     // The context menu for the current selection, as the list shows it.
     std::unique_ptr<QMenu> makeRowMenu();
 
-    // A row's tooltip: what a look at the source found, the estimated output, and once
-    // converted, the published file and its size.
+    // A row's tooltip: what a look at the source found, the plan (the batch's, else the one
+    // the settings give now), the estimated output, and once converted, what the published
+    // file holds, its name and its size.
     QString rowToolTip(int row) const;
     // The file published for a row; empty when none.
     QString rowOutput(int row) const;
@@ -123,6 +125,7 @@ public:
     static constexpr int OutputRole = Qt::UserRole + 1;    // the published file
     static constexpr int IncludedRole = Qt::UserRole + 2;  // converted by the next batch
     static constexpr int PlanRole = Qt::UserRole + 3;      // how the batch converts the file
+    static constexpr int HoldsRole = Qt::UserRole + 4;     // what the published file holds
 
     QAction* actPlay = nullptr;
     QAction* actShowInFolder = nullptr;
@@ -146,6 +149,8 @@ public:
     bool soundWhenDone() const override;
     bool copyStreamsThatPlay() const override;
     AudioChoices audioChoices() const override;
+    std::optional<LookedSource> knownLook(const QString& path) const override;
+    void sourceLooked(const QString& path, const LookedSource& source) override;
     void rowContents(int row, const QString& plan, const QString& holds) override;
     void showWarning(const QString& text) override;
     void setProgressMaximum(int maximum) override;
@@ -153,8 +158,7 @@ public:
 
     // The whole batch at a glance: the progress bar's text tells which file of how many, the
     // batch's percentage and the time left; the title carries the percentage, and so does
-    // the task-bar icon. The machine is kept awake from the start to the end. A batch started
-    // inside another one shares the display; the outer one's end restores it.
+    // the task-bar icon. The machine is kept awake from the start to the end.
     void batchStarted(int fileCount) override;
     void rowStarted(int row, int fileNumber, int fileCount) override;
     void batchProgressChanged(const BatchProgress& progress) override;
@@ -217,6 +221,10 @@ protected:
 
 private:
     void buildControls();
+    void describeControls();
+    void anchorControls();
+    void connectControls();
+    void buildRowActions();
     void loadPictures();
     bool acceptsDrop(const QMimeData* data) const;
     bool takeDrop(QDropEvent* event) const;
@@ -237,18 +245,17 @@ private:
     void updateConvertCaption();
     void describeRow(QTreeWidgetItem* item);
     qint64 estimatedOutputSize(const QString& path) const;
-    // Ends the window's batch display (title, bar text, task-bar icon, inhibitor) when the
-    // outermost batch is over.
-    void endBatchDisplay(int depth);
+    // Ends the window's batch display (title, bar text, task-bar icon, inhibitor).
+    void endBatchDisplay();
 
     SettingsDialog* m_settings = nullptr;
     // The listed captions, case-folded, for the duplicate check: adding stays linear in the
     // number of files even with thousands of rows listed.
     QSet<QString> m_listedKeys;
 
-    // The batch display: how many batches run (one inside another after Stop), the title
-    // to come back to, and what the bar's text shows.
-    int m_batchDepth = 0;
+    // The batch display: whether a batch is shown, the title to come back to, and what the
+    // bar's text shows.
+    bool m_batchShown = false;
     QString m_idleTitle;
     int m_fileNumber = 0;
     int m_fileCount = 0;
@@ -271,9 +278,18 @@ private:
     // The progress line's message (what came back, the last summary) until the list changes.
     QString m_lineMessage;
     QTimer m_lineTimer;
-    RowLooks* m_looks = nullptr;
+    LookCache* m_looks = nullptr;
     std::unique_ptr<WindowAnchors> m_anchors;
     RowFollower* m_follower = nullptr;
     // Where the Add dialog opened files last; the videos folder until then.
     QString m_addFolder;
+    // Each row's output estimate, with what it was made from.
+    struct Estimate {
+        SourceStamp stamp;
+        int preset = -1;
+        bool copy = true;
+        AudioChoices audio;
+        qint64 bytes = -2;  // -2: none made yet
+    };
+    mutable QHash<QString, Estimate> m_estimates;
 };

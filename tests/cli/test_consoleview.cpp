@@ -1,6 +1,6 @@
-// The command line's view of a batch: the same events whether the batch tells them through
-// its view hooks or only through row statuses and the progress bar; plain output without
-// control characters; nothing powered off or played unless asked; the exit status.
+// The command line's view of a batch: the events the batch tells through its view hooks;
+// plain output without control characters; nothing powered off or played unless asked; the exit
+// status.
 #include <cstdio>
 #include <csignal>
 
@@ -83,24 +83,8 @@ RowEnd invalidData()
             QString()};
 }
 
-// A batch that only sets statuses and the progress bar, and tells the rows' ends.
-void StatusOnlyBatch(ConsoleView& view, const ConsoleOptions& options)
-{
-    view.setRowStatus(0, RowStatus::Converting);
-    view.setProgressPosition(0);
-    view.setProgressMaximum(0);
-    view.setProgressMaximum(10);
-    view.setProgressPosition(5);
-    view.rowEnded(0, convertedInto(OutputPathForRow(options.outputFolder, options.files.at(0))));
-    view.setProgressPosition(0);
-    view.setRowStatus(1, RowStatus::Converting);
-    view.rowEnded(1, invalidData());
-    view.setProgressPosition(0);
-    view.finish();
-}
-
-// The same batch telling its events through the hooks as well.
-void HookBatch(ConsoleView& view, const ConsoleOptions& options)
+// A batch of two rows: the first converted, the second failed.
+void TwoRowBatch(ConsoleView& view, const ConsoleOptions& options)
 {
     view.batchStarted(2);
     view.rowStarted(0, 1, 2);
@@ -120,42 +104,33 @@ void HookBatch(ConsoleView& view, const ConsoleOptions& options)
     view.finish();
 }
 
-TEST(ConsoleViewTest, HooksAndStatusesGiveTheSameJsonEvents)
+TEST(ConsoleViewTest, JsonEventsFollowTheBatch)
 {
-    QList<QList<QJsonObject>> runs;
-    for (bool hooks : {false, true}) {
-        const ConsoleOptions options = TwoFiles(ConsoleStyle::Json);
-        Captured out, err;
-        ConsoleView view(options, out.file(), err.file());
-        if (hooks)
-            HookBatch(view, options);
-        else
-            StatusOnlyBatch(view, options);
-        EXPECT_EQ(view.exitStatus(), 1) << "a file failed";
-        EXPECT_TRUE(err.text().isEmpty());
+    const ConsoleOptions options = TwoFiles(ConsoleStyle::Json);
+    Captured out, err;
+    ConsoleView view(options, out.file(), err.file());
+    TwoRowBatch(view, options);
+    EXPECT_EQ(view.exitStatus(), 1) << "a file failed";
+    EXPECT_TRUE(err.text().isEmpty());
 
-        QList<QJsonObject> events = Events(out.text());
-        ASSERT_EQ(events.size(), 6) << out.text().constData();
-        const QStringList kinds{"file_started", "progress", "file_ended", "file_started", "file_ended", "batch_ended"};
-        for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(events[i]["event"].toString(), kinds[i]) << "hooks " << hooks << " event " << i;
-        EXPECT_EQ(events[1]["file_fraction"].toDouble(), 0.5);
-        EXPECT_EQ(events[1]["batch_fraction"].toDouble(), 0.25);
-        EXPECT_EQ(events[2]["status"].toString(), QStringLiteral("Converted"));
-        EXPECT_EQ(events[2]["result"].toString(), QStringLiteral("converted"));
-        EXPECT_EQ(events[2]["output"].toString(), OutputPathForRow(options.outputFolder, options.files.at(0)));
-        EXPECT_EQ(events[3]["file"].toInt(), 2);
-        EXPECT_EQ(events[4]["result"].toString(), QStringLiteral("failed"));
-        EXPECT_TRUE(events[4]["output"].isNull());
-        EXPECT_EQ(events[5]["converted"].toInt(), 1);
-        EXPECT_EQ(events[5]["failed"].toInt(), 1);
-        EXPECT_EQ(events[5]["stopped"].toInt(), 0);
-        for (QJsonObject& event : events)
-            event.remove(QStringLiteral("output")), event.remove(QStringLiteral("path")),
-                event.remove(QStringLiteral("output_folder"));
-        runs << events;
-    }
-    EXPECT_EQ(runs[0], runs[1]);
+    const QList<QJsonObject> events = Events(out.text());
+    ASSERT_EQ(events.size(), 6) << out.text().constData();
+    const QStringList kinds{"file_started", "progress",   "file_ended",
+                            "file_started", "file_ended", "batch_ended"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(events[i]["event"].toString(), kinds[i]) << "event " << i;
+    EXPECT_EQ(events[1]["file_fraction"].toDouble(), 0.5);
+    EXPECT_EQ(events[1]["batch_fraction"].toDouble(), 0.25);
+    EXPECT_EQ(events[2]["status"].toString(), QStringLiteral("Converted"));
+    EXPECT_EQ(events[2]["result"].toString(), QStringLiteral("converted"));
+    EXPECT_EQ(events[2]["output"].toString(),
+              OutputPathForRow(options.outputFolder, options.files.at(0)));
+    EXPECT_EQ(events[3]["file"].toInt(), 2);
+    EXPECT_EQ(events[4]["result"].toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(events[4]["output"].isNull());
+    EXPECT_EQ(events[5]["converted"].toInt(), 1);
+    EXPECT_EQ(events[5]["failed"].toInt(), 1);
+    EXPECT_EQ(events[5]["stopped"].toInt(), 0);
 }
 
 TEST(ConsoleViewTest, JsonProgressAtMostOnceASecond)
@@ -183,7 +158,7 @@ TEST(ConsoleViewTest, PlainLinesNameEveryFileAndNoControlCharacters)
     options.files[1] = options.outputFolder + QStringLiteral("/in/evil\x1b]0;title\x07\nname.avi");
     Captured out, err;
     ConsoleView view(options, out.file(), err.file());
-    StatusOnlyBatch(view, options);
+    TwoRowBatch(view, options);
     const QByteArray text = out.text();
     for (char c : text)
         EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "control character " << int(c);
@@ -203,7 +178,7 @@ TEST(ConsoleViewTest, TerminalRedrawsOneLineAndEndsItBeforeEachFileLine)
     options.columns = 60;
     Captured out, err;
     ConsoleView view(options, out.file(), err.file());
-    StatusOnlyBatch(view, options);
+    TwoRowBatch(view, options);
     const QByteArray text = out.text();
     EXPECT_TRUE(text.contains("\r[1/2] one.mkv [#####.....]  50%")) << text.constData();
     // Every printed line starts on a cleared line, so no bar is left half over it.

@@ -25,8 +25,11 @@
 
 #include "encodercommand.h"
 #include "enginetesting.h"
+#include "freespace.h"
+#include "mediaprobe.h"
 #include "processes.h"
 #include "rowoutcome.h"
+#include "streamplan.h"
 
 using namespace EngineTesting;
 
@@ -349,7 +352,7 @@ TEST_F(RealBatchTest, FullDiskKeepsTheEarlierOutput)
         GTEST_SKIP() << "cannot mount a small file system here: " << disk.error().toStdString();
     const ProgramFolder program = ProgramFolder::real();
     view.outputFolder = disk.path();
-    const QString clip = addClip(QStringLiteral("long.avi"), 10.0);  // about 3.6 MB by the estimate
+    const QString clip = addClip(QStringLiteral("long.avi"), 10.0);
     const QByteArray earlier(100000, 'e');
     WriteFile(outputOf(clip), earlier);
     view.onMaximum = [&](int, int maximum) {
@@ -364,8 +367,14 @@ TEST_F(RealBatchTest, FullDiskKeepsTheEarlierOutput)
     EXPECT_EQ(TemporaryFilesIn(disk.path()), QStringList());
     EXPECT_TRUE(TestSupport::ProcessesWithImage(program.encoderPath()).isEmpty());
 
+    // Less room than the output's estimate: the row is refused before its encoder starts.
+    const MediaInfo source = ProbeMedia(clip);
+    ASSERT_TRUE(source.probed);
+    const qint64 estimate = EstimatedOutputBytes(
+        PlanStreams(view.preset, source, {}, view.copyStreamsThatPlay()), QFileInfo(clip).size());
+    ASSERT_GT(estimate, 0);
     disk.emptyFiller();
-    disk.fill(1000000);
+    disk.fill(estimate / 2);
     view = RecordingView();
     view.outputFolder = disk.path();
     view.rows << clip;

@@ -1,6 +1,7 @@
 // The batch's looks at its sources on real clips: taken ahead in the background, reused while
 // a file is unchanged, taken again when it changed, and never left running.
 #include <cerrno>
+#include <map>
 
 #include <dirent.h>
 #include <sys/resource.h>
@@ -131,6 +132,49 @@ TEST(SourceLooks, AChangedFileIsLookedAtAgain)
         const LookedSource again = looks.lookAt(0, now, {});
         EXPECT_TRUE(near(again.info.durationSeconds, 3.0)) << again.info.durationSeconds;
     }
+}
+
+// Looks the view took before are used while the file is unchanged, a stale one is not, and the
+// looks the batch takes itself go back to the view; only the rows given are looked at ahead.
+TEST(SourceLooks, AnEarlierLookIsUsedWhileTheFileIsUnchangedAndOnlyTheRowsGivenAreLookedAhead)
+{
+    const QString folder = NewFolder(QStringLiteral("shared"));
+    const QStringList paths = {clip(folder, QStringLiteral("a.mkv"), 1.0),
+                               clip(folder, QStringLiteral("b.mkv"), 2.0),
+                               clip(folder, QStringLiteral("c.mkv"), 3.0)};
+    // What no look of the files would find: a sign the earlier look was used.
+    auto earlier = [](const SourceStamp& stamp) {
+        MediaInfo info;
+        info.probed = true;
+        info.durationSeconds = 42;
+        return LookedSource{stamp, info};
+    };
+    SourceStamp stale = StampOf(paths[2]);
+    stale.size += 1;
+    SourceLooks looks(paths);
+    looks.known = [&](const QString& path) -> std::optional<LookedSource> {
+        if (path == paths[0])
+            return earlier(StampOf(path));
+        if (path == paths[2])
+            return earlier(stale);
+        return std::nullopt;
+    };
+    QStringList taken;
+    looks.tookLook = [&](const QString& path, const LookedSource&) { taken << path; };
+    std::map<int, double> looked;
+    looks.looked = [&](int row, const MediaInfo& info) { looked[row] = info.durationSeconds; };
+
+    looks.lookAhead(QList<int>{0, 2});
+    ASSERT_TRUE(WaitUntil([&] { return looked.size() == 2; }));
+    EXPECT_EQ(looked[0], 42.0);
+    EXPECT_TRUE(near(looked[2], 3.0)) << "a stale look is looked at again: " << looked[2];
+    EXPECT_EQ(taken, QStringList{paths[2]});
+    TestSupport::WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(looked.count(1), 0u) << "a row left out is never looked at ahead";
+
+    EXPECT_TRUE(near(looks.lookAt(1, paths[1], {}).info.durationSeconds, 2.0));
+    EXPECT_EQ(taken, (QStringList{paths[2], paths[1]}));
+    EXPECT_EQ(looks.lookAt(0, paths[0], {}).info.durationSeconds, 42.0);
 }
 
 // Giving up (Stop, a close) ends a wait at once with no answer, and a look under way goes

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -54,9 +55,12 @@ QList<SavedRow> savedRows(const QString& folder)
     for (const QJsonValue& value :
          QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("rows")).toArray()) {
         const QJsonObject row = value.toObject();
+        const QString state = row.value(QLatin1String("state")).toString();
+        const QStringList states{"ready", "converting", "converted", "stopped", "failed"};
         rows.append({row.value(QLatin1String("path")).toString(),
                      row.value(QLatin1String("status")).toString(),
-                     row.value(QLatin1String("output")).toString()});
+                     row.value(QLatin1String("output")).toString(),
+                     RowState(std::max(0, int(states.indexOf(state))))});
     }
     return rows;
 }
@@ -201,6 +205,10 @@ TEST(JobListStoreTest, ADamagedOrForeignFileIsSetAsideNeverTrusted)
          R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"v/a.mp4","status":"Ready..."}]})"},
         {"a relative output",
          R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/v/a.mp4","status":"Converted","output":"../../etc/passwd"}]})"},
+        {"a state of no known name",
+         R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/v/a.mp4","status":"Converted","state":"done"}]})"},
+        {"a state that is no text",
+         R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/v/a.mp4","status":"Converted","state":2}]})"},
         {"an output that is no text",
          R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/v/a.mp4","status":"Converted","output":7}]})"},
         {"a path longer than any", R"({"format":"quelmora-job-list","version":1,"rows":[{"path":"/)"
@@ -239,6 +247,32 @@ TEST(JobListStoreTest, ADamagedOrForeignFileIsSetAsideNeverTrusted)
         // Nothing left to complain about at the next start.
         EXPECT_TRUE(store.load().problem.isEmpty());
     }
+}
+
+// A list saved before the rows' states were kept: each state comes from its row's text.
+TEST(JobListStoreTest, AnOlderListWithoutStatesLoadsWithTheStatesItsTextsStandFor)
+{
+    const QString folder = TestSupport::NewFolder(QStringLiteral("state"));
+    JobListStore store(folder);
+    ASSERT_TRUE(store.claim());
+    writeFile(store.filePath(),
+              R"({"format":"quelmora-job-list","version":1,"rows":[)"
+              R"({"path":"/v/a.mp4","status":"Converting..."},)"
+              R"({"path":"/v/b.mp4","status":"Converted","output":"/v/Converted-b.mp4"},)"
+              R"({"path":"/v/c.mp4","status":"Error: Cannot convert this file"},)"
+              R"({"path":"/v/d.mp4","status":"Stopped"},)"
+              R"({"path":"/v/e.mp4","status":"Ready..."}]})");
+    const JobListStore::Loaded loaded = store.load();
+    EXPECT_TRUE(loaded.problem.isEmpty()) << qPrintable(loaded.problem);
+    QList<RowState> states;
+    for (const SavedRow& row : loaded.rows)
+        states << row.state;
+    EXPECT_EQ(states, (QList<RowState>{RowState::Converting, RowState::Converted, RowState::Failed,
+                                       RowState::Stopped, RowState::Ready}));
+    // Saved again, the states are written with the texts and come back as they were.
+    ASSERT_TRUE(store.save(loaded.rows));
+    EXPECT_TRUE(readBytes(store.filePath()).contains(R"("state":"failed")"));
+    EXPECT_EQ(store.load().rows, loaded.rows);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -280,12 +314,13 @@ TEST_F(SavedListTest, AListLeftBehindComesBackWithItsStatuses)
     {
         JobListStore left(folder);
         ASSERT_TRUE(left.claim());
-        ASSERT_TRUE(left.save(
-            {{source("a.mp4"), RowStatus::Converting, QString()},
-             {source("b.mp4"), RowStatus::Converted, output},
-             {source("c.mp4"), QStringLiteral("Error: Cannot convert this file"), QString()},
-             {source("d.mp4"), RowStatus::Stopped, QString()},
-             {source("e.mp4"), RowStatus::Ready, QString()}}));
+        ASSERT_TRUE(
+            left.save({{source("a.mp4"), RowStatus::Converting, QString(), RowState::Converting},
+                       {source("b.mp4"), RowStatus::Converted, output, RowState::Converted},
+                       {source("c.mp4"), QStringLiteral("Error: Cannot convert this file"),
+                        QString(), RowState::Failed},
+                       {source("d.mp4"), RowStatus::Stopped, QString(), RowState::Stopped},
+                       {source("e.mp4"), RowStatus::Ready, QString(), RowState::Ready}}));
     }
     bool claimed = false;
     auto form = window(&claimed);
@@ -299,6 +334,20 @@ TEST_F(SavedListTest, AListLeftBehindComesBackWithItsStatuses)
     EXPECT_EQ(form->progressLine(), QStringLiteral("5 files came back from the last session."));
     EXPECT_EQ(form->ProgressBar1->text(), form->progressLine());
     EXPECT_EQ(form->rowImageIndex(4), 4);
+    // What a row may do comes back with it: the failed and the stopped rows may be converted
+    // again, the converted one and those still to convert may not.
+    for (int row = 0; row < 5; ++row) {
+        form->Lv->clearSelection();
+        form->Lv->topLevelItem(row)->setSelected(true);
+        form->updateRowActions();
+        EXPECT_EQ(form->actConvertAgain->isEnabled(), row == 2 || row == 3) << row;
+    }
+    ASSERT_TRUE(WaitFor([&] { return savedRows(folder).value(0).state == RowState::Ready; }, 5000))
+        << "its encoder ended with the last session";
+    const QList<SavedRow> kept = savedRows(folder);
+    ASSERT_EQ(kept.size(), 5);
+    EXPECT_EQ(kept[1].state, RowState::Converted);
+    EXPECT_EQ(kept[2].state, RowState::Failed);
 
     // Said once: the next change of the list replaces it.
     form->addFiles({source("f.mp4")});

@@ -324,13 +324,6 @@ TEST_F(WholeBatchTest, BatchShowsInBarTitleAndIconAndEndsWithANotification)
     EXPECT_NEAR(double(form->ProgressBar1->value()) / form->ProgressBar1->maximum(), 0.425, 0.001);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("42 % \u00b7 ") + IdleTitle);
 
-    // A batch started inside this one (after Stop) ends first: the display stays.
-    form->batchStarted(2);
-    form->batchEnded({2, 0, 0, folder});
-    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" % \u00b7 ") + IdleTitle));
-    EXPECT_TRUE(logind.held());
-    EXPECT_EQ(logind.asked(), 1);
-
     form->batchProgressChanged({3, 4, 40, 0.5, 240});
     form->batchEnded({3, 1, 36, folder});
     EXPECT_EQ(form->windowTitle(), IdleTitle);
@@ -355,13 +348,24 @@ TEST_F(WholeBatchTest, BatchShowsInBarTitleAndIconAndEndsWithANotification)
     EXPECT_TRUE(shown.contains(0.425));
     EXPECT_EQ(shown.last(), 0.5);
 
-    // One notification per batch that ended, the outer one's last.
+    // A Convert pressed while the batch stopped runs the next batch once this one has ended:
+    // the display and the machine's wakefulness come back for it.
+    form->batchStarted(2);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("0 % \u00b7 ") + IdleTitle);
+    EXPECT_TRUE(logind.held());
+    EXPECT_EQ(logind.asked(), 2);
+    form->batchEnded({2, 0, 0, folder});
+    EXPECT_EQ(form->windowTitle(), IdleTitle);
+    EXPECT_FALSE(logind.held());
+
+    // One notification per batch that ended.
     ASSERT_TRUE(WaitFor([&] { return desktop.service->callsOf(QStringLiteral("Notify")).size() == 2; }));
     const auto notify = desktop.service->callsOf(QStringLiteral("Notify"));
-    EXPECT_EQ(notify[0].arguments.value(3).toString(), QStringLiteral("Conversion finished"));
-    EXPECT_EQ(notify[0].arguments.value(4).toString(), QStringLiteral("2 converted"));
-    EXPECT_EQ(notify[1].arguments.value(3).toString(), QStringLiteral("Conversion stopped"));
-    EXPECT_EQ(notify[1].arguments.value(4).toString(), QStringLiteral("3 converted, 1 failed, 36 stopped"));
+    EXPECT_EQ(notify[0].arguments.value(3).toString(), QStringLiteral("Conversion stopped"));
+    EXPECT_EQ(notify[0].arguments.value(4).toString(),
+              QStringLiteral("3 converted, 1 failed, 36 stopped"));
+    EXPECT_EQ(notify[1].arguments.value(3).toString(), QStringLiteral("Conversion finished"));
+    EXPECT_EQ(notify[1].arguments.value(4).toString(), QStringLiteral("2 converted"));
     QDBusConnection::disconnectFromBus(listening.name());
 }
 

@@ -20,21 +20,25 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "../shell/desktopbustesting.h"
-#include "mainwindow.h"
 #include "appsettings.h"
 #include "batch.h"
 #include "filesizetext.h"
+#include "freespace.h"
 #include "jobliststore.h"
+#include "mainwindow.h"
+#include "mediaprobe.h"
 #include "paths.h"
 #include "presets.h"
 #include "programwindows.h"
-#include "statusdelegate.h"
 #include "settingsdialog.h"
+#include "statusdelegate.h"
+#include "streamplan.h"
 #include "uitesthelpers.h"
 
 namespace {
@@ -316,30 +320,40 @@ TEST_F(WorkspaceBatchTest, TheBarShowsTheWholeBatchAndTheRowItsOwnFile)
         EXPECT_FALSE(form->Lv->topLevelItem(row)->data(2, StatusDelegate::ProgressRole).isValid());
 }
 
-TEST_F(WorkspaceBatchTest, ATooltipTellsWhatTheSourceHoldsAndWhatItBecame)
+// The tooltip the list shows for a row, through the list's own help event.
+QString ShownToolTip(MainWindow& form, int row)
+{
+    QToolTip::hideText();
+    QWidget* viewport = form.Lv->viewport();
+    const QPoint at = form.Lv->visualItemRect(form.Lv->topLevelItem(row)).center();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    return QToolTip::text();
+}
+
+TEST_F(WorkspaceBatchTest, ATooltipTellsThePlanBeforeTheBatchAndWhatTheFileHoldsAfterIt)
 {
     const QString path = clip(QStringLiteral("look.mp4"), 3.0, QStringLiteral("320x240"));
     auto form = window();
+    form->show();
     form->addFiles({path});
     ASSERT_TRUE(
         WaitFor([&] { return form->rowToolTip(0).contains(QStringLiteral("Length")); }, 60000))
         << qPrintable(form->rowToolTip(0));
-    const double seconds = TestSupport::Probe(path)
-                               .value(QLatin1String("format"))
-                               .toObject()
-                               .value(QLatin1String("duration"))
-                               .toString()
-                               .toDouble();
-    const Preset& preset = PresetAt(FastestPreset);
-    const qint64 estimate =
-        qint64((double(preset.videoBitRate + preset.audioBitRate)) / 8 * seconds);
-    const QStringList before = form->rowToolTip(0).split(QLatin1Char('\n'));
+    const MediaInfo info = ProbeMedia(path);
+    ASSERT_TRUE(info.probed) << qPrintable(info.error);
+    const StreamPlan plan =
+        PlanForSource(form->presetIndex(), path, info, form->copyStreamsThatPlay());
+    const qint64 estimate = EstimatedOutputBytes(plan, QFileInfo(path).size());
+    ASSERT_GT(estimate, 0);
+    const QStringList before = ShownToolTip(*form, 0).split(QLatin1Char('\n'));
     EXPECT_EQ(before,
               (QStringList{path, QStringLiteral("Length 0:03 \u00b7 320 \u00d7 240 \u00b7 25 fps"),
-                           QStringLiteral("Tracks: 1 video (h264), 1 audio (aac)"),
+                           QStringLiteral("Tracks: 1 video (h264), 1 audio (aac)"), plan.summary(),
                            QStringLiteral("Estimated output: about ") + FormatFileSize(estimate)}));
+    EXPECT_TRUE(plan.summary().contains(QStringLiteral("Audio: "))) << qPrintable(plan.summary());
 
-    // Before Convert, the progress line sets the estimate against the folder's free space.
+    // Before Convert, the progress line sets the same estimate against the folder's free space.
     ASSERT_TRUE(WaitFor(
         [&] { return form->ProgressBar1->text().startsWith(QStringLiteral("About")); }, 5000));
     EXPECT_TRUE(form->ProgressBar1->text().startsWith(
@@ -347,12 +361,29 @@ TEST_F(WorkspaceBatchTest, ATooltipTellsWhatTheSourceHoldsAndWhatItBecame)
         << qPrintable(form->ProgressBar1->text());
     EXPECT_TRUE(form->ProgressBar1->text().endsWith(QStringLiteral(" free in the output folder")));
 
+    // Another preset: the line follows it at once (a row's estimate is not kept past it).
+    const int preset = form->presetIndex();
+    const int other = preset == 0 ? 1 : 0;
+    form->ComboBox1->setCurrentIndex(other);
+    const qint64 otherEstimate = EstimatedOutputBytes(
+        PlanForSource(other, path, info, form->copyStreamsThatPlay()), QFileInfo(path).size());
+    EXPECT_NE(otherEstimate, estimate) << "the presets' plans differ for this clip";
+    EXPECT_TRUE(
+        form->progressLine().startsWith(QStringLiteral("About ") + FormatFileSize(otherEstimate)))
+        << qPrintable(form->progressLine());
+    form->ComboBox1->setCurrentIndex(preset);
+
     form->btnConvert->click();
     ASSERT_EQ(UiTest::StatusOf(*form, 0), RowStatus::Converted);
     const QString published = outputOf(path);
-    EXPECT_EQ(form->rowToolTip(0).split(QLatin1Char('\n')).last(),
-              QStringLiteral("Converted to %1 (%2)")
-                  .arg(published, FormatFileSize(QFileInfo(published).size())));
+    const QStringList after = ShownToolTip(*form, 0).split(QLatin1Char('\n'));
+    EXPECT_TRUE(after.contains(plan.summary())) << qPrintable(after.join('\n'));
+    const MediaInfo output = ProbeMedia(published);
+    ASSERT_TRUE(output.probed) << qPrintable(output.error);
+    EXPECT_TRUE(after.contains(QStringLiteral("Holds: ") + ContentsSummary(output)))
+        << qPrintable(after.join('\n'));
+    EXPECT_EQ(after.last(), QStringLiteral("Converted to %1 (%2)")
+                                .arg(published, FormatFileSize(QFileInfo(published).size())));
 }
 
 }  // namespace

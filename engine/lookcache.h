@@ -1,10 +1,12 @@
-// Looks at the listed sources for the window (their tooltips and the size estimate): ffprobe
-// in the background, one file at a time at the lowest priority, never waited for. The
-// window's own process never reads a media file.
+// The looks at the listed sources, by path and stamp, for the window's tooltips and size
+// estimate: the media helper in the background, one file at a time at the lowest priority,
+// never waited for. The batch uses them and gives back its own through its view, so a listed
+// file is looked at once.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QHash>
 #include <QObject>
@@ -15,11 +17,11 @@
 #include "mediaprobe.h"
 #include "sourcelooks.h"
 
-class RowLooks : public QObject {
+class LookCache : public QObject {
     Q_OBJECT
 public:
-    explicit RowLooks(QObject* parent = nullptr);
-    ~RowLooks() override;
+    explicit LookCache(QObject* parent = nullptr);
+    ~LookCache() override;
 
     // Paths not looked at yet (or changed since their look) are queued in the order given.
     // `wanted` is asked again when a path's turn comes: a row removed meanwhile is skipped.
@@ -30,6 +32,12 @@ public:
 
     // The finished look at `path`; null before it has ended.
     const MediaInfo* find(const QString& path) const;
+    // The file's stamp when that look began; a stamp of no file (size -1) without a look.
+    SourceStamp lookedStamp(const QString& path) const;
+    // The look at `path` with the file's stamp from when it began, for the batch to use.
+    std::optional<LookedSource> known(const QString& path) const;
+    // A look the batch took at a listed file: kept as if this had taken it.
+    void keep(const QString& path, const LookedSource& source);
     bool idle() const { return !m_running && m_next >= m_queue.size(); }
 
     // Longest a look may take before it is given up (a dead network mount).

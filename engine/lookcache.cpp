@@ -1,7 +1,7 @@
-// The window's background looks at its sources.
-#include "rowlooks.h"
+// The looks at the listed sources, taken in the background and kept by path and stamp.
+#include "lookcache.h"
 
-RowLooks::RowLooks(QObject* parent) : QObject(parent)
+LookCache::LookCache(QObject* parent) : QObject(parent)
 {
     m_limit.setSingleShot(true);
     m_limit.setInterval(LookLimitMs);
@@ -11,9 +11,9 @@ RowLooks::RowLooks(QObject* parent) : QObject(parent)
     });
 }
 
-RowLooks::~RowLooks() = default;
+LookCache::~LookCache() = default;
 
-void RowLooks::request(const QStringList& paths)
+void LookCache::request(const QStringList& paths)
 {
     // The queue is only ever appended to; its done part is dropped once it is all done.
     if (m_next >= m_queue.size()) {
@@ -28,20 +28,42 @@ void RowLooks::request(const QStringList& paths)
     startNext();
 }
 
-void RowLooks::setPaused(bool paused)
+void LookCache::setPaused(bool paused)
 {
     m_paused = paused;
     if (!paused)
         startNext();
 }
 
-const MediaInfo* RowLooks::find(const QString& path) const
+SourceStamp LookCache::lookedStamp(const QString& path) const
+{
+    const auto known = m_looks.constFind(path);
+    return known == m_looks.cend() ? SourceStamp() : known->stamp;
+}
+
+std::optional<LookedSource> LookCache::known(const QString& path) const
+{
+    const auto known = m_looks.constFind(path);
+    if (known == m_looks.cend())
+        return std::nullopt;
+    return LookedSource{known->stamp, known->info};
+}
+
+void LookCache::keep(const QString& path, const LookedSource& source)
+{
+    if (m_wanted && !m_wanted(path))
+        return;
+    m_looks.insert(path, {source.stamp, source.info});
+    emit looked(path);
+}
+
+const MediaInfo* LookCache::find(const QString& path) const
 {
     const auto known = m_looks.constFind(path);
     return known == m_looks.cend() ? nullptr : &known->info;
 }
 
-void RowLooks::startNext()
+void LookCache::startNext()
 {
     while (!m_running && !m_paused && m_next < m_queue.size()) {
         const QString path = m_queue.at(m_next++);
@@ -72,7 +94,7 @@ void RowLooks::startNext()
     }
 }
 
-void RowLooks::finishRunning()
+void LookCache::finishRunning()
 {
     m_limit.stop();
     const MediaInfo info = m_running->wait(0);

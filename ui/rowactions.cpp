@@ -1,0 +1,187 @@
+// What can be done with the selected rows: the context menu and its keys (Play, Show in
+// folder, Convert again, Remove, Add, Select all), and the Remove and Clear All buttons.
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "errorbox.h"
+#include "jobliststore.h"
+#include "listitems.h"
+#include "lookcache.h"
+#include "shellservices.h"
+
+void MainWindow::buildRowActions()
+{
+    // What can be done with the selected rows: the context menu and keys.
+    const auto makeAction = [this](const QString& text, const QString& description, auto handler) {
+        auto* action = new QAction(text, this);
+        action->setToolTip(description);
+        action->setStatusTip(description);
+        connect(action, &QAction::triggered, this, Guarded(handler));
+        return action;
+    };
+    actPlay = makeAction(QStringLiteral("&Play"),
+                         QStringLiteral("Opens the converted files in the video player"),
+                         [this] { playSelected(); });
+    actShowInFolder = makeAction(QStringLiteral("Show in &folder"),
+                                 QStringLiteral("Shows the converted files in the file manager"),
+                                 [this] { showSelectedInFolder(); });
+    actConvertAgain =
+        makeAction(QStringLiteral("Convert a&gain"),
+                   QStringLiteral("Converts the selected files that failed or were stopped"),
+                   [this] { convertSelectedAgain(); });
+    actRemove = makeAction(QStringLiteral("&Remove"), btnRemove->accessibleDescription(),
+                           [this] { btnRemoveClick(); });
+    actRemove->setShortcut(QKeySequence::Delete);
+    actRemove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    actAdd = makeAction(QStringLiteral("&Add..."), btnAddFiles->accessibleDescription(),
+                        [this] { btnAddFilesClick(); });
+    actAdd->setShortcut(QKeySequence::Open);
+    actAdd->setShortcutContext(Qt::WindowShortcut);
+    actSelectAll =
+        makeAction(QStringLiteral("Select &all"), QStringLiteral("Selects every file of the list"),
+                   [this] { Lv->selectAll(); });
+    actSelectAll->setShortcut(QKeySequence::SelectAll);
+    actSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Lv->addActions({actRemove, actSelectAll});
+    addAction(actAdd);
+    connect(Lv, &QTreeWidget::itemActivated, this, Guarded([this] { playSelected(); }));
+    connect(Lv, &QTreeWidget::itemSelectionChanged, this, [this] { updateRowActions(); });
+    connect(Lv, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        std::unique_ptr<QMenu> menu = makeRowMenu();
+        menu->exec(Lv->viewport()->mapToGlobal(at));
+    });
+}
+
+std::unique_ptr<QMenu> MainWindow::makeRowMenu()
+{
+    updateRowActions();
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setAccessibleName(QStringLiteral("File actions"));
+    menu->addActions({actPlay, actShowInFolder});
+    menu->addSeparator();
+    menu->addActions({actConvertAgain, actRemove});
+    menu->addSeparator();
+    menu->addActions({actAdd, actSelectAll});
+    return menu;
+}
+
+QList<QTreeWidgetItem*> MainWindow::selectedItems() const
+{
+    // In list order, whatever order they were selected in; linear in the number of rows.
+    const int count = Lv->topLevelItemCount();
+    std::vector<char> selected(static_cast<std::size_t>(count), 0);
+    for (const QItemSelectionRange& range : Lv->selectionModel()->selection()) {
+        for (int row = std::max(0, range.top()); row <= std::min(range.bottom(), count - 1); ++row)
+            selected[static_cast<std::size_t>(row)] = 1;
+    }
+    QList<QTreeWidgetItem*> items;
+    for (int row = 0; row < count; ++row) {
+        if (selected[static_cast<std::size_t>(row)])
+            items << Lv->topLevelItem(row);
+    }
+    return items;
+}
+
+void MainWindow::updateRowActions()
+{
+    if (!actPlay)
+        return;
+    bool output = false;
+    bool retryable = false;
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    for (const QTreeWidgetItem* item : selected) {
+        output = output || !item->data(FileColumn, OutputRole).toString().isEmpty();
+        retryable = retryable || isRetryable(item);
+    }
+    actPlay->setEnabled(output);
+    actShowInFolder->setEnabled(output);
+    actConvertAgain->setEnabled(retryable && btnConvert->isEnabled());
+    actRemove->setEnabled(!selected.isEmpty() && btnRemove->isEnabled());
+    actAdd->setEnabled(btnAddFiles->isEnabled());
+    actSelectAll->setEnabled(Lv->topLevelItemCount() > 0);
+}
+
+// The selected rows' outputs that may be opened: what this session's batch published for the
+// row, or what a saved list names for it when the file checks out as the row's output.
+QStringList MainWindow::selectedOutputs()
+{
+    QStringList files;
+    bool refused = false;
+    for (const QTreeWidgetItem* item : selectedItems()) {
+        const QString output = item->data(FileColumn, OutputRole).toString();
+        if (output.isEmpty())
+            continue;
+        if (item->data(FileColumn, PublishedRole).toBool()
+            || IsSavedOutputOf(rowPath(item), output))
+            files << output;
+        else
+            refused = true;
+    }
+    if (refused && files.isEmpty()) {
+        m_lineMessage = QStringLiteral("The converted file was not opened: it is no longer the "
+                                       "file this program made from the listed video.");
+        showIdleLine();
+    }
+    return files;
+}
+
+void MainWindow::playSelected()
+{
+    OpenFiles(selectedOutputs());
+}
+
+void MainWindow::showSelectedInFolder()
+{
+    ShowInFileManager(selectedOutputs());
+}
+
+void MainWindow::convertSelectedAgain()
+{
+    if (!actConvertAgain->isEnabled())
+        return;
+    QList<QTreeWidgetItem*> rows = selectedItems();
+    rows.removeIf([](const QTreeWidgetItem* item) { return !isRetryable(item); });
+    convertRows(rows);
+}
+
+void MainWindow::btnRemoveClick()
+{
+    const int count = Lv->topLevelItemCount();
+    std::vector<char> selected(static_cast<std::size_t>(count), 0);
+    bool any = false;
+    for (const QItemSelectionRange& range : Lv->selectionModel()->selection()) {
+        for (int row = std::max(0, range.top()); row <= std::min(range.bottom(), count - 1);
+             ++row) {
+            selected[static_cast<std::size_t>(row)] = 1;
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    // Runs of selected rows, last first, so the row numbers of the runs still to go stay put.
+    int row = count - 1;
+    while (row >= 0) {
+        if (!selected[static_cast<std::size_t>(row)]) {
+            --row;
+            continue;
+        }
+        const int last = row;
+        while (row >= 0 && selected[static_cast<std::size_t>(row)]) {
+            m_listedKeys.remove(listedKey(rowPath(Lv->topLevelItem(row))));
+            --row;
+        }
+        Lv->model()->removeRows(row + 1, last - row);
+    }
+    rowsChanged();
+}
+
+void MainWindow::btnClearAllClick()
+{
+    Lv->clear();
+    m_listedKeys.clear();
+    rowsChanged();
+}
