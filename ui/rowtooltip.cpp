@@ -151,10 +151,9 @@ QString MainWindow::rowToolTip(int row) const
     // plan once it has made one, else the plan the settings give now.
     QString plan = item->data(FileColumn, PlanRole).toString();
     if (plan.isEmpty() && info && info->probed)
-        plan =
-            PlanForSource(ComboBox1->currentIndex(), path, *info, copyStreamsThatPlay(),
-                          audioChoices())
-                .summary();
+        plan = PlanForSource(ComboBox1->currentIndex(), path, *info, copyStreamsThatPlay(),
+                             audioChoices())
+                   .summary();
     if (!plan.isEmpty())
         lines << plan;
     // What the published file holds, as read back from it.

@@ -104,8 +104,8 @@ TEST(FreeSpace, TheEstimateFollowsThePlan)
         stream.kind = QStringLiteral("audio");
         stream.index = index;
         stream.action = action;
-        stream.bitRate = action == StreamAction::Copy ? source.streams[index].bitRate
-                                                      : PresetAt(0).audioBitRate;
+        stream.bitRate =
+            action == StreamAction::Copy ? source.streams[index].bitRate : PresetAt(0).audioBitRate;
         return stream;
     };
     const struct {
