@@ -563,6 +563,8 @@ TEST_F(RealBatchTest, SourceDeletedOrMovedWhileConvertingStillConverts)
         TestSupport::ClipSpec spec;
         spec.seconds = 4.0;
         spec.size = QStringLiteral("1024x768");
+        // Real motion: a still pattern encodes at a constant quality before any progress.
+        spec.motion = true;
         TestSupport::MakeClip(clip, spec);
         view.rows << clip;
         bool gone = false;
