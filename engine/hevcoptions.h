@@ -20,17 +20,17 @@ int HevcLevelFor(int width, int height, double rate);
 
 // What one encoded HEVC picture is made for.
 struct HevcTarget {
-    int width = 0;             // the output picture, after fitting
+    int width = 0;  // the output picture, after fitting
     int height = 0;
-    double frameRate = 30;     // output frames a second
-    qint64 bitRateCeiling = 0; // bits a second the output averages at most
-    int level = 41;            // the level the output declares, times ten
+    double frameRate = 30;      // output frames a second
+    qint64 bitRateCeiling = 0;  // bits a second the output averages at most
+    int level = 41;             // the level the output declares, times ten
     // HDR kept: Main10 with the source's transfer and primaries, and the HDR10 metadata the
     // source states. Otherwise Main, 8 bits, BT.709.
     bool hdr = false;
-    QString transfer;          // "smpte2084" (PQ) or "arib-std-b67" (HLG)
-    QString primaries;         // "bt2020", ...
-    QString matrix;            // "bt2020nc", ...
+    QString transfer;   // "smpte2084" (PQ) or "arib-std-b67" (HLG)
+    QString primaries;  // "bt2020", ...
+    QString matrix;     // "bt2020nc", ...
     MasteringDisplay mastering;
     int maxContentLight = 0;
     int maxFrameAverageLight = 0;

@@ -33,7 +33,7 @@ const std::array<Preset, PresetCount> kPresets = {{
     {QStringLiteral(
          "High Quality - Apple iPad (2016 and later) - 1920x1080, HEVC, 5 Mbit/s - AAC 160 "
          "Kbit/s, 48 kHz"),
-     1920, 1080, 30, 5000000, 160000, VideoCoding::Hevc, 60, 41},
+     1920, 1080, 30, 5000000, 160000, VideoCoding::Hevc, 60, 50},
     {QStringLiteral("High Quality - Apple iPad Pro - 3840x2160 (4K), HEVC, 16 Mbit/s - AAC 160 "
                     "Kbit/s, 48 kHz"),
      3840, 2160, 30, 16000000, 160000, VideoCoding::Hevc, 60, 50},

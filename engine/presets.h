@@ -17,7 +17,7 @@ struct Preset {
     qint64 audioBitRate = 0;  // bits a second of each converted audio track
     VideoCoding coding = VideoCoding::H264;
     double maxFrameRate = 30;  // frames a second kept at most; a faster source is reduced evenly
-    int maxLevel = 40;         // the highest level (times ten) its tablet plays
+    int maxLevel = 50;         // HEVC presets: the highest level (times ten) copied and written
 
     bool hevc() const { return coding == VideoCoding::Hevc; }
 };
