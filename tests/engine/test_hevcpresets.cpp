@@ -17,9 +17,9 @@ using namespace EngineTesting;
 
 namespace {
 
-constexpr int PresetH264 = 0;   // 1920x1080 H.264
-constexpr int PresetHevc = 6;   // 1920x1080 HEVC
-constexpr int PresetHevc4K = 7; // 3840x2160 HEVC
+constexpr int PresetH264 = 0;    // 1920x1080 H.264
+constexpr int PresetHevc = 6;    // 1920x1080 HEVC
+constexpr int PresetHevc4K = 7;  // 3840x2160 HEVC
 
 // A phone's clip: HEVC Main, 1080p at 30 frames a second, 8 Mbit/s.
 MediaStream phoneVideo()
@@ -94,10 +94,15 @@ TEST(HevcPresets, CopyWhatTheTabletsPlayAndEncodeTheRest)
          },
          true, ""},
         {"HEVC at 60", PresetHevc,
-         [](MediaStream& v) { v.averageFrameRate = v.baseFrameRate = {60, 1}; }, true, ""},
+         [](MediaStream& v) {
+             v.averageFrameRate = v.baseFrameRate = {60, 1};
+         },
+         true, ""},
         {"HEVC at 120", PresetHevc,
-         [](MediaStream& v) { v.averageFrameRate = v.baseFrameRate = {120, 1}; }, false,
-         "120 frames a second, more than 60"},
+         [](MediaStream& v) {
+             v.averageFrameRate = v.baseFrameRate = {120, 1};
+         },
+         false, "120 frames a second, more than 60"},
         {"HEVC level 5.0", PresetHevc, [](MediaStream& v) { v.level = 150; }, true, ""},
         {"HEVC level 5.1", PresetHevc, [](MediaStream& v) { v.level = 153; }, false,
          "level 5.1 above the 5.0"},
@@ -107,8 +112,8 @@ TEST(HevcPresets, CopyWhatTheTabletsPlayAndEncodeTheRest)
              v.pixelFormat = "yuv422p10le";
          },
          false, "HEVC Rext profile"},
-        {"HEVC above the level's rate", PresetHevc,
-         [](MediaStream& v) { v.bitRate = 30'000'000; }, false, "bit rate 30 Mbit/s above the 25"},
+        {"HEVC above the level's rate", PresetHevc, [](MediaStream& v) { v.bitRate = 30'000'000; },
+         false, "bit rate 30 Mbit/s above the 25"},
         {"4K HEVC on the 1080p preset", PresetHevc,
          [](MediaStream& v) {
              v.width = 3840;
@@ -164,7 +169,8 @@ TEST(HevcPresets, CopyWhatTheTabletsPlayAndEncodeTheRest)
         MediaStream video = phoneVideo();
         c.change(video);
         const StreamPlan plan = PlanStreams(c.preset, sourceWith(video), {}, true);
-        EXPECT_EQ(plan.video.action == StreamAction::Copy, c.copied) << plan.video.reason.toStdString();
+        EXPECT_EQ(plan.video.action == StreamAction::Copy, c.copied)
+            << plan.video.reason.toStdString();
         EXPECT_TRUE(plan.video.reason.contains(QLatin1String(c.reason)))
             << plan.video.reason.toStdString();
         const QString arguments = argumentsOf(plan);
@@ -172,8 +178,8 @@ TEST(HevcPresets, CopyWhatTheTabletsPlayAndEncodeTheRest)
             const char* tag = video.codec == QLatin1String("hevc") ? "-tag:v hvc1" : "-tag:v avc1";
             EXPECT_TRUE(arguments.contains(QLatin1String(tag))) << arguments.toStdString();
         } else {
-            EXPECT_TRUE(arguments.contains(QLatin1String(
-                c.preset == PresetH264 ? "-c:v libx264" : "-c:v libx265")))
+            EXPECT_TRUE(arguments.contains(
+                QLatin1String(c.preset == PresetH264 ? "-c:v libx264" : "-c:v libx265")))
                 << arguments.toStdString();
         }
     }
@@ -220,8 +226,8 @@ TEST(HevcPresets, EncodedPictureKeepsItsFramesWithinTheLevel)
         }
         EXPECT_EQ(plan.level, c.level);
         const QString arguments = argumentsOf(plan);
-        EXPECT_TRUE(arguments.contains(
-            QStringLiteral("level-idc=%1").arg(c.level / 10.0, 0, 'f', 1)))
+        EXPECT_TRUE(
+            arguments.contains(QStringLiteral("level-idc=%1").arg(c.level / 10.0, 0, 'f', 1)))
             << arguments.toStdString();
         EXPECT_TRUE(arguments.contains(QLatin1String("-tag:v hvc1 "))) << arguments.toStdString();
     }
@@ -380,18 +386,34 @@ public:
                     const QString& audioBitRate = QStringLiteral("128k"))
     {
         const QString path = files + QLatin1Char('/') + name + QStringLiteral(".mp4");
-        QStringList args = {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                            "testsrc2=size=192x108:rate=30:duration=1", "-f", "lavfi", "-i",
-                            "sine=frequency=440:sample_rate=48000:duration=1", "-c:v", "libx265",
-                            "-preset", "ultrafast", "-c:a", "aac", "-b:a", audioBitRate};
+        QStringList args = {"-hide_banner", "-loglevel",
+                            "error",        "-y",
+                            "-f",           "lavfi",
+                            "-i",           "testsrc2=size=192x108:rate=30:duration=1",
+                            "-f",           "lavfi",
+                            "-i",           "sine=frequency=440:sample_rate=48000:duration=1",
+                            "-c:v",         "libx265",
+                            "-preset",      "ultrafast",
+                            "-c:a",         "aac",
+                            "-b:a",         audioBitRate};
         if (tenBitHlg)
-            args << "-pix_fmt" << "yuv420p10le" << "-profile:v" << "main10"
+            args << "-pix_fmt"
+                 << "yuv420p10le"
+                 << "-profile:v"
+                 << "main10"
                  << "-x265-params"
                  << "log-level=error:colorprim=bt2020:transfer=arib-std-b67:colormatrix=bt2020nc"
-                 << "-color_primaries" << "bt2020" << "-color_trc" << "arib-std-b67"
-                 << "-colorspace" << "bt2020nc";
+                 << "-color_primaries"
+                 << "bt2020"
+                 << "-color_trc"
+                 << "arib-std-b67"
+                 << "-colorspace"
+                 << "bt2020nc";
         else
-            args << "-pix_fmt" << "yuv420p" << "-x265-params" << "log-level=error";
+            args << "-pix_fmt"
+                 << "yuv420p"
+                 << "-x265-params"
+                 << "log-level=error";
         if (!tag.isEmpty())
             args << "-tag:v" << tag;
         args << path;
