@@ -103,10 +103,11 @@ QStringList HevcEncoderOptions(const HevcTarget& target)
             << (target.hdr ? QStringLiteral("yuv420p10le") : QStringLiteral("yuv420p"));
     // The tablets' player refuses HEVC in MP4 under any other tag.
     options << QStringLiteral("-tag:v") << QStringLiteral("hvc1");
-    // The average at the ceiling (a little under, for the container), peaks within the
-    // level and a buffer of two seconds, which the tablets' decoder holds easily.
+    // The average under the ceiling by what x265's one pass overshoots its aim on a short
+    // clip (about 2 %, measured on the HEVC benchmark's clips), peaks within the level and a
+    // buffer of two seconds' peak, which the tablets' decoder holds easily.
     const qint64 levelRate = HevcLevelMaxBitRate(target.level);
-    const qint64 average = std::min(target.bitRateCeiling, levelRate) * 99 / 100;
+    const qint64 average = std::min(target.bitRateCeiling, levelRate) * 97 / 100;
     const qint64 peak = std::min(levelRate, average * 2);
     options << QStringLiteral("-b:v") << QString::number(average);
     options << QStringLiteral("-maxrate") << QString::number(peak);

@@ -472,7 +472,11 @@ void convertVideo(StreamPlan& plan, const MediaStream& video, const Preset& pres
     } else if (rate > 0) {
         plan.frameRate = reducedRate(video, highest);
     }
-    const double levelRate = plan.frameRate.known() && !variable ? plan.frameRate.value() : highest;
+    double levelRate = plan.frameRate.known() && !variable ? plan.frameRate.value() : highest;
+    // A variable-rate phone clip averaging 30 or less is held to the level at 30: taking it
+    // at 60 would make a 4K picture smaller for frames it does not have.
+    if (preset.hevc() && variable && rate > 0 && rate <= MaximumFrameRate + 0.01)
+        levelRate = MaximumFrameRate;
     if (preset.hevc()) {
         fitted = fittedToLevel(fitted, levelRate, preset.maxLevel);
         plan.level = HevcLevelFor(fitted.width, fitted.height, levelRate);

@@ -208,6 +208,7 @@ TEST(HevcPresets, EncodedPictureKeepsItsFramesWithinTheLevel)
         {"4K30", PresetHevc4K, 3840, 2160, {30, 1}, 3840, 2160, 0, 50},
         {"4K60", PresetHevc4K, 3840, 2160, {60, 1}, 2814, 1582, 0, 50},
         {"small on 4K", PresetHevc4K, 640, 360, {25, 1}, 640, 360, 0, 31},
+        {"4K variable, 29.5 on average", PresetHevc4K, 3840, 2160, {59, 2}, 3840, 2160, 0, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,6 +217,8 @@ TEST(HevcPresets, EncodedPictureKeepsItsFramesWithinTheLevel)
         video.width = c.width;
         video.height = c.height;
         video.averageFrameRate = video.baseFrameRate = c.rate;
+        if (c.rate.den == 2)
+            video.baseFrameRate = {600, 1};  // a phone's fine clock
         const StreamPlan plan = PlanStreams(c.preset, sourceWith(video), {}, true);
         ASSERT_EQ(plan.video.action, StreamAction::Convert);
         EXPECT_EQ(plan.width, c.outWidth);
