@@ -299,7 +299,7 @@ QString parseProblem(const QCommandLineParser& parser, const CommandOptions& opt
         return QStringLiteral("unknown option '%1'").arg(writtenOption(arguments, unknown.first()));
     const QString last = optionNameOf(arguments.last());
     if (options.preset.names().contains(last))
-        return QStringLiteral("--preset needs a number from 0 to 5");
+        return QStringLiteral("--preset needs a number from 0 to %1").arg(PresetCount - 1);
     if (options.output.names().contains(last))
         return QStringLiteral("--output needs a folder");
     for (const QString& argument : arguments) {
@@ -361,7 +361,7 @@ QString CommandLineHelp()
         "%1"
         "\n"
         "Options:\n"
-        "  --preset N      the preset, 0 to 5 (default 0); see --list-presets\n"
+        "  --preset N      the preset, 0 to 7 (default 0); see --list-presets\n"
         "  --output DIR    the output folder (default: the folder the window remembers,\n"
         "                  else your video folder); it must exist and be writable\n"
         "  --json          one JSON object per line for each event, for scripts\n"
@@ -421,8 +421,9 @@ ConvertRequest ParseCommandLine(const QStringList& arguments)
         request.preset = text.toInt(&ok);
         if (!ok || request.preset < 0 || request.preset >= PresetCount)
             return failed(
-                QStringLiteral("unknown preset '%1': choose 0 to 5 (quelmora --list-presets)")
-                    .arg(text));
+                QStringLiteral("unknown preset '%1': choose 0 to %2 (quelmora --list-presets)")
+                    .arg(text)
+                    .arg(PresetCount - 1));
     }
     for (const QString& folder : parser.values(options.output)) {
         if (folder.isEmpty())

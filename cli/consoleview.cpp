@@ -171,7 +171,8 @@ void ConsoleView::announce()
         printJson({{QStringLiteral("event"), QStringLiteral("batch_started")},
                    {QStringLiteral("files"), rowCount()},
                    {QStringLiteral("output_folder"), m_options.outputFolder},
-                   {QStringLiteral("preset"), m_options.preset}});
+                   {QStringLiteral("preset"), m_options.preset},
+                   {QStringLiteral("preset_name"), PresetAt(m_options.preset).displayText}});
         return;
     }
     printLine(m_out, QStringLiteral("Converting %1 file%2 into %3 (preset %4: %5)")

@@ -105,12 +105,59 @@ int intField(const QJsonObject& object, const char* name)
     return value.toString().toInt();
 }
 
+// A rational field ("34000/50000") or a plain number; `fallback` when it is neither or not
+// finite. The values come from the file: a zero denominator or text must not make a number.
+double ratioField(const QJsonObject& object, const char* name, double fallback = 0)
+{
+    const QString text = object.value(QLatin1String(name)).toVariant().toString();
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    bool okNum = false;
+    bool okDen = true;
+    const double num = text.left(slash < 0 ? text.size() : slash).toDouble(&okNum);
+    const double den = slash < 0 ? 1.0 : text.mid(slash + 1).toDouble(&okDen);
+    const double value = num / den;
+    return okNum && okDen && den != 0 && std::isfinite(value) ? value : fallback;
+}
+
+// HDR10's mastering display and light levels, and the Dolby Vision record, from the stream's
+// side data.
+void readHdrSideData(const QJsonObject& object, MediaStream& stream)
+{
+    const QJsonArray sideData = object.value(QLatin1String("side_data_list")).toArray();
+    for (const QJsonValue& entry : sideData) {
+        const QJsonObject data = entry.toObject();
+        if (data.contains(QLatin1String("max_luminance"))
+            && data.contains(QLatin1String("red_x"))) {
+            MasteringDisplay& m = stream.mastering;
+            m.red[0] = ratioField(data, "red_x");
+            m.red[1] = ratioField(data, "red_y");
+            m.green[0] = ratioField(data, "green_x");
+            m.green[1] = ratioField(data, "green_y");
+            m.blue[0] = ratioField(data, "blue_x");
+            m.blue[1] = ratioField(data, "blue_y");
+            m.white[0] = ratioField(data, "white_point_x");
+            m.white[1] = ratioField(data, "white_point_y");
+            m.maxLuminance = ratioField(data, "max_luminance");
+            m.minLuminance = ratioField(data, "min_luminance");
+            m.known = m.maxLuminance > 0;
+        } else if (data.contains(QLatin1String("max_content"))) {
+            stream.maxContentLight = std::clamp(intField(data, "max_content"), 0, 65535);
+            stream.maxFrameAverageLight = std::clamp(intField(data, "max_average"), 0, 65535);
+        } else if (data.contains(QLatin1String("dv_profile"))) {
+            stream.doviProfile = std::clamp(intField(data, "dv_profile"), 0, 127);
+            stream.doviCompatibility =
+                std::clamp(intField(data, "dv_bl_signal_compatibility_id"), 0, 15);
+        }
+    }
+}
+
 MediaStream readStream(const QJsonObject& object)
 {
     MediaStream stream;
     stream.index = object.value(QLatin1String("index")).toInt(-1);
     stream.kind = object.value(QLatin1String("codec_type")).toString();
     stream.codec = object.value(QLatin1String("codec_name")).toString();
+    stream.codecTag = object.value(QLatin1String("codec_tag_string")).toString();
     stream.attachedPicture = object.value(QLatin1String("disposition")).toObject()
                                  .value(QLatin1String("attached_pic")).toInt() != 0;
     stream.width = object.value(QLatin1String("width")).toInt();
@@ -123,6 +170,7 @@ MediaStream readStream(const QJsonObject& object)
     stream.colorTransfer = object.value(QLatin1String("color_transfer")).toString();
     stream.colorPrimaries = object.value(QLatin1String("color_primaries")).toString();
     stream.colorSpace = object.value(QLatin1String("color_space")).toString();
+    readHdrSideData(object, stream);
     stream.durationSeconds = numberField(object, "duration");
     bool counted = false;
     stream.frameCount = object.value(QLatin1String("nb_frames")).toString().toLongLong(&counted);

@@ -20,11 +20,24 @@ struct FrameRate {
     bool operator==(const FrameRate&) const = default;
 };
 
+// How bright and how wide in colour the picture was mastered (HDR10's static metadata), as
+// the file states it: chromaticities as CIE x and y, luminance in candelas a square metre.
+struct MasteringDisplay {
+    bool known = false;
+    double red[2] = {0, 0};
+    double green[2] = {0, 0};
+    double blue[2] = {0, 0};
+    double white[2] = {0, 0};
+    double maxLuminance = 0;
+    double minLuminance = 0;
+};
+
 // One stream as ffprobe reports it; fields a stream does not carry keep their defaults.
 struct MediaStream {
     int index = -1;              // the stream's number in the file (what "-map 0:N" names)
     QString kind;                // "video", "audio", "subtitle", "data", "attachment"
     QString codec;               // "h264", "aac", "mpeg2video", ...
+    QString codecTag;            // the container's name for the coding: "avc1", "hvc1", "hev1"
     bool attachedPicture = false;  // a cover picture stored as a video stream
     int width = 0;               // stored size, before the pixel shape and rotation
     int height = 0;
@@ -36,13 +49,18 @@ struct MediaStream {
     QString colorTransfer;       // "bt709", "smpte2084" (PQ), "arib-std-b67" (HLG), ...
     QString colorPrimaries;      // "bt709", "bt2020", ...
     QString colorSpace;          // "bt709", "bt2020nc", ...
+    MasteringDisplay mastering;  // HDR10 static metadata, when stated
+    int maxContentLight = 0;     // brightest pixel and brightest frame's average, cd/m2; 0
+    int maxFrameAverageLight = 0;  // when not stated
+    int doviProfile = -1;          // the Dolby Vision record's profile (8 for a phone's); -1 none
+    int doviCompatibility = -1;    // what its base layer plays as: 1 HDR10, 2 SDR, 4 HLG
     double durationSeconds = -1; // the stream's own duration; -1 when not stated
     double frameRate = 0;        // average frames per second (else the stated rate); 0 unknown
     qint64 frameCount = -1;      // frames (samples) the file states; -1 when not stated
     int indexEntries = 0;        // frames the file's own index lists (an MP4's: every one)
     double indexSpanSeconds = -1;  // from the first listed frame's timestamp to the last's
     QString profile;               // "Main", "High", "Constrained Baseline", "LC", ...
-    int level = -99;               // H.264 level times ten (31, 40); -99 when not stated
+    int level = -99;  // H.264 level times ten (31, 40), HEVC's times thirty (123, 150); -99 unknown
     // The stream's packets carry parameter sets unlike its first (size, profile or level
     // change within the file): what the start declares does not hold for all of it. Only our
     // media helper says so.

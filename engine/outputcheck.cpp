@@ -136,6 +136,28 @@ QString compareSurroundTracks(const StreamPlan& plan, const MediaInfo& output)
 
 }  // namespace
 
+QString VideoCodingText(const StreamPlan& plan, const MediaStream& video)
+{
+    // The coding the picture must have: the source's when copied (H.264 or HEVC, which only
+    // the HEVC presets copy), else the preset's.
+    QString expected = plan.hevc ? QStringLiteral("hevc") : QStringLiteral("h264");
+    if (plan.looked && plan.video.action == StreamAction::Copy) {
+        if (const MediaStream* source = plan.source.firstVideo())
+            expected = source->codec;
+    }
+    if (expected != QLatin1String("h264") && expected != QLatin1String("hevc"))
+        expected = QStringLiteral("h264");
+    if (video.codec != expected)
+        return QStringLiteral("the picture is %1, not %2")
+            .arg(video.codec.isEmpty() ? QStringLiteral("of unknown coding") : video.codec,
+                 expected == QLatin1String("hevc") ? QStringLiteral("HEVC")
+                                                   : QStringLiteral("H.264"));
+    // The tablets' player plays HEVC in MP4 only under this tag.
+    if (video.codec == QLatin1String("hevc") && video.codecTag != QLatin1String("hvc1"))
+        return QStringLiteral("HEVC tagged %1, not hvc1").arg(video.codecTag);
+    return QString();
+}
+
 QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output)
 {
     if (!plan.looked)
@@ -177,7 +199,7 @@ OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
         return OutputCheck::Incomplete;
     const MediaStream* video = output.firstVideo();
     if (output.countOf(QStringLiteral("video")) != 1 || !video
-        || video->codec != QLatin1String("h264"))
+        || !VideoCodingText(plan, *video).isEmpty())
         return OutputCheck::Incomplete;
     if (!CompareWithPlan(plan, output).isEmpty())
         return OutputCheck::Incomplete;

@@ -20,15 +20,21 @@ enum class OutputCheck {
 // empty one the MP4 writer left out); else what differs.
 QString CompareWithPlan(const StreamPlan& plan, const MediaInfo& output);
 
-// An MP4 with exactly one H.264 video stream, exactly the planned audio tracks (one the MP4
-// writer left out for receiving no sound at all, as a source's declared but empty track
-// gives, is no fault) and MP4 text subtitle tracks and the source's chapters (without a look
-// at the source: any audio); picture and sound (OutputSeconds) lasting within one second of
-// what the encoder reported converting; a picture whose frames fit its length at its frame
-// rate; an encoded picture whose bits stay within its ceiling and one buffer of its level
+// How the output's picture's coding differs from the plan's: H.264 under the H.264 presets,
+// HEVC tagged "hvc1" when the HEVC presets encode it, the source's when it is copied; empty
+// when it is as planned.
+QString VideoCodingText(const StreamPlan& plan, const MediaStream& video);
+
+// An MP4 with exactly one video stream of the planned coding (VideoCodingText), exactly the planned
+// audio tracks (one the MP4 writer left out for receiving no sound at all, as a source's declared
+// but empty track gives, is no fault) and MP4 text subtitle tracks and the source's chapters
+// (without a look at the source: any audio); picture and sound (OutputSeconds) lasting within one
+// second of what the encoder reported converting; a picture whose frames fit its length at its
+// frame rate; an encoded picture whose bits stay within its ceiling and one buffer of its level
 // (MostBitsUnderCeiling); and, from a source whose container states its length
-// (StatedSourceSeconds), picture and sound as long as it states (SourceCutShort otherwise). A
-// copied picture is checked like an encoded one.
+// (StatedSourceSeconds), picture
+// and sound as long as it states (SourceCutShort otherwise). A copied picture is checked like
+// an encoded one.
 OutputCheck CheckOutput(const MediaInfo& output, const StreamPlan& plan,
                         std::optional<double> lastProgressSeconds);
 

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "hevcoptions.h"
 #include "mediaopen.h"
 #include "videoquality.h"
 
@@ -75,6 +76,20 @@ QString knownOr(const QString& name, std::initializer_list<const char*> known, c
     return QLatin1String(fallback);
 }
 
+// One of x265's parameters as HevcEncoderOptions set it ("colorprim" in
+// "...:colorprim=bt2020:...").
+QString hevcParameter(const QStringList& options, const QString& name)
+{
+    const qsizetype at = options.indexOf(QStringLiteral("-x265-params"));
+    if (at < 0 || at + 1 >= options.size())
+        return QString();
+    for (const QString& parameter : options.at(at + 1).split(QLatin1Char(':'))) {
+        if (parameter.startsWith(name + QLatin1Char('=')))
+            return parameter.mid(name.size() + 1);
+    }
+    return QString();
+}
+
 // PQ or HLG to SDR BT.709: to linear light (100 nits as reference white), to BT.709
 // primaries, the highlights rolled off with the Hable curve, then the BT.709 transfer and
 // matrix in limited range, 8 bits. Done after scaling, so a large source is tone-mapped at
@@ -119,8 +134,56 @@ QString burnInGraph(const StreamPlan& plan, const MediaStream& video, const Medi
            + after.join(QLatin1Char(',')) + QStringLiteral("[video]");
 }
 
+// The highest rate the plan's frame holds at its level: the preset's, or 30 where a 2160p
+// frame at 60 would be beyond it. Only for a source that could not be looked at.
+double unlookedFrameRate(const StreamPlan& plan)
+{
+    if (!plan.hevc)
+        return MaximumFrameRate;
+    const int level = HevcLevelFor(plan.width, plan.height, plan.maxFrameRate);
+    return level > 0 && level <= plan.level ? plan.maxFrameRate : MaximumFrameRate;
+}
+
+void addHevcEncoder(EncoderArguments& arguments, const StreamPlan& plan)
+{
+    HevcTarget target;
+    target.width = plan.width;
+    target.height = plan.height;
+    target.frameRate = plan.frameRate.known() ? plan.frameRate.value() : plan.maxFrameRate;
+    target.bitRateCeiling = plan.videoBitRate;
+    target.level = plan.level;
+    const MediaStream* video = plan.looked ? plan.source.firstVideo() : nullptr;
+    if (plan.keepsHdr && video) {
+        target.hdr = true;
+        target.transfer = video->colorTransfer;
+        target.primaries = video->colorPrimaries;
+        target.matrix = video->colorSpace;
+        target.mastering = video->mastering;
+        target.maxContentLight = video->maxContentLight;
+        target.maxFrameAverageLight = video->maxFrameAverageLight;
+    }
+    const QStringList options = HevcEncoderOptions(target);
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        arguments.add(options.at(i), options.at(i + 1));
+    if (target.hdr) {
+        // The container's colour description as well, which players read before the stream.
+        arguments.add(QStringLiteral("-color_primaries"),
+                      hevcParameter(options, QStringLiteral("colorprim")));
+        arguments.add(QStringLiteral("-color_trc"),
+                      hevcParameter(options, QStringLiteral("transfer")));
+        arguments.add(QStringLiteral("-colorspace"),
+                      hevcParameter(options, QStringLiteral("colormatrix")));
+    }
+    if (!plan.looked)
+        arguments.add(QStringLiteral("-fpsmax"), QString::number(unlookedFrameRate(plan)));
+    else
+        arguments.add(QStringLiteral("-fps_mode"), QStringLiteral("vfr"));
+}
+
 void addVideoEncoder(EncoderArguments& arguments, const StreamPlan& plan)
 {
+    if (plan.hevc)
+        return addHevcEncoder(arguments, plan);
     VideoTarget target;
     target.width = plan.width;
     target.height = plan.height;
@@ -152,8 +215,15 @@ void addVideo(EncoderArguments& arguments, const StreamPlan& plan)
     if (plan.video.action == StreamAction::Copy) {
         arguments.add(QStringLiteral("-map"), mapOf(0, plan.video.index));
         arguments.add(QStringLiteral("-c:v"), QStringLiteral("copy"));
-        // The tablet's player takes H.264 in MP4 under this tag only.
-        arguments.add(QStringLiteral("-tag:v"), QStringLiteral("avc1"));
+        // The tablet's player takes H.264 in MP4 under this tag only, and HEVC only as
+        // "hvc1" (the writer's own choice, "hev1", is refused).
+        const bool hevc = video && video->codec == QLatin1String("hevc");
+        arguments.add(QStringLiteral("-tag:v"),
+                      hevc ? QStringLiteral("hvc1") : QStringLiteral("avc1"));
+        // The MP4 writer keeps a Dolby Vision record only when boxes outside the standard
+        // are welcome.
+        if (video && video->doviProfile >= 0)
+            arguments.add(QStringLiteral("-strict"), QStringLiteral("unofficial"));
         return;
     }
     // A rate over 30 keeps every second (third, ...) frame, evenly, and ends with the source's

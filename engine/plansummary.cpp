@@ -73,6 +73,8 @@ QString StreamPlan::summary() const
     parts << (video.action == StreamAction::Copy
                   ? QStringLiteral("Video copied")
                   : QStringLiteral("Video converted: ") + video.reason);
+    if (!video.note.isEmpty())
+        parts << video.note;
     parts << audioParts(audio);
     const QString subtitleList = trackList(subtitles, true);
     if (!subtitleList.isEmpty())

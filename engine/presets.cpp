@@ -1,4 +1,4 @@
-// The six conversion presets and the output file of a row.
+// The conversion presets and the output file of a row.
 #include "presets.h"
 
 #include <array>
@@ -25,11 +25,23 @@ const std::array<Preset, PresetCount> kPresets = {{
     {QStringLiteral(
          "High Quality - Apple iPad 2 HD TV - 720p, H.264, 2.5 Mbit/s - AAC 320 Kbit/s, 48 kHz"),
      1280, 720, 25, 2500000, 320000},
+    // Every iPad since 2016 (A9 and later) plays HEVC Main and Main10 up to level 5.0 in
+    // hardware, and 60 frames a second. 5 Mbit/s at 1080p and 16 Mbit/s at 2160p are what
+    // streaming services send those tablets for their best HEVC picture (a little over what
+    // the 3.5 Mbit/s H.264 presets give, for twice the frames); both stay far below the
+    // levels' 20 and 25 Mbit/s, so the tablet never stalls.
+    {QStringLiteral(
+         "High Quality - Apple iPad (2016 and later) - 1920x1080, HEVC, 5 Mbit/s - AAC 160 "
+         "Kbit/s, 48 kHz"),
+     1920, 1080, 30, 5000000, 160000, VideoCoding::Hevc, 60, 50},
+    {QStringLiteral("High Quality - Apple iPad Pro - 3840x2160 (4K), HEVC, 16 Mbit/s - AAC 160 "
+                    "Kbit/s, 48 kHz"),
+     3840, 2160, 30, 16000000, 160000, VideoCoding::Hevc, 60, 50},
 }};
 
 int clampedIndex(int presetIndex)
 {
-    // The combo box cannot be emptied, so an index outside 0..5 is a caller's slip; fall back
+    // The combo box cannot be emptied, so an index outside the table is a caller's slip; fall back
     // to the first preset rather than read past the table.
     return presetIndex >= 0 && presetIndex < PresetCount ? presetIndex : 0;
 }

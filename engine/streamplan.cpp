@@ -7,6 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "hevcoptions.h"
 #include "presets.h"
 #include "videoquality.h"
 
@@ -120,9 +121,45 @@ QString hdrTransfer(const MediaStream& video)
                : QString();
 }
 
-// Why the video's coding does not play on the preset's tablet; empty when it does.
-QString codingObstacle(const MediaStream& video, Frame frame)
+QString levelText(int level)
 {
+    return QString::number(level / 10.0, 'f', 1);
+}
+
+// Under the HEVC presets: HEVC Main or Main 10 up to the tablet's level, and H.264 up to High
+// 5.1, which every tablet since 2016 plays.
+QString hevcPresetCodingObstacle(const MediaStream& video, const Preset& preset)
+{
+    const bool hevc = video.codec == QLatin1String("hevc");
+    if (!hevc && video.codec != QLatin1String("h264"))
+        return QStringLiteral("coded as %1, not H.264 or HEVC")
+            .arg(video.codec.isEmpty() ? QStringLiteral("unknown") : video.codec);
+    if (video.parameterSetsChange)
+        return QStringLiteral("picture size or coding changes within the file");
+    const QStringList profiles =
+        hevc ? QStringList{QStringLiteral("Main"), QStringLiteral("Main 10")}
+             : QStringList{QStringLiteral("Constrained Baseline"), QStringLiteral("Baseline"),
+                           QStringLiteral("Main"), QStringLiteral("High")};
+    if (!profiles.contains(video.profile))
+        return QStringLiteral("%1 %2 profile, which this preset's tablet does not play")
+            .arg(hevc ? QStringLiteral("HEVC") : QStringLiteral("H.264"),
+                 video.profile.isEmpty() ? QStringLiteral("of unknown") : video.profile);
+    // HEVC states its level times thirty (150 is 5.0), H.264 times ten.
+    const int level = hevc ? video.level / 3 : video.level;
+    const int highest = hevc ? preset.maxLevel : 51;
+    if (video.level <= 0)
+        return QStringLiteral("level not stated");
+    if (level > highest)
+        return QStringLiteral("level %1 above the %2 this preset's tablet plays")
+            .arg(levelText(level), levelText(highest));
+    return QString();
+}
+
+// Why the video's coding does not play on the preset's tablet; empty when it does.
+QString codingObstacle(const MediaStream& video, Frame frame, const Preset& preset)
+{
+    if (preset.hevc())
+        return hevcPresetCodingObstacle(video, preset);
     if (video.codec != QLatin1String("h264"))
         return QStringLiteral("coded as %1, not H.264")
             .arg(video.codec.isEmpty() ? QStringLiteral("unknown") : video.codec);
@@ -144,16 +181,28 @@ QString codingObstacle(const MediaStream& video, Frame frame)
     return QString();
 }
 
-// Why the picture itself must be made again: its format, fields, colours, pixel shape or size.
-QString pictureObstacle(const MediaStream& video, Frame frame)
+// HEVC Main 10 in 10-bit 4:2:0, which the HEVC presets' tablets play (HDR or not).
+bool isHevcMain10(const MediaStream& video)
 {
-    if (video.pixelFormat != QLatin1String("yuv420p")
-        || (video.bitDepth != 0 && video.bitDepth != 8))
+    return video.codec == QLatin1String("hevc") && video.profile == QLatin1String("Main 10")
+           && video.pixelFormat == QLatin1String("yuv420p10le")
+           && (video.bitDepth == 0 || video.bitDepth == 10);
+}
+
+// Why the picture itself must be made again: its format, fields, colours, pixel shape or size.
+QString pictureObstacle(const MediaStream& video, Frame frame, const Preset& preset)
+{
+    const bool tenBits = preset.hevc() && isHevcMain10(video);
+    if (!tenBits
+        && (video.pixelFormat != QLatin1String("yuv420p")
+            || (video.bitDepth != 0 && video.bitDepth != 8)))
         return QStringLiteral("picture format %1, not 8-bit 4:2:0").arg(video.pixelFormat);
     if (video.fieldOrder != QLatin1String("progressive"))
         return video.fieldOrder.isEmpty() ? QStringLiteral("not known to be progressive")
                                           : QStringLiteral("interlaced");
-    if (!hdrTransfer(video).isEmpty())
+    // HDR plays as it is only as HEVC Main 10 on the HEVC presets' tablets; the H.264 presets'
+    // tablets show it washed out, so it is tone-mapped there.
+    if (!hdrTransfer(video).isEmpty() && !tenBits)
         return QStringLiteral("HDR picture");
     if (video.sarNum != video.sarDen)
         return QStringLiteral("pixels not square");
@@ -168,18 +217,29 @@ QString pictureObstacle(const MediaStream& video, Frame frame)
     return QString();
 }
 
-// Why the video's timing or bit rate is beyond the preset's.
-QString rateObstacle(const MediaInfo& source, const MediaStream& video, double presetBitRate)
+// Why the video's timing or bit rate is beyond the preset's. Under the HEVC presets a stream
+// is copied up to the bit rate the tablet's level plays: it is what the camera or the
+// studio made, and making it again at the preset's rate would only lose picture.
+QString rateObstacle(const MediaInfo& source, const MediaStream& video, const Preset& preset)
 {
     const double rate = sourceRate(video);
     if (!(rate > 0))
         return QStringLiteral("frame rate not stated");
-    if (rate > MaximumFrameRate + 0.01 || video.baseFrameRate.value() > 2 * MaximumFrameRate + 0.01)
-        return QStringLiteral("%1 frames a second, more than 30")
-            .arg(rateText(std::max(rate, video.baseFrameRate.value())));
+    const double highest = preset.maxFrameRate;
+    if (rate > highest + 0.01 || video.baseFrameRate.value() > 2 * highest + 0.01)
+        return QStringLiteral("%1 frames a second, more than %2")
+            .arg(rateText(std::max(rate, video.baseFrameRate.value())), rateText(highest));
     const qint64 bitRate = videoBitRate(source, video);
     if (bitRate < 0)
         return QStringLiteral("bit rate not stated");
+    if (preset.hevc()) {
+        const qint64 playable = HevcLevelMaxBitRate(preset.maxLevel);
+        if (bitRate > playable)
+            return QStringLiteral("bit rate %1 Mbit/s above the %2 this preset's tablet plays")
+                .arg(megabits(bitRate), megabits(playable));
+        return QString();
+    }
+    const double presetBitRate = double(preset.videoBitRate);
     if (double(bitRate) > CopyBitRateMargin * presetBitRate)
         return QStringLiteral("bit rate %1 Mbit/s above the preset's %2")
             .arg(megabits(bitRate), megabits(qint64(presetBitRate)));
@@ -187,14 +247,14 @@ QString rateObstacle(const MediaInfo& source, const MediaStream& video, double p
 }
 
 // Why the video cannot be copied; empty when it can. Checked in the order people would look.
-QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, Frame frame,
-                          double presetBitRate)
+QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, const Preset& preset)
 {
-    QString obstacle = codingObstacle(video, frame);
+    const Frame frame{preset.width, preset.height};
+    QString obstacle = codingObstacle(video, frame, preset);
     if (obstacle.isEmpty())
-        obstacle = pictureObstacle(video, frame);
+        obstacle = pictureObstacle(video, frame, preset);
     if (obstacle.isEmpty())
-        obstacle = rateObstacle(source, video, presetBitRate);
+        obstacle = rateObstacle(source, video, preset);
     return obstacle;
 }
 
@@ -267,16 +327,17 @@ QMap<QString, QString> keptTags(const QMap<QString, QString>& source)
     return kept;
 }
 
-// A rate over 30 divided by the smallest whole number that brings it to 30 or below: every
-// second, third, ... frame is kept, evenly (50 and 60 are halved, 59.94 becomes 29.97).
-FrameRate reducedRate(const MediaStream& video)
+// A rate over the highest divided by the smallest whole number that brings it to the highest
+// or below: every second, third, ... frame is kept, evenly (at 30: 50 and 60 are halved,
+// 59.94 becomes 29.97; at 60: 120 is halved).
+FrameRate reducedRate(const MediaStream& video, double highest)
 {
     FrameRate rate = video.averageFrameRate.known() && !isVariableRate(video)
                          ? video.averageFrameRate
                          : video.baseFrameRate;
     if (!rate.known())
         rate = video.averageFrameRate;
-    const int divisor = int(std::ceil(rate.value() / MaximumFrameRate - 1e-3));
+    const int divisor = int(std::ceil(rate.value() / highest - 1e-3));
     rate.den *= std::max(1, divisor);
     return rate;
 }
@@ -357,45 +418,94 @@ void copyVideo(StreamPlan& plan, const MediaStream& video)
     plan.height = shown.height;
     plan.frameRate = video.averageFrameRate;
     plan.keepsTiming = true;
-    plan.level = video.level;
+    plan.level = video.codec == QLatin1String("hevc") ? video.level / 3 : video.level;
     plan.videoBitRate = videoBitRate(plan.source, video);
+    if (video.doviProfile >= 0)
+        plan.video.note = QStringLiteral("Dolby Vision kept");
 }
 
-// The picture encoded: fitted into the preset's frame, at the source's rate up to 30 (else
-// evenly reduced), at the lowest level that holds it, under the preset's ceiling.
+// A picture larger than the level holds at the rate (2160p above 30 frames a second in 5.0)
+// is made smaller, with its shape, until it fits: the frames are kept rather than halved.
+Frame fittedToLevel(Frame fitted, double rate, int level)
+{
+    const double samples = double(fitted.width) * fitted.height;
+    const double allowed = std::min(double(HevcLevelPictureSamples(level)),
+                                    double(HevcLevelSampleRate(level)) / std::max(rate, 1.0));
+    if (samples <= allowed)
+        return fitted;
+    const double scale = std::sqrt(allowed / samples);
+    const auto even = [](double size) { return std::max(2, int(std::floor(size / 2)) * 2); };
+    return {even(fitted.width * scale), even(fitted.height * scale)};
+}
+
+// What of a Dolby Vision source's picture the encoded file keeps: FFmpeg cannot write the
+// Dolby Vision layer, so it plays as its base picture.
+QString doviNote(const MediaStream& video, bool keepsHdr)
+{
+    if (video.doviProfile < 0)
+        return QString();
+    if (!keepsHdr)
+        return QStringLiteral("Dolby Vision left out");
+    return video.colorTransfer == QLatin1String("arib-std-b67")
+               ? QStringLiteral("Dolby Vision left out, its HLG picture kept")
+               : QStringLiteral("Dolby Vision left out, its HDR picture kept");
+}
+
+// The picture encoded: fitted into the preset's frame, at the source's rate up to the
+// preset's highest (else evenly reduced), at the lowest level that holds it, under the
+// preset's ceiling (H.264 at a constant quality below it; HEVC aims at the ceiling scaled with
+// the picture's area). The HEVC presets keep HDR as HDR; the H.264 ones tone-map it.
 void convertVideo(StreamPlan& plan, const MediaStream& video, const Preset& preset,
                   const QString& reason)
 {
     const Frame frame{preset.width, preset.height};
     const Frame shown = ShownSize(video);
-    const Frame fitted = fittedSize(shown, frameFor(shown, frame));
+    Frame fitted = fittedSize(shown, frameFor(shown, frame));
     plan.video.action = StreamAction::Convert;
     plan.video.reason = reason;
-    plan.width = fitted.width;
-    plan.height = fitted.height;
     const double rate = sourceRate(video);
     const bool variable = isVariableRate(video);
-    if (rate > 0 && rate <= MaximumFrameRate + 0.01) {
+    const double highest = preset.maxFrameRate;
+    if (rate > 0 && rate <= highest + 0.01) {
         plan.keepsTiming = true;  // constant or variable, every frame at its own time
         plan.frameRate = variable ? FrameRate{}
                                   : (video.averageFrameRate.known() ? video.averageFrameRate
                                                                     : video.baseFrameRate);
     } else if (rate > 0) {
-        plan.frameRate = reducedRate(video);
+        plan.frameRate = reducedRate(video, highest);
     }
-    const double levelRate =
-        plan.frameRate.known() && !variable ? plan.frameRate.value() : MaximumFrameRate;
-    plan.level = levelFor(plan.width, plan.height, levelRate);
+    double levelRate = plan.frameRate.known() && !variable ? plan.frameRate.value() : highest;
+    // A variable-rate phone clip averaging 30 or less is held to the level at 30: taking it
+    // at 60 would make a 4K picture smaller for frames it does not have.
+    if (preset.hevc() && variable && rate > 0 && rate <= MaximumFrameRate + 0.01)
+        levelRate = MaximumFrameRate;
+    if (preset.hevc()) {
+        fitted = fittedToLevel(fitted, levelRate, preset.maxLevel);
+        plan.level = HevcLevelFor(fitted.width, fitted.height, levelRate);
+    } else {
+        plan.level = levelFor(fitted.width, fitted.height, levelRate);
+    }
+    plan.width = fitted.width;
+    plan.height = fitted.height;
+    // The HEVC encoder aims at its rate, so a smaller picture gets a smaller share of it; the
+    // H.264 encoder spends what the picture needs below the whole ceiling.
+    if (preset.hevc()) {
+        const double area =
+            double(plan.width) * plan.height / (double(frame.width) * frame.height);
+        plan.videoBitRate =
+            qint64(std::llround(double(preset.videoBitRate) * std::min(1.0, area)));
+    }
     plan.deinterlace = plan.source.videoMayBeInterlaced();
-    plan.toneMap = plan.source.videoIsHdr();
+    plan.keepsHdr = preset.hevc() && plan.source.videoIsHdr();
+    plan.toneMap = !preset.hevc() && plan.source.videoIsHdr();
+    plan.video.note = doviNote(video, plan.keepsHdr);
 }
 
 void planVideo(StreamPlan& plan, const MediaStream& video, const Preset& preset, bool burning,
                bool copyAllowed)
 {
     plan.video = PlannedFrom(video, QStringLiteral("video"));
-    QString obstacle = videoCopyObstacle(plan.source, video, Frame{preset.width, preset.height},
-                                         double(preset.videoBitRate));
+    QString obstacle = videoCopyObstacle(plan.source, video, preset);
     if (obstacle.isEmpty() && burning)
         obstacle = QStringLiteral("a forced subtitle is burned in");
     if (obstacle.isEmpty() && !copyAllowed)
@@ -513,7 +623,12 @@ StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<Sub
     const MediaStream* video = source.probed ? source.firstVideo() : nullptr;
     plan.looked = video != nullptr;
     plan.video.kind = QStringLiteral("video");
-    plan.level = presetLevel(Frame{preset.width, preset.height});
+    plan.hevc = preset.hevc();
+    plan.maxFrameRate = preset.maxFrameRate;
+    plan.level = preset.hevc() ? HevcLevelFor(preset.width, preset.height, preset.maxFrameRate)
+                               : presetLevel(Frame{preset.width, preset.height});
+    if (plan.level == 0 || plan.level > preset.maxLevel)
+        plan.level = preset.hevc() ? preset.maxLevel : plan.level;
     plan.videoBitRate = preset.videoBitRate;
     // The profile the preset's tablets play and the constant quality its pictures get.
     const PresetQuality quality = QualityOfPreset(presetIndex);

@@ -14,7 +14,7 @@
 #include "mediaprobe.h"
 #include "subtitlefiles.h"
 
-// The highest frame rate the presets' levels and the tablets play smoothly.
+// The highest frame rate the H.264 presets' levels and their tablets play smoothly.
 constexpr double MaximumFrameRate = 30.0;
 
 enum class StreamAction {
@@ -30,6 +30,7 @@ struct PlannedStream {
     int index = -1;  // the stream's number in its input
     StreamAction action = StreamAction::Convert;
     QString reason;    // why it is not copied, or left out ("bit rate 17 Mbit/s above ...")
+    QString note;      // video: what of the source's picture is not kept, told beside the rest
     QString language;  // ISO 639-2 code as the source gives it; "" when unknown
     QString title;
     bool isDefault = false;
@@ -79,12 +80,16 @@ struct StreamPlan {
     int height = 0;
     FrameRate frameRate;       // unknown when the source's own timing is kept
     bool keepsTiming = false;  // frames keep the source's timestamps (constant up to 30, variable)
-    qint64 videoBitRate = 0;   // the ceiling: the preset's for any picture size
-    int level = 31;            // H.264 level times ten
-    bool highProfile = false;  // High profile (8x8 transforms) instead of Main
-    int videoQuality = 22;     // the constant quality an encoded picture gets (x264's CRF)
+    qint64 videoBitRate = 0;   // the ceiling: the preset's for any picture size (H.264),
+                               // scaled with the picture's area (HEVC, which aims at it)
+    int level = 31;            // the level times ten: H.264's (31, 40) or HEVC's (41, 50)
+    bool highProfile = false;  // H.264 High profile (8x8 transforms) instead of Main
+    int videoQuality = 22;     // the constant quality an encoded H.264 picture gets (x264's CRF)
+    bool hevc = false;         // the preset writes HEVC (tagged "hvc1"), else H.264
+    double maxFrameRate = MaximumFrameRate;  // the preset's: 30, or 60 for the HEVC presets
     bool deinterlace = false;
-    bool toneMap = false;
+    bool toneMap = false;   // HDR made SDR (the H.264 presets)
+    bool keepsHdr = false;  // HDR encoded as HDR: HEVC Main10 with the source's transfer
     const MediaStream* burnIn() const;  // the subtitle burned in, if any (into `source`)
     // Bits a second of each converted audio track (the preset's); without a look at the
     // source every audio stream is converted at this rate.

@@ -14,6 +14,7 @@ extern "C" {
 #include <libavutil/avutil.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/display.h>
+#include <libavutil/dovi_meta.h>
 #include <libavutil/mastering_display_metadata.h>
 #include <libavutil/pixdesc.h>
 }
@@ -417,6 +418,18 @@ void sideDataFields(Writer& w, const AVPacketSideData& data)
         std::memcpy(&light, data.data, sizeof light);
         w.number("max_content", light.MaxCLL);
         w.number("max_average", light.MaxFALL);
+    } else if (data.type == AV_PKT_DATA_DOVI_CONF
+               && data.size >= sizeof(AVDOVIDecoderConfigurationRecord)) {
+        AVDOVIDecoderConfigurationRecord dovi;
+        std::memcpy(&dovi, data.data, sizeof dovi);
+        w.number("dv_version_major", dovi.dv_version_major);
+        w.number("dv_version_minor", dovi.dv_version_minor);
+        w.number("dv_profile", dovi.dv_profile);
+        w.number("dv_level", dovi.dv_level);
+        w.number("rpu_present_flag", dovi.rpu_present_flag);
+        w.number("el_present_flag", dovi.el_present_flag);
+        w.number("bl_present_flag", dovi.bl_present_flag);
+        w.number("dv_bl_signal_compatibility_id", dovi.dv_bl_signal_compatibility_id);
     }
 }
 

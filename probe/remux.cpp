@@ -213,10 +213,13 @@ private:
         }
         m_output->interrupt_callback = kInterrupt;
         m_output->max_delay = 700000;
+        // FFmpeg's MP4 writer keeps a Dolby Vision record (a phone's HDR clip) only when told
+        // that boxes outside the MP4 standard are welcome; the encoder is told as much.
+        m_output->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
         m_streamOf.assign(m_input->nb_streams, -1);
 
         AVStream* video = inputStream(m_options.video, AVMEDIA_TYPE_VIDEO);
-        if (!video || !addStream(video, nullptr, -1, MKTAG('a', 'v', 'c', '1')))
+        if (!video || !addStream(video, nullptr, -1, videoTagFor(video)))
             return failedSetUp(video != nullptr);
         for (const AudioChoice& audio : m_options.audio) {
             AVStream* in = inputStream(audio.index, AVMEDIA_TYPE_AUDIO);
@@ -280,6 +283,14 @@ private:
             || !av_codec_get_tag2(tags, par->codec_id, &ignored))
             return par->codec_tag;
         return 0;
+    }
+
+    // The tablets' player takes H.264 in MP4 as "avc1" and HEVC only as "hvc1" (parameter
+    // sets in the sample description), never as "hev1", the writer's own choice.
+    static uint32_t videoTagFor(const AVStream* in)
+    {
+        return in->codecpar->codec_id == AV_CODEC_ID_HEVC ? MKTAG('h', 'v', 'c', '1')
+                                                          : MKTAG('a', 'v', 'c', '1');
     }
 
     bool failedSetUp(bool sayIt)

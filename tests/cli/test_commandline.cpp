@@ -45,7 +45,7 @@ TEST(ParseCommandLineTest, ActionsAndUsageErrors)
         {{"--bogus"}, CommandAction::UsageError, "unknown option '--bogus'"},
         {{"convert"}, CommandAction::UsageError, "at least one file or folder"},
         {{"convert", "--json"}, CommandAction::UsageError, "at least one file or folder"},
-        {{"convert", "--preset", "6", "a"}, CommandAction::UsageError, "unknown preset '6'"},
+        {{"convert", "--preset", "8", "a"}, CommandAction::UsageError, "unknown preset '8'"},
         {{"convert", "--preset", "-1", "a"}, CommandAction::UsageError, "unknown preset '-1'"},
         {{"convert", "--preset", "two", "a"}, CommandAction::UsageError, "unknown preset 'two'"},
         {{"convert", "a", "--preset"}, CommandAction::UsageError, "--preset needs a number"},

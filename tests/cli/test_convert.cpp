@@ -190,6 +190,7 @@ TEST_F(ConvertTest, EveryFileConvertedIsExitZeroAndJsonEventsTellTheBatch)
     EXPECT_EQ(events.first()["event"].toString(), QStringLiteral("batch_started"));
     EXPECT_EQ(events.first()["files"].toInt(), 2) << "a file named twice is converted once";
     EXPECT_EQ(events.first()["preset"].toInt(), 3);
+    EXPECT_EQ(events.first()["preset_name"].toString(), PresetAt(3).displayText);
 
     QStringList started, ended;
     for (const QJsonObject& event : events) {
@@ -230,13 +231,20 @@ TEST_F(ConvertTest, ProblemsFoundBeforeAnythingStartsAreExitTwo)
     const QString missingOut = out + QStringLiteral("/not/there");
     const QString emptyFolder = TestSupport::NewFolder(QStringLiteral("empty"));
     const std::vector<UsageCase> cases{
-        {"missing output folder", {"convert", "--output", missingOut, source},
+        {"missing output folder",
+         {"convert", "--output", missingOut, source},
          "the output folder " + QFile::encodeName(missingOut) + " does not exist"},
         {"output is a file", {"convert", "--output", source, source}, "is not a folder"},
-        {"unknown preset", {"convert", "--preset", "7", "--output", out, source}, "unknown preset '7'"},
-        {"unknown option", {"convert", "--fast", "--output", out, source}, "unknown option '--fast'"},
+        {"unknown preset",
+         {"convert", "--preset", "8", "--output", out, source},
+         "unknown preset '8'"},
+        {"unknown option",
+         {"convert", "--fast", "--output", out, source},
+         "unknown option '--fast'"},
         {"no paths", {"convert", "--output", out}, "at least one file or folder"},
-        {"path not found", {"convert", "--output", out, source, files + "/nope.mkv"}, "nope.mkv: no such file or folder"},
+        {"path not found",
+         {"convert", "--output", out, source, files + "/nope.mkv"},
+         "nope.mkv: no such file or folder"},
         {"no videos in folder", {"convert", "--output", out, emptyFolder}, "no video files found"},
         {"unknown command", {"konvert", source}, "unknown command 'konvert'"},
     };

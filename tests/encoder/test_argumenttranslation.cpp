@@ -41,7 +41,7 @@ TEST(ArgumentTranslation, EveryPresetBecomesTheCurrentForm)
 {
     const QString source = QStringLiteral("/home/user/Videos/holiday trip.avi");
     const QString dest = QStringLiteral("/home/user/Out/Converted-holiday trip.mp4");
-    for (int index = 0; index < PresetCount; ++index) {
+    for (int index = 0; index < H264PresetCount; ++index) {
         SCOPED_TRACE(index);
         const Preset& preset = PresetAt(index);
         // The presets' arguments as the engine wrote them before it wrote today's options

@@ -240,7 +240,7 @@ TEST_P(PresetConversion, MakesAnIpadMp4AndALogTheConverterReads)
     EXPECT_EQ(*position, TimeToSeconds(duration));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetConversion, ::testing::Range(0, PresetCount));
+INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetConversion, ::testing::Range(0, H264PresetCount));
 
 TEST(EncoderFront, GivesTheSameFileAsFfmpegGivenTheOldOptionsItStillKnows)
 {

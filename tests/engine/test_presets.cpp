@@ -1,4 +1,4 @@
-// Tests of the six presets, their argument texts and the output file of a row.
+// Tests of the presets, their argument texts and the output file of a row.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,23 @@ TEST(Presets, DisplayTextsAreExactlyTheComboBoxItems)
 {
     const QStringList expected = {
         // Two blanks after "iPad 4", as users have always seen it.
-        QStringLiteral("High Quality - Apple iPad 4  - 1920x1080, H.264, 3.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
-        QStringLiteral("High Quality - Apple New iPad - 1920x1080, H.264, 3.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
-        QStringLiteral("High Quality - Apple iPad 2 - 720p, H.264, 3 Mbit/s - AAC 320 Kbit/s, 48 kHz"),
-        QStringLiteral("High Quality - Apple iPad / iPad mini - 1024x768, H.264, 2.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
-        QStringLiteral("High Quality - Apple iPad 2 HD TV - 1080p, H.264, 2.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
-        QStringLiteral("High Quality - Apple iPad 2 HD TV - 720p, H.264, 2.5 Mbit/s - AAC 320 Kbit/s, 48 kHz"),
+        QStringLiteral(
+            "High Quality - Apple iPad 4  - 1920x1080, H.264, 3.5 Mbit/s - AAC 160 Kbit/s, 48 kHz"),
+        QStringLiteral("High Quality - Apple New iPad - 1920x1080, H.264, 3.5 Mbit/s - AAC 160 "
+                       "Kbit/s, 48 kHz"),
+        QStringLiteral(
+            "High Quality - Apple iPad 2 - 720p, H.264, 3 Mbit/s - AAC 320 Kbit/s, 48 kHz"),
+        QStringLiteral("High Quality - Apple iPad / iPad mini - 1024x768, H.264, 2.5 Mbit/s - AAC "
+                       "160 Kbit/s, 48 kHz"),
+        QStringLiteral("High Quality - Apple iPad 2 HD TV - 1080p, H.264, 2.5 Mbit/s - AAC 160 "
+                       "Kbit/s, 48 kHz"),
+        QStringLiteral(
+            "High Quality - Apple iPad 2 HD TV - 720p, H.264, 2.5 Mbit/s - AAC 320 Kbit/s, 48 kHz"),
+        // After the six, so that the numbers of older settings and scripts keep their preset.
+        QStringLiteral("High Quality - Apple iPad (2016 and later) - 1920x1080, HEVC, 5 Mbit/s - "
+                       "AAC 160 Kbit/s, 48 kHz"),
+        QStringLiteral("High Quality - Apple iPad Pro - 3840x2160 (4K), HEVC, 16 Mbit/s - AAC 160 "
+                       "Kbit/s, 48 kHz"),
     };
     EXPECT_EQ(PresetDisplayTexts(), expected);
     for (int i = 0; i < PresetCount; ++i)
@@ -65,7 +76,7 @@ TEST(Presets, ArgumentTextsAreExactForEveryPreset)
             .arg(QLatin1String(audioBitRate), QLatin1String(blanks),
                  QLatin1String(quality.highProfile ? "high" : "main"));
     };
-    const QString expected[PresetCount] = {
+    const QString expected[H264PresetCount] = {
         text(0, 40, 1920, 1080, 3500000, "160000", "  "),
         text(1, 40, 1920, 1080, 3500000, "160000", " "),
         text(2, 31, 1280, 720, 3000000, "320000", " "),
@@ -73,7 +84,7 @@ TEST(Presets, ArgumentTextsAreExactForEveryPreset)
         text(4, 40, 1920, 1080, 2500000, "160000", " "),
         text(5, 31, 1280, 720, 2500000, "320000", " "),
     };
-    for (int i = 0; i < PresetCount; ++i) {
+    for (int i = 0; i < H264PresetCount; ++i) {
         EXPECT_EQ(BuildEncoderArguments(i, src, dst), expected[i]) << "preset " << i;
         EXPECT_FALSE(BuildEncoderArguments(i, src, dst).startsWith(QLatin1Char(' ')));
     }
@@ -149,5 +160,28 @@ TEST(Presets, AnIndexOutsideTheTableMeansTheFirstPreset)
         EXPECT_EQ(BuildEncoderArguments(index, QStringLiteral("/a.avi"), QStringLiteral("/b.mp4")),
                   BuildEncoderArguments(0, QStringLiteral("/a.avi"), QStringLiteral("/b.mp4")))
             << index;
+    }
+}
+
+TEST(Presets, HevcPresetsWriteTaggedHevcWithinTheirLevelForAnyInput)
+{
+    // Without a look at the source: HEVC Main tagged for the tablets' player, at most the
+    // rate whose frames the level holds (the 4K frame at 60 would be beyond 5.0).
+    struct Case {
+        int preset;
+        const char* level;
+        const char* frameRate;
+        const char* frame;
+    };
+    const Case cases[] = {{6, "level-idc=4.1", "-fpsmax 60 ", "min(1920,iw)':h='min(1080,ih)"},
+                          {7, "level-idc=5.0", "-fpsmax 30 ", "min(3840,iw)':h='min(2160,ih)"}};
+    for (const Case& c : cases) {
+        const QString text =
+            BuildEncoderArguments(c.preset, QStringLiteral("/a.avi"), QStringLiteral("/b.mp4"));
+        for (const char* part : {"-c:v libx265 ", "-profile:v main ", "-pix_fmt yuv420p ",
+                                 "-tag:v hvc1 ", c.level, c.frameRate, c.frame})
+            EXPECT_TRUE(text.contains(QLatin1String(part)))
+                << c.preset << " " << part << " in " << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("libx264"))) << c.preset;
     }
 }

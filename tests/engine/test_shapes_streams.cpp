@@ -55,7 +55,7 @@ TEST(PresetLevel, EveryPresetDeclaresALevelThatHoldsItsFrame)
               + QStringList{"-c:v", "mpeg4", "-q:v", "8", source});
     const MediaInfo info = ProbeMedia(source);
     ASSERT_TRUE(info.probed) << info.error.toStdString();
-    for (int preset = 0; preset < PresetCount; ++preset) {
+    for (int preset = 0; preset < H264PresetCount; ++preset) {
         SCOPED_TRACE(FrameSizeText(PresetAt(preset)).toStdString());
         const QString output = folder + QStringLiteral("/Converted-%1.mp4").arg(preset);
         const Conversion run = Convert(BuildEncoderCommand(preset, source, output, info), source, output);

@@ -171,7 +171,7 @@ TEST(VideoEncoderOptions, EveryPresetsStreamFitsTheLevelItDeclares)
     TestSupport::MakeClip(clip,
                           {.seconds = 0.4, .size = QStringLiteral("160x120"), .motion = true});
 
-    for (int index = 0; index < PresetCount; ++index) {
+    for (int index = 0; index < H264PresetCount; ++index) {
         SCOPED_TRACE(testing::Message() << "preset " << index);
         const Preset& preset = PresetAt(index);
         const QString dest = folder + QStringLiteral("/out%1.mp4").arg(index);
