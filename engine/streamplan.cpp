@@ -490,10 +490,8 @@ void convertVideo(StreamPlan& plan, const MediaStream& video, const Preset& pres
     // The HEVC encoder aims at its rate, so a smaller picture gets a smaller share of it; the
     // H.264 encoder spends what the picture needs below the whole ceiling.
     if (preset.hevc()) {
-        const double area =
-            double(plan.width) * plan.height / (double(frame.width) * frame.height);
-        plan.videoBitRate =
-            qint64(std::llround(double(preset.videoBitRate) * std::min(1.0, area)));
+        const double area = double(plan.width) * plan.height / (double(frame.width) * frame.height);
+        plan.videoBitRate = qint64(std::llround(double(preset.videoBitRate) * std::min(1.0, area)));
     }
     plan.deinterlace = plan.source.videoMayBeInterlaced();
     plan.keepsHdr = preset.hevc() && plan.source.videoIsHdr();
