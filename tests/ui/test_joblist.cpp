@@ -334,6 +334,15 @@ TEST_F(SavedListTest, AListLeftBehindComesBackWithItsStatuses)
     EXPECT_EQ(form->progressLine(), QStringLiteral("5 files came back from the last session."));
     EXPECT_EQ(form->ProgressBar1->text(), form->progressLine());
     EXPECT_EQ(form->rowImageIndex(4), 4);
+    // The job list holds each row's kind beside its text, and the output it names.
+    const QList<RowState> states{RowState::Ready, RowState::Converted, RowState::Failed,
+                                 RowState::Stopped, RowState::Ready};
+    ASSERT_EQ(form->jobList().size(), 5);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(form->jobList().at(row).state, states.at(row)) << row;
+        EXPECT_EQ(form->jobList().at(row).status, UiTest::StatusOf(*form, row)) << row;
+    }
+    EXPECT_EQ(form->jobList().at(1).output, output);
     // What a row may do comes back with it: the failed and the stopped rows may be converted
     // again, the converted one and those still to convert may not.
     for (int row = 0; row < 5; ++row) {
