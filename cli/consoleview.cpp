@@ -54,7 +54,7 @@ ConsoleView::ConsoleView(ConsoleOptions options, std::FILE* out, std::FILE* err)
         row.included = true;
         rows.append(row);
     }
-    m_jobs.append(rows);
+    m_jobs.append(std::move(rows));
 }
 
 int ConsoleView::rowCount() const

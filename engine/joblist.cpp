@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-int JobList::append(const QList<JobRow>& rows)
+int JobList::append(QList<JobRow> rows)
 {
     int added = 0;
-    for (const JobRow& row : rows) {
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (JobRow& row : rows) {
         if (m_paths.contains(row.path))
             continue;
         m_paths.insert(row.path);
-        m_rows.append(row);
+        m_rows.append(std::move(row));
         ++added;
     }
     return added;
@@ -92,7 +93,7 @@ void JobList::setLook(int row, const LookedSource& look)
 {
     if (!isRow(row))
         return;
-    m_rows[row].look = look;
+    m_rows[row].look = std::make_shared<const LookedSource>(look);
     m_rows[row].stamp = look.stamp;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -18,7 +19,9 @@
 struct JobRow {
     QString path;       // exactly as listed
     SourceStamp stamp;  // the file's size and time when listed, and at its latest look
-    std::optional<LookedSource> look;  // the latest look at the file, once one has ended
+    // The latest look at the file, once one has ended; shared, not copied, with whoever
+    // keeps looks (a row holds a pointer, not a whole look, so long lists stay small).
+    std::shared_ptr<const LookedSource> look;
     RowState state = RowState::Ready;
     QString status = RowStatus::Ready;  // what the status column shows
     std::optional<RowEnd> end;          // how the row's last conversion ended
@@ -43,7 +46,7 @@ public:
 
     // Appends the rows whose paths are not listed yet, in order (a path twice in `rows` is
     // taken once); returns how many were appended.
-    int append(const QList<JobRow>& rows);
+    int append(QList<JobRow> rows);
     // Removes `count` rows from `first` on (clamped to the list).
     void remove(int first, int count);
     void clear();

@@ -46,7 +46,7 @@ void MainWindow::restoreRows(const QList<SavedRow>& saved)
         jobs.append(job);
     }
     const int first = m_jobs.size();
-    if (m_jobs.append(jobs) == 0)
+    if (m_jobs.append(std::move(jobs)) == 0)
         return;
     QList<QTreeWidgetItem*> rows;
     QStringList added;
@@ -243,18 +243,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         case QEvent::ToolTip: {
             auto* help = static_cast<QHelpEvent*>(event);
-            const QTreeWidgetItem* item = Lv->itemAt(help->pos());
-            if (!item) {
+            QTreeWidgetItem* item = Lv->itemAt(help->pos());
+            const int row = item ? Lv->indexOfTopLevelItem(item) : -1;
+            if (!m_jobs.isRow(row)) {
                 QToolTip::hideText();
                 return true;
             }
-            const int row = Lv->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
             // A source not looked at yet (or changed since) is looked at now.
             m_looks->request({m_jobs.at(row).path});
             QString tip = rowToolTip(row);
             // A status cut short in its cell is shown whole first (an error has its own line).
             const int column = Lv->header()->logicalIndexAt(help->pos().x());
-            const QString status = item->text(StatusColumn);
+            const QString status = VisibleText(m_jobs.at(row).status);
             if (column == StatusColumn && m_jobs.at(row).state != RowState::Failed
                 && Lv->fontMetrics().horizontalAdvance(status) + 8 > Lv->columnWidth(StatusColumn))
                 tip = status + QLatin1Char('\n') + tip;
