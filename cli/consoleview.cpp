@@ -46,10 +46,25 @@ ConsoleView::ConsoleView(ConsoleOptions options, std::FILE* out, std::FILE* err)
     : m_options(std::move(options)), m_out(out), m_err(err)
 {
     m_summary.outputFolder = m_options.outputFolder;
+    QList<JobRow> rows;
+    rows.reserve(m_options.files.size());
+    for (const QString& file : m_options.files) {
+        JobRow row;
+        row.path = file;
+        row.included = true;
+        rows.append(row);
+    }
+    m_jobs.append(std::move(rows));
 }
 
-int ConsoleView::rowCount() const { return int(m_options.files.size()); }
-QString ConsoleView::rowCaption(int row) const { return m_options.files.at(row); }
+int ConsoleView::rowCount() const
+{
+    return m_jobs.size();
+}
+QString ConsoleView::rowCaption(int row) const
+{
+    return m_jobs.at(row).path;
+}
 QString ConsoleView::outputFolderText() const { return m_options.outputFolder; }
 int ConsoleView::presetIndex() const { return m_options.preset; }
 bool ConsoleView::shutdownWhenDone() const { return m_options.powerOff; }
@@ -61,9 +76,11 @@ void ConsoleView::showWarning(const QString& text)
     printLine(m_err, QStringLiteral("quelmora: ") + PrintableText(text));
 }
 
-// A row's start and end come through rowStarted and rowEnded, with their numbers.
-void ConsoleView::setRowStatus(int, const QString&)
-{ }
+// A row's start and end are printed from rowStarted and rowEnded, with their numbers.
+void ConsoleView::setRowStatus(int row, const QString& status)
+{
+    m_jobs.setStatus(row, status);
+}
 
 void ConsoleView::setProgressMaximum(int maximum)
 {
@@ -98,10 +115,9 @@ void ConsoleView::batchProgressChanged(const BatchProgress& progress)
 // what the file holds goes with its end. Plain output stays a line per file.
 void ConsoleView::rowContents(int row, const QString& plan, const QString& holds)
 {
-    if (!holds.isEmpty()) {
-        m_holds[row] = holds;
+    m_jobs.setContents(row, plan, holds);
+    if (!holds.isEmpty())
         return;
-    }
     if (m_options.style == ConsoleStyle::Json) {
         printJson({{QStringLiteral("event"), QStringLiteral("file_planned")},
                    {QStringLiteral("file"), row + 1},
@@ -194,6 +210,7 @@ void ConsoleView::fileStarted(int row, int fileNumber, int fileCount)
 {
     if (row == m_row)
         return;  // told already
+    m_jobs.start(row);
     // A signal that came before the batch began (which clears Stop) still stops it.
     if (m_signal != 0)
         StopBatch(*this);
@@ -214,9 +231,11 @@ void ConsoleView::fileStarted(int row, int fileNumber, int fileCount)
 
 void ConsoleView::fileEnded(int row, const RowEnd& end)
 {
-    if (m_finalStatus.count(row))
+    // A row ends once: an end told again is not printed again.
+    if (!m_jobs.isRow(row) || m_jobs.at(row).end)
         return;
-    m_finalStatus[row] = end.kind;
+    m_jobs.start(row);
+    m_jobs.finish(row, end);
     const int fileNumber = row == m_row ? m_fileNumber : row + 1;
     const int fileCount = row == m_row ? m_fileCount : rowCount();
     m_row = -1;
@@ -232,8 +251,8 @@ void ConsoleView::fileEnded(int row, const RowEnd& end)
                           {QStringLiteral("result"), outcomeName(end.kind)}};
         event.insert(QStringLiteral("output"),
                      outputPath.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(outputPath));
-        if (m_holds.count(row))
-            event.insert(QStringLiteral("holds"), m_holds[row]);
+        if (const QString& holds = m_jobs.at(row).holds; !holds.isEmpty())
+            event.insert(QStringLiteral("holds"), holds);
         printJson(event);
         return;
     }
@@ -244,8 +263,9 @@ void ConsoleView::fileEnded(int row, const RowEnd& end)
                        .arg(PrintableText(rowCaption(row)), PrintableText(status));
     if (!outputPath.isEmpty())
         text += QStringLiteral(" -> ") + PrintableText(outputPath);
-    if (m_options.style == ConsoleStyle::Terminal && m_holds.count(row))
-        text += QStringLiteral(" (") + PrintableText(m_holds[row]) + QLatin1Char(')');
+    if (const QString& holds = m_jobs.at(row).holds;
+        m_options.style == ConsoleStyle::Terminal && !holds.isEmpty())
+        text += QStringLiteral(" (") + PrintableText(holds) + QLatin1Char(')');
     printLine(m_out, text);
 }
 
@@ -281,8 +301,8 @@ void ConsoleView::finish()
     BatchSummary summary;
     summary.outputFolder = m_options.outputFolder;
     for (int row = 0; row < rowCount(); ++row) {
-        const auto found = m_finalStatus.find(row);
-        const RowEndKind kind = found == m_finalStatus.end() ? RowEndKind::Stopped : found->second;
+        const std::optional<RowEnd>& end = m_jobs.at(row).end;
+        const RowEndKind kind = end ? end->kind : RowEndKind::Stopped;
         if (kind == RowEndKind::Converted)
             ++summary.converted;
         else if (kind == RowEndKind::Failed)

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdio>
-#include <map>
 
 #include <QElapsedTimer>
 #include <QStringList>
 
 #include "batchview.h"
+#include "joblist.h"
 
 enum class ConsoleStyle {
     Terminal,  // a live progress line redrawn in place, a line per file as it ends
@@ -68,6 +68,8 @@ public:
     void finish();
     // How the batch went.
     BatchSummary summary() const { return m_summary; }
+    // The rows as the batch left them.
+    const JobList& jobList() const { return m_jobs; }
     // 0 every file converted; 1 any failed or stopped, or the output could not be written;
     // 130 when Ctrl-C (SIGINT) stopped it.
     int exitStatus() const;
@@ -98,8 +100,7 @@ private:
     double m_batchFraction = 0;
     bool m_batchFractionKnown = true;
     std::optional<qint64> m_secondsLeft;
-    std::map<int, RowEndKind> m_finalStatus;  // row → how it ended
-    std::map<int, QString> m_holds;           // row → what its published file holds
+    JobList m_jobs;  // the files found, in order; how each ended and what its file holds
     BatchSummary m_summary;
     QElapsedTimer m_lastJsonProgress;
     bool m_lineShown = false;      // a live progress line is on the terminal

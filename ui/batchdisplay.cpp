@@ -28,6 +28,7 @@
 #include "settingsdialog.h"
 #include "sleepinhibitor.h"
 #include "statusdelegate.h"
+#include "visibletext.h"
 
 namespace {
 
@@ -50,15 +51,12 @@ int percentOf(double fraction)
 
 void MainWindow::btnConvertClick()
 {
-    convertRows(convertibleItems());
+    convertRows(convertibleRows());
 }
 
-void MainWindow::convertRows(const QList<QTreeWidgetItem*>& rows)
+void MainWindow::convertRows(const QList<int>& rows)
 {
-    for (int row = 0; row < Lv->topLevelItemCount(); ++row)
-        Lv->topLevelItem(row)->setData(FileColumn, IncludedRole, false);
-    for (QTreeWidgetItem* item : rows)
-        item->setData(FileColumn, IncludedRole, true);
+    m_jobs.include(rows);
     // A typed folder that the batch takes is remembered, as one chosen with "..." is.
     const QString folder = edOutputDir->text();
     if (!rows.isEmpty() && isExistingFolder(AbsoluteFolderPath(folder))
@@ -88,53 +86,54 @@ void MainWindow::btnStopClick()
 
 int MainWindow::rowCount() const
 {
-    return Lv->topLevelItemCount();
+    return m_jobs.size();
 }
 
-// A batch started from inside another one can end first and enable Clear All while the
-// outer batch still runs, so rows may be gone when the outer batch reaches them: such rows
-// read as empty and take no status.
+// Rows that are gone (Clear All while a stopped batch ends its row) read as empty and take
+// no status.
 QString MainWindow::rowCaption(int row) const
 {
-    const QTreeWidgetItem* item = Lv->topLevelItem(row);
-    return item ? rowPath(item) : QString();
+    return m_jobs.isRow(row) ? m_jobs.at(row).path : QString();
+}
+
+void MainWindow::drawStatus(int row)
+{
+    QTreeWidgetItem* item = Lv->topLevelItem(row);
+    if (!item || !m_jobs.isRow(row))
+        return;
+    const JobRow& job = m_jobs.at(row);
+    item->setText(StatusColumn, VisibleText(job.status));
+    if (job.state != RowState::Converting)
+        item->setData(StatusColumn, StatusDelegate::ProgressRole, QVariant());
+    describeRow(item);
 }
 
 void MainWindow::setRowStatus(int row, const QString& status)
 {
-    QTreeWidgetItem* item = Lv->topLevelItem(row);
-    if (!item)
-        return;
-    item->setText(StatusColumn, status);
-    if (rowState(item) != RowState::Converting)
-        item->setData(StatusColumn, StatusDelegate::ProgressRole, QVariant());
-    describeRow(item);
-    statusChanged();
+    if (m_jobs.setStatus(row, status)) {
+        drawStatus(row);
+        statusChanged();
+    }
 }
 
 bool MainWindow::rowIncluded(int row) const
 {
-    const QTreeWidgetItem* item = Lv->topLevelItem(row);
-    return item && item->data(FileColumn, IncludedRole).toBool();
+    return m_jobs.included(row);
 }
 
 QString MainWindow::rowOutput(int row) const
 {
-    const QTreeWidgetItem* item = Lv->topLevelItem(row);
-    return item ? item->data(FileColumn, OutputRole).toString() : QString();
+    return m_jobs.isRow(row) ? m_jobs.at(row).output : QString();
 }
 
 void MainWindow::rowEnded(int row, const RowEnd& end)
 {
-    // The published file stays with its row (Play, Show in folder, the tooltip) before the
-    // status is shown, so the row's description names it.
-    if (QTreeWidgetItem* item = Lv->topLevelItem(row)) {
-        item->setData(FileColumn, OutputRole,
-                      end.outputPath.isEmpty() ? QVariant() : QVariant(end.outputPath));
-        item->setData(FileColumn, PublishedRole, !end.outputPath.isEmpty());
-        setRowState(item, StateOfEnd(end.kind));
+    // The published file stays with its row (Play, Show in folder, the tooltip) with the
+    // status, so the row's description names it.
+    if (m_jobs.finish(row, end)) {
+        drawStatus(row);
+        statusChanged();
     }
-    setRowStatus(row, end.status);
 }
 
 QString MainWindow::outputFolderText() const
@@ -205,11 +204,7 @@ void MainWindow::sourceLooked(const QString& path, const LookedSource& source)
 // The row's tooltip tells what its file will hold and why, then what it holds.
 void MainWindow::rowContents(int row, const QString& plan, const QString& holds)
 {
-    QTreeWidgetItem* item = Lv->topLevelItem(row);
-    if (!item)
-        return;
-    item->setData(FileColumn, PlanRole, plan);
-    item->setData(FileColumn, HoldsRole, holds);
+    m_jobs.setContents(row, plan, holds);
 }
 
 void MainWindow::showWarning(const QString& text)
@@ -226,7 +221,8 @@ void MainWindow::setProgressMaximum(int maximum)
 void MainWindow::setProgressPosition(int position)
 {
     QTreeWidgetItem* item = Lv->topLevelItem(m_currentRow);
-    if (!item || rowState(item) != RowState::Converting)
+    if (!item || !m_jobs.isRow(m_currentRow)
+        || m_jobs.at(m_currentRow).state != RowState::Converting)
         return;
     // Like a native progress bar, a position outside the range is held at its ends.
     const double fraction =
@@ -273,8 +269,10 @@ void MainWindow::rowStarted(int row, int fileNumber, int fileCount)
     if (fileNumber <= 1)
         m_follower->restart();
     m_follower->follow(row);
-    if (QTreeWidgetItem* item = Lv->topLevelItem(row))
-        setRowState(item, RowState::Converting);
+    if (m_jobs.start(row)) {
+        drawStatus(row);
+        statusChanged();
+    }
     m_currentRow = row;
     m_rowMaximum = 0;
     m_fileNumber = fileNumber;

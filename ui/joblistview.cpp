@@ -35,30 +35,34 @@ void MainWindow::addFiles(const QStringList& paths)
 
 void MainWindow::restoreRows(const QList<SavedRow>& saved)
 {
+    QList<JobRow> jobs;
+    jobs.reserve(saved.size());
+    for (const SavedRow& row : saved) {
+        JobRow job;
+        job.path = row.path;
+        job.state = row.state;
+        job.status = row.status;
+        job.output = row.output;
+        jobs.append(job);
+    }
+    const int first = m_jobs.size();
+    if (m_jobs.append(std::move(jobs)) == 0)
+        return;
     QList<QTreeWidgetItem*> rows;
     QStringList added;
-    rows.reserve(saved.size());
-    for (const SavedRow& row : saved) {
-        const QString key = listedKey(row.path);
-        if (m_listedKeys.contains(key))
-            continue;
+    rows.reserve(m_jobs.size() - first);
+    for (int row = first; row < m_jobs.size(); ++row) {
+        const JobRow& job = m_jobs.at(row);
         const int imageIndex = int(ImageList1.size());
-        ImageList1.append(FileTypeIcon(row.path));
+        ImageList1.append(FileTypeIcon(job.path));
         auto* item = new QTreeWidgetItem(QStringList{
-            VisibleText(row.path), FormatFileSize(FileSize64(row.path)), VisibleText(row.status)});
-        item->setData(FileColumn, PathRole, row.path);
+            VisibleText(job.path), FormatFileSize(FileSize64(job.path)), VisibleText(job.status)});
         item->setIcon(FileColumn, ImageList1.at(imageIndex));
         item->setData(FileColumn, ImageIndexRole, imageIndex);
-        setRowState(item, row.state);
-        if (!row.output.isEmpty())
-            item->setData(FileColumn, OutputRole, row.output);
         describeRow(item);
         rows.append(item);
-        added.append(row.path);
-        m_listedKeys.insert(key);
+        added.append(job.path);
     }
-    if (rows.isEmpty())
-        return;
     // One insertion for the whole selection: the view lays out once, not once per file.
     Lv->addTopLevelItems(rows);
     rowsChanged();
@@ -104,10 +108,10 @@ QString MainWindow::emptyListHint()
 
 void MainWindow::updateConvertCaption()
 {
-    const int count = Lv->topLevelItemCount();
+    const int count = m_jobs.size();
     bool allConverted = count > 0;
     for (int row = 0; row < count && allConverted; ++row)
-        allConverted = isConverted(Lv->topLevelItem(row));
+        allConverted = m_jobs.isConverted(row);
     btnConvert->setText(allConverted ? QStringLiteral("&Convert again")
                                      : QStringLiteral("&Convert"));
     btnConvert->setAccessibleName(allConverted ? QStringLiteral("Convert again")
@@ -118,15 +122,14 @@ void MainWindow::updateConvertCaption()
 }
 
 // What Convert converts: the rows not converted yet; every row when all are.
-QList<QTreeWidgetItem*> MainWindow::convertibleItems() const
+QList<int> MainWindow::convertibleRows() const
 {
-    QList<QTreeWidgetItem*> all;
-    QList<QTreeWidgetItem*> pending;
-    for (int row = 0; row < Lv->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = Lv->topLevelItem(row);
-        all << item;
-        if (!isConverted(item))
-            pending << item;
+    QList<int> all;
+    QList<int> pending;
+    for (int row = 0; row < m_jobs.size(); ++row) {
+        all << row;
+        if (!m_jobs.isConverted(row))
+            pending << row;
     }
     return pending.isEmpty() ? all : pending;
 }
@@ -240,19 +243,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         case QEvent::ToolTip: {
             auto* help = static_cast<QHelpEvent*>(event);
-            const QTreeWidgetItem* item = Lv->itemAt(help->pos());
-            if (!item) {
+            QTreeWidgetItem* item = Lv->itemAt(help->pos());
+            const int row = item ? Lv->indexOfTopLevelItem(item) : -1;
+            if (!m_jobs.isRow(row)) {
                 QToolTip::hideText();
                 return true;
             }
-            const int row = Lv->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
             // A source not looked at yet (or changed since) is looked at now.
-            m_looks->request({rowPath(item)});
+            m_looks->request({m_jobs.at(row).path});
             QString tip = rowToolTip(row);
             // A status cut short in its cell is shown whole first (an error has its own line).
             const int column = Lv->header()->logicalIndexAt(help->pos().x());
-            const QString status = item->text(StatusColumn);
-            if (column == StatusColumn && rowState(item) != RowState::Failed
+            const QString status = VisibleText(m_jobs.at(row).status);
+            if (column == StatusColumn && m_jobs.at(row).state != RowState::Failed
                 && Lv->fontMetrics().horizontalAdvance(status) + 8 > Lv->columnWidth(StatusColumn))
                 tip = status + QLatin1Char('\n') + tip;
             QToolTip::showText(help->globalPos(), tip, Lv->viewport());

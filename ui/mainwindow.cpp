@@ -84,8 +84,8 @@ Label* makeLabel(QWidget* parent, const char* name, const QString& caption, cons
     return label;
 }
 
-// The job list; an empty one says what to do.
-class JobList : public QTreeWidget {
+// The job list's drawing; an empty one says what to do.
+class JobListWidget : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
 
@@ -141,8 +141,7 @@ MainWindow::MainWindow(QWidget* parent)
     setAutoFillBackground(true);
 
     m_looks = new LookCache(this);
-    m_looks->setWanted(
-        [this](const QString& path) { return m_listedKeys.contains(listedKey(path)); });
+    m_looks->setWanted([this](const QString& path) { return m_jobs.contains(path); });
     buildControls();
     loadPictures();
     m_follower = new RowFollower(Lv);
@@ -223,7 +222,7 @@ void MainWindow::buildControls()
 
     Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 80, ClientWidth, 2));
 
-    Lv = new JobList(this);
+    Lv = new JobListWidget(this);
     Lv->setObjectName(QStringLiteral("Lv"));
     Lv->setGeometry(16, 99, 697, 161);
     Lv->setColumnCount(3);

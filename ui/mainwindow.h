@@ -7,13 +7,13 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
-#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include "batchview.h"
 #include "encoderrun.h"
+#include "joblist.h"
 
 class BatchNotifier;
 class ClickableLabel;
@@ -121,11 +121,8 @@ public:
     // Opens at a size so written (at least the first size, at most the screen's room).
     void restoreWindowSize(const QString& text);
 
-    // The item roles the window keeps on a row's first column.
-    static constexpr int OutputRole = Qt::UserRole + 1;    // the published file
-    static constexpr int IncludedRole = Qt::UserRole + 2;  // converted by the next batch
-    static constexpr int PlanRole = Qt::UserRole + 3;      // how the batch converts the file
-    static constexpr int HoldsRole = Qt::UserRole + 4;     // what the published file holds
+    // The rows the list draws: what each row is, where it stands, how it ended.
+    const JobList& jobList() const { return m_jobs; }
 
     QAction* actPlay = nullptr;
     QAction* actShowInFolder = nullptr;
@@ -236,11 +233,14 @@ private:
     void saveSoon();
     void saveNow();
     void restoreRows(const QList<SavedRow>& rows);
-    QList<QTreeWidgetItem*> selectedItems() const;
-    QList<QTreeWidgetItem*> convertibleItems() const;
+    // Row numbers, in list order.
+    QList<int> selectedRows() const;
+    QList<int> convertibleRows() const;
     // Runs a batch of `rows` (the rules of Convert: the typed folder is stored once the
     // batch takes it).
-    void convertRows(const QList<QTreeWidgetItem*>& rows);
+    void convertRows(const QList<int>& rows);
+    // Draws the row's status cell from the job list.
+    void drawStatus(int row);
     void showIdleLine();
     void updateConvertCaption();
     void describeRow(QTreeWidgetItem* item);
@@ -249,9 +249,8 @@ private:
     void endBatchDisplay();
 
     SettingsDialog* m_settings = nullptr;
-    // The listed captions, case-folded, for the duplicate check: adding stays linear in the
-    // number of files even with thousands of rows listed.
-    QSet<QString> m_listedKeys;
+    // The rows, in the list's order: the tree's items are only their drawing.
+    JobList m_jobs;
 
     // The batch display: whether a batch is shown, the title to come back to, and what the
     // bar's text shows.

@@ -69,7 +69,7 @@ std::unique_ptr<QMenu> MainWindow::makeRowMenu()
     return menu;
 }
 
-QList<QTreeWidgetItem*> MainWindow::selectedItems() const
+QList<int> MainWindow::selectedRows() const
 {
     // In list order, whatever order they were selected in; linear in the number of rows.
     const int count = Lv->topLevelItemCount();
@@ -78,12 +78,12 @@ QList<QTreeWidgetItem*> MainWindow::selectedItems() const
         for (int row = std::max(0, range.top()); row <= std::min(range.bottom(), count - 1); ++row)
             selected[static_cast<std::size_t>(row)] = 1;
     }
-    QList<QTreeWidgetItem*> items;
-    for (int row = 0; row < count; ++row) {
+    QList<int> rows;
+    for (int row = 0; row < std::min(count, m_jobs.size()); ++row) {
         if (selected[static_cast<std::size_t>(row)])
-            items << Lv->topLevelItem(row);
+            rows << row;
     }
-    return items;
+    return rows;
 }
 
 void MainWindow::updateRowActions()
@@ -92,10 +92,10 @@ void MainWindow::updateRowActions()
         return;
     bool output = false;
     bool retryable = false;
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    for (const QTreeWidgetItem* item : selected) {
-        output = output || !item->data(FileColumn, OutputRole).toString().isEmpty();
-        retryable = retryable || isRetryable(item);
+    const QList<int> selected = selectedRows();
+    for (const int row : selected) {
+        output = output || !m_jobs.at(row).output.isEmpty();
+        retryable = retryable || JobList::isRetryable(m_jobs.at(row).state);
     }
     actPlay->setEnabled(output);
     actShowInFolder->setEnabled(output);
@@ -111,12 +111,12 @@ QStringList MainWindow::selectedOutputs()
 {
     QStringList files;
     bool refused = false;
-    for (const QTreeWidgetItem* item : selectedItems()) {
-        const QString output = item->data(FileColumn, OutputRole).toString();
+    for (const int row : selectedRows()) {
+        const JobRow& job = m_jobs.at(row);
+        const QString& output = job.output;
         if (output.isEmpty())
             continue;
-        if (item->data(FileColumn, PublishedRole).toBool()
-            || IsSavedOutputOf(rowPath(item), output))
+        if (job.published || IsSavedOutputOf(job.path, output))
             files << output;
         else
             refused = true;
@@ -143,8 +143,8 @@ void MainWindow::convertSelectedAgain()
 {
     if (!actConvertAgain->isEnabled())
         return;
-    QList<QTreeWidgetItem*> rows = selectedItems();
-    rows.removeIf([](const QTreeWidgetItem* item) { return !isRetryable(item); });
+    QList<int> rows = selectedRows();
+    rows.removeIf([this](int row) { return !JobList::isRetryable(m_jobs.at(row).state); });
     convertRows(rows);
 }
 
@@ -170,10 +170,9 @@ void MainWindow::btnRemoveClick()
             continue;
         }
         const int last = row;
-        while (row >= 0 && selected[static_cast<std::size_t>(row)]) {
-            m_listedKeys.remove(listedKey(rowPath(Lv->topLevelItem(row))));
+        while (row >= 0 && selected[static_cast<std::size_t>(row)])
             --row;
-        }
+        m_jobs.remove(row + 1, last - row);
         Lv->model()->removeRows(row + 1, last - row);
     }
     rowsChanged();
@@ -182,6 +181,6 @@ void MainWindow::btnRemoveClick()
 void MainWindow::btnClearAllClick()
 {
     Lv->clear();
-    m_listedKeys.clear();
+    m_jobs.clear();
     rowsChanged();
 }

@@ -78,13 +78,13 @@ QString MainWindow::progressLine() const
 {
     if (!m_lineMessage.isEmpty())
         return m_lineMessage;
-    const QList<QTreeWidgetItem*> rows = convertibleItems();
+    const QList<int> rows = convertibleRows();
     if (rows.isEmpty())
         return QString();
     qint64 total = 0;
     int known = 0;
-    for (const QTreeWidgetItem* item : rows) {
-        const qint64 size = estimatedOutputSize(rowPath(item));
+    for (const int row : rows) {
+        const qint64 size = estimatedOutputSize(m_jobs.at(row).path);
         if (size >= 0) {
             total += size;
             ++known;
@@ -115,10 +115,10 @@ QString MainWindow::progressLine() const
 
 QString MainWindow::rowToolTip(int row) const
 {
-    const QTreeWidgetItem* item = Lv->topLevelItem(row);
-    if (!item)
+    if (!m_jobs.isRow(row))
         return QString();
-    const QString path = rowPath(item);
+    const JobRow& job = m_jobs.at(row);
+    const QString& path = job.path;
     QStringList lines{VisibleText(path)};
     const MediaInfo* info = m_looks->find(path);
     if (!info) {
@@ -145,11 +145,11 @@ QString MainWindow::rowToolTip(int row) const
         lines << QStringLiteral("Tracks: %1").arg(tracksText(*info));
     }
     // A failed row's whole reason, however narrow its cell.
-    if (rowState(item) == RowState::Failed)
-        lines << item->text(StatusColumn);
+    if (job.state == RowState::Failed)
+        lines << VisibleText(job.status);
     // How the batch converts the file (what is copied, what is re-encoded): the batch's own
     // plan once it has made one, else the plan the settings give now.
-    QString plan = item->data(FileColumn, PlanRole).toString();
+    QString plan = job.plan;
     if (plan.isEmpty() && info && info->probed)
         plan = PlanForSource(ComboBox1->currentIndex(), path, *info, copyStreamsThatPlay(),
                              audioChoices())
@@ -157,13 +157,13 @@ QString MainWindow::rowToolTip(int row) const
     if (!plan.isEmpty())
         lines << plan;
     // What the published file holds, as read back from it.
-    const QString holds = item->data(FileColumn, HoldsRole).toString();
+    const QString& holds = job.holds;
     if (!holds.isEmpty())
         lines << QStringLiteral("Holds: ") + holds;
     const qint64 estimate = estimatedOutputSize(path);
     if (estimate >= 0)
         lines << QStringLiteral("Estimated output: about %1").arg(FormatFileSize(estimate));
-    const QString output = item->data(FileColumn, OutputRole).toString();
+    const QString& output = job.output;
     if (!output.isEmpty()) {
         const qint64 size = FileSize64(output);
         lines

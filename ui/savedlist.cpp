@@ -30,7 +30,7 @@ bool MainWindow::keepListIn(std::unique_ptr<JobListStore> store)
     }
     restoreRows(rows);
     m_saving = true;
-    const int restored = Lv->topLevelItemCount();
+    const int restored = m_jobs.size();
     if (!loaded.problem.isEmpty())
         m_lineMessage = loaded.problem;
     else if (restored > 0)
@@ -61,7 +61,7 @@ void MainWindow::saveNow()
     m_saveTimer.stop();
     if (!m_store || !m_saving)
         return;
-    const int count = Lv->topLevelItemCount();
+    const int count = m_jobs.size();
     if (count == 0) {
         m_store->remove();
         return;
@@ -69,9 +69,8 @@ void MainWindow::saveNow()
     QList<SavedRow> rows;
     rows.reserve(count);
     for (int row = 0; row < count; ++row) {
-        const QTreeWidgetItem* item = Lv->topLevelItem(row);
-        rows.append({rowPath(item), item->text(StatusColumn),
-                     item->data(FileColumn, OutputRole).toString(), rowState(item)});
+        const JobRow& job = m_jobs.at(row);
+        rows.append({job.path, job.status, job.output, job.state});
     }
     // A list that cannot be saved is said once, until saving works again.
     const bool saved = m_store->save(rows);

@@ -63,7 +63,11 @@ int main(int argc, char** argv)
                             QStringLiteral("86.4 MB"), QStringLiteral("733.09 MB")};
     for (int row = 0; row < form.rowCount(); ++row)
         form.Lv->topLevelItem(row)->setText(1, sizes.value(row));
-    form.setRowStatus(0, RowStatus::Converted);
+    form.rowStarted(0, 1, 4);
+    form.rowEnded(0, RowEnd{RowEndKind::Converted,
+                            {},
+                            RowStatus::Converted,
+                            videos + QStringLiteral("iPad/Converted-Holiday in Lisbon.mp4")});
     form.rowStarted(1, 2, 4);
     form.setRowStatus(1, RowStatus::Converting);
     form.setProgressMaximum(312);

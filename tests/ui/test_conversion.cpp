@@ -1,5 +1,6 @@
 // Converting through the main window with the real encoder front and FFmpeg: a whole batch,
 // and Stop during one. Small clips made by the test; the fastest preset.
+#include <cstdio>
 #include <memory>
 
 #include <QCheckBox>
@@ -14,8 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "mainwindow.h"
 #include "batch.h"
+#include "consoleview.h"
+#include "mainwindow.h"
 #include "paths.h"
 #include "settingsdialog.h"
 #include "uitesthelpers.h"
@@ -168,3 +170,87 @@ TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
 }
 
 } // namespace
+
+namespace {
+
+// The facts of a row that every view of the job list must agree on.
+struct RowFacts {
+    RowState state;
+    QString status;
+    std::optional<RowEndKind> kind;
+    RowFailure failure;
+    QString plan;
+    QString holds;
+    QString outputName;
+    bool operator==(const RowFacts&) const = default;
+};
+
+QList<RowFacts> factsOf(const JobList& list)
+{
+    QList<RowFacts> facts;
+    for (int row = 0; row < list.size(); ++row) {
+        const JobRow& job = list.at(row);
+        facts.append({job.state, job.status,
+                      job.end ? std::optional<RowEndKind>(job.end->kind) : std::nullopt,
+                      job.end ? job.end->failure.reason : RowFailure::None, job.plan, job.holds,
+                      QFileInfo(job.output).fileName()});
+    }
+    return facts;
+}
+
+void PrintTo(const RowFacts& facts, std::ostream* os)
+{
+    *os << int(facts.state) << " " << qPrintable(facts.status) << " | " << qPrintable(facts.plan)
+        << " | " << qPrintable(facts.holds) << " | " << qPrintable(facts.outputName);
+}
+
+}  // namespace
+
+// The same files converted from the window and from the command line end as the same rows:
+// the same states, texts, ends, plans and outputs, each drawn from its own job list.
+TEST_F(ConversionTest, TheWindowAndTheCommandLineDrawTheSameJobList)
+{
+    const QString notVideo = sources + QStringLiteral("/notes.mp4");
+    {
+        QFile file(notVideo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a video at all");
+    }
+    const QStringList files{clip(QStringLiteral("first.mkv")), notVideo,
+                            clip(QStringLiteral("second.mp4"))};
+    form->addFiles(files);
+    form->btnConvert->click();  // returns when the batch has ended
+
+    ConsoleOptions options;
+    options.files = files;
+    options.outputFolder = TestSupport::NewFolder(QStringLiteral("console"));
+    options.preset = FastestPreset;
+    options.copyStreams = form->copyStreamsThatPlay();
+    options.audio = form->audioChoices();
+    options.style = ConsoleStyle::Plain;
+    std::FILE* printed = std::tmpfile();
+    ASSERT_NE(printed, nullptr);
+    ConsoleView console(options, printed, printed);
+    ConvertBatch(console);
+    console.finish();
+    std::fclose(printed);
+
+    const QList<RowFacts> window = factsOf(form->jobList());
+    ASSERT_EQ(window.size(), 3);
+    EXPECT_EQ(window, factsOf(console.jobList()));
+    EXPECT_EQ(window.at(0).state, RowState::Converted);
+    EXPECT_EQ(window.at(0).outputName, QStringLiteral("Converted-first.mp4"));
+    EXPECT_FALSE(window.at(0).plan.isEmpty());
+    EXPECT_FALSE(window.at(0).holds.isEmpty());
+    EXPECT_EQ(window.at(1).state, RowState::Failed);
+    EXPECT_TRUE(window.at(1).status.startsWith(RowStatus::ErrorPrefix));
+    EXPECT_EQ(window.at(2).state, RowState::Converted);
+    // The window's cells are drawn from its rows, and only the converted files were written.
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(UiTest::StatusOf(*form, row), window.at(row).status) << row;
+    for (const QString& folder : {output, options.outputFolder})
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("Converted-first.mp4"),
+                               QStringLiteral("Converted-second.mp4")}))
+            << qPrintable(folder);
+}

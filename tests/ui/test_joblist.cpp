@@ -334,6 +334,15 @@ TEST_F(SavedListTest, AListLeftBehindComesBackWithItsStatuses)
     EXPECT_EQ(form->progressLine(), QStringLiteral("5 files came back from the last session."));
     EXPECT_EQ(form->ProgressBar1->text(), form->progressLine());
     EXPECT_EQ(form->rowImageIndex(4), 4);
+    // The job list holds each row's kind beside its text, and the output it names.
+    const QList<RowState> states{RowState::Ready, RowState::Converted, RowState::Failed,
+                                 RowState::Stopped, RowState::Ready};
+    ASSERT_EQ(form->jobList().size(), 5);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(form->jobList().at(row).state, states.at(row)) << row;
+        EXPECT_EQ(form->jobList().at(row).status, UiTest::StatusOf(*form, row)) << row;
+    }
+    EXPECT_EQ(form->jobList().at(1).output, output);
     // What a row may do comes back with it: the failed and the stopped rows may be converted
     // again, the converted one and those still to convert may not.
     for (int row = 0; row < 5; ++row) {
@@ -368,6 +377,9 @@ TEST_F(SavedListTest, ChangesAreSavedTogetherAndASignalsCloseKeepsTheList)
 
     // A burst of changes is not written one by one while it happens: the file catches up
     // shortly after.
+    // A row's status changes while it converts.
+    for (int row = 0; row < 3; ++row)
+        form->rowStarted(row, row + 1, 3);
     for (int i = 0; i < 200; ++i)
         form->setRowStatus(i % 3, i % 2 ? RowStatus::Converting : RowStatus::Ready);
     form->setRowStatus(2, RowStatus::Stopped);
@@ -623,12 +635,15 @@ protected:
             const QString output =
                 folder + QStringLiteral("/Converted-%1.mp4").arg(QChar(u'a' + row));
             writeFile(output, QByteArray(6000, 'x'));
+            form->rowStarted(row, 1, 1);
             form->rowEnded(row, RowEnd{RowEndKind::Converted, {}, RowStatus::Converted, output});
         }
+        form->rowStarted(1, 1, 1);
         form->rowEnded(1, RowEnd{RowEndKind::Failed,
                                  {RowFailure::CannotConvert},
                                  QStringLiteral("Error: Cannot convert this file"),
                                  QString()});
+        form->rowStarted(2, 1, 1);
         form->rowEnded(2, RowEnd{RowEndKind::Stopped, {}, RowStatus::Stopped, QString()});
         form->show();
         QApplication::setActiveWindow(form.get());
@@ -896,6 +911,7 @@ TEST(AccessibleWindowTest, TabReachesEveryControlAndEachHasANameAndDescription)
     // The rows: each cell has a name and says the row's size and status.
     const QString dir = TestSupport::NewFolder(QStringLiteral("rows"));
     form.addFiles({dir + QStringLiteral("/a.mp4"), dir + QStringLiteral("/b.mp4")});
+    form.rowStarted(1, 1, 1);
     form.setRowStatus(1, RowStatus::Stopped);
     EXPECT_EQ(form.Lv->accessibleDescription(), QStringLiteral("2 files"));
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form.Lv);

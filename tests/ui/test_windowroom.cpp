@@ -180,6 +180,7 @@ TEST_F(WindowRoomTest, AFailedRowsTooltipGivesItsWholeError)
     const QString error = QStringLiteral(
         "Error: The converted file is shorter than its source (12 s of 95 s): the disk may have "
         "filled up while it was written");
+    form->rowStarted(1, 1, 1);
     form->rowEnded(1, RowEnd{RowEndKind::Failed, {RowFailure::CannotConvert}, error, QString()});
     ASSERT_GT(form->Lv->fontMetrics().horizontalAdvance(error), form->Lv->columnWidth(2))
         << "the error must not fit its cell for this test";
