@@ -411,7 +411,13 @@ QList<qint64> EncodersOf(qint64 job)
 // A SIGTERM while so stopped (a shell's `kill %1` then continues the job) ends it like Stop.
 TEST_F(ConvertTest, CtrlZPausesTheEncoderAndFgResumesIt)
 {
-    const QString longClip = clip(QStringLiteral("long.mkv"), 20);
+    // Real motion at a size that takes a while: a still pattern encodes before any progress.
+    const QString longClip = files + QStringLiteral("/long.mkv");
+    TestSupport::ClipSpec spec;
+    spec.seconds = 20;
+    spec.size = QStringLiteral("640x480");
+    spec.motion = true;
+    TestSupport::MakeClip(longClip, spec);
     struct Case {
         const char* name;
         bool terminate;  // SIGTERM, then SIGCONT, while stopped

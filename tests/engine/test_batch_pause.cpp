@@ -281,7 +281,10 @@ TEST_F(PauseBatchTest, StopAfterThisFilePublishesItAndEndsTheBatch)
             QTimer::singleShot(500, [&] { ResumeBatch(view); });
         };
 
-        ConvertBatch(view);
+        // Progress read often, so that a fast machine still sees the first file's middle.
+        RunTimings timings;
+        timings.pollMs = 50;
+        ConvertBatch(view, timings);
 
         EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
         EXPECT_TRUE(QFileInfo(outputOf(first, view.outputFolder)).isFile());

@@ -561,7 +561,7 @@ TEST_F(RealBatchTest, SourceDeletedOrMovedWhileConvertingStillConverts)
         view.copyStreams = false;
         const QString clip = m_files + QStringLiteral("/leaving.mkv");
         TestSupport::ClipSpec spec;
-        spec.seconds = 4.0;
+        spec.seconds = 10.0;
         spec.size = QStringLiteral("1024x768");
         // Real motion: a still pattern encodes at a constant quality before any progress.
         spec.motion = true;
@@ -575,7 +575,9 @@ TEST_F(RealBatchTest, SourceDeletedOrMovedWhileConvertingStillConverts)
             }
         };
 
-        ConvertBatch(view, QuickTimings());
+        RunTimings timings = QuickTimings();
+        timings.pollMs = 50;
+        ConvertBatch(view, timings);
 
         ASSERT_TRUE(gone);
         EXPECT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
