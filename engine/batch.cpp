@@ -93,7 +93,7 @@ struct Batch {
         : view(view),
           timings(timings),
           fileCount(int(sources.size())),
-          looks(sources),
+          looks(sources, view.lookCache()),
           durations(sources.size(), -1.0),
           lookedAt(sources.size(), false),
           names(sources)
@@ -103,10 +103,6 @@ struct Batch {
             lookedAt[row] = true;
         };
         looks.passedOver = [this](int row) { lookedAt[row] = true; };
-        looks.known = [&view](const QString& path) { return view.knownLook(path); };
-        looks.tookLook = [&view](const QString& path, const LookedSource& source) {
-            view.sourceLooked(path, source);
-        };
     }
 
     BatchView& view;

@@ -60,17 +60,9 @@ public:
     // Whether a surround source keeps its surround track, and whether loudness is evened out.
     virtual AudioChoices audioChoices() const { return {}; }
 
-    // The looks the view keeps at its rows' files (the window's, for its tooltips), shared
-    // with the batch so a file is looked at once: an earlier look at `path`, which the batch
-    // uses while the file's stamp is unchanged; and each look the batch took itself.
-    virtual std::optional<LookedSource> knownLook(const QString& path) const
-    {
-        return (void)path, std::nullopt;
-    }
-    virtual void sourceLooked(const QString& path, const LookedSource& source)
-    {
-        (void)path, (void)source;
-    }
+    // The looks the view keeps at its rows' files (the window's, for its tooltips), which the
+    // batch reads and fills so a file is looked at once; null: the batch keeps its own.
+    virtual LookCache* lookCache() { return nullptr; }
 
     virtual void setButtonEnabled(BatchButton button, bool enabled) = 0;
 

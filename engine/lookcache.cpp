@@ -1,6 +1,25 @@
 // The looks at the listed sources, taken in the background and kept by path and stamp.
 #include "lookcache.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
+
+#include "batchpause.h"
+
+SourceStamp StampOf(const QString& path)
+{
+    SourceStamp stamp;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return stamp;
+    stamp.file = true;
+    stamp.regular = S_ISREG(st.st_mode);
+    stamp.size = st.st_size;
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
 LookCache::LookCache(QObject* parent) : QObject(parent)
 {
     m_limit.setSingleShot(true);
@@ -51,8 +70,6 @@ std::optional<LookedSource> LookCache::known(const QString& path) const
 
 void LookCache::keep(const QString& path, const LookedSource& source)
 {
-    if (m_wanted && !m_wanted(path))
-        return;
     m_looks.insert(path, {source.stamp, source.info});
     emit looked(path);
 }
@@ -65,7 +82,7 @@ const MediaInfo* LookCache::find(const QString& path) const
 
 void LookCache::startNext()
 {
-    while (!m_running && !m_paused && m_next < m_queue.size()) {
+    while (!m_running && !m_paused && !BatchPaused() && m_next < m_queue.size()) {
         const QString path = m_queue.at(m_next++);
         if (m_wanted && !m_wanted(path))
             continue;

@@ -20,6 +20,8 @@ namespace {
 
 constexpr char HelperName[] = "quelmora-probe";
 
+qint64 s_answered = 0;  // only the main thread reads and answers looks
+
 // The longest the helper may read one file. A look the batch waits for has its own, usually
 // shorter, limit (MediaLook::wait, medialook.h); this one bounds the looks nobody waits for.
 constexpr int NormalTimeLimitMs = 120000;
@@ -192,6 +194,11 @@ void ProbeService::sendNext()
     m_timeLimit.start(m_timeLimitMs);
 }
 
+qint64 ProbeService::answeredCount()
+{
+    return s_answered;
+}
+
 void ProbeService::readAnswers()
 {
     if (!m_helper)
@@ -216,6 +223,7 @@ void ProbeService::readAnswers()
     m_timeLimit.stop();
     ProbeRequest* request = m_active;
     m_active = nullptr;
+    ++s_answered;
     answer(request, json);
     sendNext();
 }

@@ -54,6 +54,9 @@ public:
     static ProbeService& forPriority(LookPriority priority);
     // Ends every helper (the next look starts one again).
     static void endAll();
+    // How many looks the helpers have answered since the program started, across priorities:
+    // what tells how often a file was really read.
+    static qint64 answeredCount();
 
     // Queues `request`; it ends from the event loop. A request still queued when it is
     // withdrawn never ends; one the helper is reading ends the helper.

@@ -3,10 +3,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
-#include <QFile>
-
 namespace {
 
 // A look that takes longer than this is given up; the row then converts with arguments
@@ -15,21 +11,11 @@ constexpr int LookTimeoutMs = 20000;
 
 } // namespace
 
-SourceStamp StampOf(const QString& path)
-{
-    SourceStamp stamp;
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
-        return stamp;
-    stamp.file = true;
-    stamp.regular = S_ISREG(st.st_mode);
-    stamp.size = st.st_size;
-    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return stamp;
-}
-
-SourceLooks::SourceLooks(const QStringList& paths)
-    : m_paths(paths), m_sources(paths.size()), m_done(paths.size(), false)
+SourceLooks::SourceLooks(const QStringList& paths, LookCache* store)
+    : m_paths(paths),
+      m_ownStore(store ? nullptr : std::make_unique<LookCache>()),
+      m_store(store ? store : m_ownStore.get()),
+      m_done(paths.size(), false)
 {
 }
 
@@ -57,12 +43,11 @@ void SourceLooks::lookAhead(const QList<int>& rows)
 
 bool SourceLooks::takeKnown(int row, const SourceStamp& now)
 {
-    if (!known)
-        return false;
-    const std::optional<LookedSource> earlier = known(m_paths.at(row));
+    // A look that found nothing (given up, say) is no reason not to look again.
+    const std::optional<LookedSource> earlier = m_store->known(m_paths.at(row));
     if (!earlier || !(earlier->stamp == now) || !now.regular || !earlier->info.probed)
         return false;
-    store(row, *earlier);
+    done(row, *earlier);
     return true;
 }
 
@@ -98,17 +83,15 @@ void SourceLooks::backgroundLookEnded(int row)
     if (!m_running || m_runningRow != row || !m_running->ended())
         return;
     const LookedSource source{m_runningStamp, m_running->wait(0)};
-    store(row, source);
-    if (tookLook)
-        tookLook(m_paths.at(row), source);
+    m_store->keep(m_paths.at(row), source);
+    done(row, source);
     m_running.reset();
     m_runningRow = -1;
     startNext();
 }
 
-void SourceLooks::store(int row, const LookedSource& source)
+void SourceLooks::done(int row, const LookedSource& source)
 {
-    m_sources[row] = source;
     m_done[row] = true;
     if (looked)
         looked(row, source.info);
@@ -124,10 +107,13 @@ LookedSource SourceLooks::lookAt(int row, const QString& path, const std::functi
         return {now, look.wait(LookTimeoutMs, giveUp)};
     }
 
-    if (m_done[row] && m_sources[row].stamp == now)
-        return m_sources[row];
+    if (m_done[row]) {
+        const std::optional<LookedSource> had = m_store->known(path);
+        if (had && had->stamp == now)
+            return *had;
+    }
     if (takeKnown(row, now))
-        return m_sources[row];
+        return *m_store->known(path);
     if (m_running && m_runningRow == row) {
         // It may wait for a free processor for a long time; the row cannot.
         m_running.reset();
@@ -139,9 +125,9 @@ LookedSource SourceLooks::lookAt(int row, const QString& path, const std::functi
     const MediaInfo info = look.wait(LookTimeoutMs, giveUp);
     if (giveUp && giveUp())
         return {now, {}};
-    store(row, {now, info});
-    if (tookLook)
-        tookLook(path, m_sources[row]);
+    const LookedSource source{now, info};
+    m_store->keep(path, source);
+    done(row, source);
     startNext();
-    return m_sources[row];
+    return source;
 }

@@ -1,7 +1,9 @@
-// The batch's looks at its sources. Each row needs one before its encoder starts (the
-// arguments follow from it), and the batch's progress weighs the rows by the durations they
-// find. They are taken ahead of the rows, one at a time, in the background by the media
-// helper kept for looks ahead, at the lowest processor priority: the batch does not wait for
+// The batch's looks at its sources, a view by row of a `LookCache` (the window's, or one of
+// its own for the command line): every look it takes goes there, and one found there whose
+// stamp is the file's now is used in place of a look of its own. Each row needs one before its
+// encoder starts (the arguments follow from it), and the batch's progress weighs the rows by the
+// durations they find. They are taken ahead of the rows, one at a time, in the background by the
+// media helper kept for looks ahead, at the lowest processor priority: the batch does not wait for
 // all of them before its first row, and they take little from the encoder.
 #pragma once
 
@@ -15,30 +17,15 @@
 #include <QStringList>
 
 #include "batchpause.h"
+#include "lookcache.h"
 #include "medialook.h"
 #include "mediaprobe.h"
-
-// What tells whether a source has changed: its size and modification time.
-struct SourceStamp {
-    bool file = false;     // exists and is not a folder
-    bool regular = false;  // a plain file (not a pipe or a device), so it may be looked at
-    qint64 size = -1;
-    qint64 modifiedNs = 0;
-    bool operator==(const SourceStamp&) const = default;
-};
-
-SourceStamp StampOf(const QString& path);
-
-// A source as a look found it, with its stamp from when the look began.
-struct LookedSource {
-    SourceStamp stamp;
-    MediaInfo info;
-};
 
 class SourceLooks {
 public:
     // `paths`: the rows' sources, absolute. Nothing is looked at before lookAhead or lookAt.
-    explicit SourceLooks(const QStringList& paths);
+    // `store`: where the looks are kept, outliving this; without one it keeps its own.
+    explicit SourceLooks(const QStringList& paths, LookCache* store = nullptr);
     ~SourceLooks();  // a look under way is killed
     SourceLooks(const SourceLooks&) = delete;
     SourceLooks& operator=(const SourceLooks&) = delete;
@@ -64,22 +51,19 @@ public:
     // Called with each row the looks ahead pass over (a pipe, a device, a missing file):
     // nothing will be known of its length.
     std::function<void(int row)> passedOver;
-    // Looks taken before (the window's, for its tooltips): one whose stamp is the file's now
-    // and that found what the file holds is used in place of a look of its own.
-    std::function<std::optional<LookedSource>(const QString& path)> known;
-    // Called with each look this took itself, for whoever keeps looks beyond the batch.
-    std::function<void(const QString& path, const LookedSource& source)> tookLook;
 
 private:
     void startNext();
     void backgroundLookEnded(int row);
-    void store(int row, const LookedSource& source);
-    // Stores a usable earlier look at `row`'s file as it is now; false when there is none.
+    // Marks `row` looked at (with the look its file has in the store) and says so.
+    void done(int row, const LookedSource& source);
+    // A usable look at `row`'s file as it is now from the store, taken; false when none.
     bool takeKnown(int row, const SourceStamp& now);
 
     QStringList m_paths;
-    QList<LookedSource> m_sources;
-    QList<bool> m_done;
+    std::unique_ptr<LookCache> m_ownStore;
+    LookCache* m_store = nullptr;
+    QList<bool> m_done;  // the rows whose look this batch has had
     bool m_lookingAhead = false;
     QList<int> m_ahead;     // the rows to look at ahead, in order
     int m_next = 0;         // the next of them the background looks at

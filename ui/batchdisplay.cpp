@@ -190,17 +190,6 @@ AudioChoices MainWindow::audioChoices() const
     return {m_settings->CheckBox4->isChecked(), m_settings->CheckBox5->isChecked()};
 }
 
-// The window's looks and the batch's are one: a listed file is looked at once.
-std::optional<LookedSource> MainWindow::knownLook(const QString& path) const
-{
-    return m_looks->known(path);
-}
-
-void MainWindow::sourceLooked(const QString& path, const LookedSource& source)
-{
-    m_looks->keep(path, source);
-}
-
 // The row's tooltip tells what its file will hold and why, then what it holds.
 void MainWindow::rowContents(int row, const QString& plan, const QString& holds)
 {

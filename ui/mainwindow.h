@@ -146,8 +146,7 @@ public:
     bool soundWhenDone() const override;
     bool copyStreamsThatPlay() const override;
     AudioChoices audioChoices() const override;
-    std::optional<LookedSource> knownLook(const QString& path) const override;
-    void sourceLooked(const QString& path, const LookedSource& source) override;
+    LookCache* lookCache() override { return m_looks; }
     void rowContents(int row, const QString& plan, const QString& holds) override;
     void showWarning(const QString& text) override;
     void setProgressMaximum(int maximum) override;

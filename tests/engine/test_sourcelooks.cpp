@@ -134,8 +134,8 @@ TEST(SourceLooks, AChangedFileIsLookedAtAgain)
     }
 }
 
-// Looks the view took before are used while the file is unchanged, a stale one is not, and the
-// looks the batch takes itself go back to the view; only the rows given are looked at ahead.
+// Looks in the store from before are used while the file is unchanged, a stale one is not, and
+// the looks the batch takes itself land in the store; only the rows given are looked at ahead.
 TEST(SourceLooks, AnEarlierLookIsUsedWhileTheFileIsUnchangedAndOnlyTheRowsGivenAreLookedAhead)
 {
     const QString folder = NewFolder(QStringLiteral("shared"));
@@ -151,16 +151,12 @@ TEST(SourceLooks, AnEarlierLookIsUsedWhileTheFileIsUnchangedAndOnlyTheRowsGivenA
     };
     SourceStamp stale = StampOf(paths[2]);
     stale.size += 1;
-    SourceLooks looks(paths);
-    looks.known = [&](const QString& path) -> std::optional<LookedSource> {
-        if (path == paths[0])
-            return earlier(StampOf(path));
-        if (path == paths[2])
-            return earlier(stale);
-        return std::nullopt;
-    };
+    LookCache store;
+    store.keep(paths[0], earlier(StampOf(paths[0])));
+    store.keep(paths[2], earlier(stale));
     QStringList taken;
-    looks.tookLook = [&](const QString& path, const LookedSource&) { taken << path; };
+    QObject::connect(&store, &LookCache::looked, [&](const QString& path) { taken << path; });
+    SourceLooks looks(paths, &store);
     std::map<int, double> looked;
     looks.looked = [&](int row, const MediaInfo& info) { looked[row] = info.durationSeconds; };
 
@@ -175,6 +171,9 @@ TEST(SourceLooks, AnEarlierLookIsUsedWhileTheFileIsUnchangedAndOnlyTheRowsGivenA
     EXPECT_TRUE(near(looks.lookAt(1, paths[1], {}).info.durationSeconds, 2.0));
     EXPECT_EQ(taken, (QStringList{paths[2], paths[1]}));
     EXPECT_EQ(looks.lookAt(0, paths[0], {}).info.durationSeconds, 42.0);
+    ASSERT_NE(store.find(paths[2]), nullptr);
+    EXPECT_TRUE(near(store.find(paths[2])->durationSeconds, 3.0)) << "the stale look is replaced";
+    EXPECT_EQ(store.lookedStamp(paths[2]), StampOf(paths[2]));
 }
 
 // Giving up (Stop, a close) ends a wait at once with no answer, and a look under way goes

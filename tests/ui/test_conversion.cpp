@@ -19,6 +19,7 @@
 #include "consoleview.h"
 #include "mainwindow.h"
 #include "paths.h"
+#include "probeservice.h"
 #include "settingsdialog.h"
 #include "uitesthelpers.h"
 
@@ -127,6 +128,41 @@ TEST_F(ConversionTest, TwoClipsAreConvertedIntoPlayableFiles)
     EXPECT_EQ(recorders->soundsPlayed, QStringList{SoundFilePath()});
     EXPECT_TRUE(QFileInfo(SoundFilePath()).isFile()) << "the build makes the sound";
     EXPECT_TRUE(TestSupport::SandboxEncoders().isEmpty());
+}
+
+// The window's looks and the batch's are one store: a listed file the window has looked at
+// (for its tooltip) is not read again by the batch, and a row Convert leaves out is never
+// looked at ahead, even when its file changed. The media helper's answers are counted: the
+// batch's own reads are then only the read-backs of its outputs, one per converted row.
+TEST_F(ConversionTest, AListedFileIsLookedAtOnceAcrossTheTooltipAndTheBatch)
+{
+    const auto answered = [] { return ProbeService::answeredCount(); };
+    const auto settle = [&](qint64 expected) {
+        TestSupport::WaitUntil([&] { return answered() >= expected; }, 20000);
+        TestSupport::WaitUntil([] { return false; }, 300);  // nothing more comes
+        return answered();
+    };
+    const QString first = clip(QStringLiteral("first.mkv"), 1.0);
+    const qint64 before = answered();
+    form->addFiles({first, clip(QStringLiteral("second.mkv"), 1.0)});
+    ASSERT_EQ(settle(before + 2), before + 2) << "the window looks at each listed file once";
+    EXPECT_TRUE(form->rowToolTip(0).contains(QStringLiteral("Length ")))
+        << qPrintable(form->rowToolTip(0));
+
+    form->btnConvert->click();  // returns when the batch has ended
+    for (int row = 0; row < 2; ++row)
+        ASSERT_EQ(UiTest::StatusOf(*form, row), RowStatus::Converted) << row;
+    EXPECT_EQ(settle(before + 4), before + 4) << "only the two outputs were read back";
+
+    // The first file changes after its conversion; a third is listed and looked at.
+    clip(QStringLiteral("first.mkv"), 2.0);
+    const qint64 listed = answered();
+    form->addFiles({clip(QStringLiteral("third.mkv"), 1.0)});
+    ASSERT_EQ(settle(listed + 1), listed + 1);
+    form->btnConvert->click();
+    EXPECT_EQ(UiTest::StatusOf(*form, 2), RowStatus::Converted);
+    EXPECT_EQ(settle(listed + 2), listed + 2)
+        << "the converted rows are left out and never looked at, changed or not";
 }
 
 TEST_F(ConversionTest, StopEndsTheRowAndTheBatch)
