@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -84,6 +85,16 @@ void MainWindow::btnStopClick()
     StopBatch(*this);
 }
 
+void MainWindow::btnPauseClick()
+{
+    if (!BatchRunning())
+        return;
+    if (BatchIsPaused())
+        ResumeBatch(*this);
+    else
+        PauseBatch(*this);
+}
+
 int MainWindow::rowCount() const
 {
     return m_jobs.size();
@@ -162,7 +173,11 @@ void MainWindow::setButtonEnabled(BatchButton button, bool enabled)
         btnRemove->setEnabled(enabled);
         break;
     case BatchButton::Stop:
+        // Pause goes with Stop: both act on a running batch only.
         btnStop->setEnabled(enabled);
+        btnPause->setEnabled(enabled);
+        actPause->setEnabled(enabled);
+        actStopAfter->setEnabled(enabled && !StopAfterCurrentRequested());
         break;
     }
     updateRowActions();
@@ -290,17 +305,42 @@ void MainWindow::batchProgressChanged(const BatchProgress& progress)
     showBatchProgress();
 }
 
+void MainWindow::batchPaused(bool paused)
+{
+    if (!m_batchShown || paused == m_paused)
+        return;
+    m_paused = paused;
+    btnPause->setText(paused ? QStringLiteral("R&esume") : QStringLiteral("&Pause"));
+    btnPause->setAccessibleName(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    actPause->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    if (paused)
+        m_inhibitor->release();
+    else
+        m_inhibitor->hold();
+    m_shownPercent = -1;
+    showBatchProgress();
+}
+
 void MainWindow::showBatchProgress()
 {
     if (!m_batchShown)
         return;
-    const QString text = batchProgressText(
-        std::max(1, m_fileNumber), m_fileCount,
-        m_fractionKnown ? std::optional<double>(m_fraction) : std::nullopt, m_secondsLeft);
+    // A paused batch claims no time left: the clock stands still.
+    QString text =
+        batchProgressText(std::max(1, m_fileNumber), m_fileCount,
+                          m_fractionKnown ? std::optional<double>(m_fraction) : std::nullopt,
+                          m_paused ? std::nullopt : m_secondsLeft);
+    if (m_paused)
+        text = QStringLiteral("Paused \u00b7 ") + text;
     ProgressBar1->setFormat(text);
     ProgressBar1->setTextVisible(true);
     ProgressBar1->setValue(int(std::clamp(m_fraction, 0.0, 1.0) * 1000));
     ProgressBar1->setAccessibleDescription(text);
+    if (m_paused) {
+        setWindowTitle(QStringLiteral("Paused \u00b7 %1").arg(m_idleTitle));
+        m_shownPercent = -1;
+        return;
+    }
     if (!m_fractionKnown) {
         // No share to put in the title yet (the icon keeps the last one it showed).
         setWindowTitle(m_idleTitle);
@@ -331,6 +371,12 @@ void MainWindow::endBatchDisplay()
     if (!m_batchShown)
         return;
     m_batchShown = false;
+    if (m_paused) {
+        m_paused = false;
+        btnPause->setText(QStringLiteral("&Pause"));
+        btnPause->setAccessibleName(QStringLiteral("Pause"));
+        actPause->setText(QStringLiteral("Pause"));
+    }
     setWindowTitle(m_idleTitle);
     ProgressBar1->setValue(0);
     HideLauncherProgress();

@@ -83,6 +83,7 @@ public:
     void btnConvertClick();   // runs the batch over the rows not yet converted (all when
                               // every row is converted)
     void btnStopClick();      // stops the batch at the row being converted
+    void btnPauseClick();     // pauses the batch where it stands, or resumes it (also Ctrl+P)
     void Label1Click();       // opens the maker's web site (the address label)
     void Image2Click();       // opens the maker's Facebook page (the follow-us picture)
     // The window's system command; a close is noted for a running batch, which then ends.
@@ -130,6 +131,8 @@ public:
     QAction* actRemove = nullptr;
     QAction* actAdd = nullptr;
     QAction* actSelectAll = nullptr;
+    QAction* actPause = nullptr;
+    QAction* actStopAfter = nullptr;  // on Stop's context menu
 
     // BatchView.
     int rowCount() const override;
@@ -159,6 +162,9 @@ public:
     void batchStarted(int fileCount) override;
     void rowStarted(int row, int fileNumber, int fileCount) override;
     void batchProgressChanged(const BatchProgress& progress) override;
+    // While paused the bar and the title say "Paused", Pause reads "Resume", and the machine
+    // may sleep: the inhibitor is given back and taken again on the resume.
+    void batchPaused(bool paused) override;
     // Tells the desktop how the batch went (a notification that can open the output folder).
     void batchEnded(const BatchSummary& summary) override;
     // Counts down before the power-off, with "Power off now" and "Cancel".
@@ -193,6 +199,7 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* btnConvert = nullptr;
     QPushButton* btnStop = nullptr;
+    QPushButton* btnPause = nullptr;
     QPushButton* btnSettings = nullptr;
 
     // The rows' icons. It only grows: every added row appends its own icon, and removing or
@@ -262,6 +269,7 @@ private:
     bool m_fractionKnown = true;
     std::optional<qint64> m_secondsLeft;
     int m_shownPercent = -1;
+    bool m_paused = false;
     std::unique_ptr<SleepInhibitor> m_inhibitor;
     BatchNotifier* m_notifier = nullptr;
 
