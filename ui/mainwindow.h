@@ -98,6 +98,11 @@ public:
     void showSelectedInFolder();  // the file manager, with the converted files selected
     void convertSelectedAgain();  // a batch of the selected rows that failed or were stopped
     void updateRowActions();
+    // Moves the selected rows one place up, one down, or to the top, keeping their own order
+    // (Ctrl+Up, Ctrl+Down, Ctrl+Home). Only between batches: a running batch converts the
+    // rows in the order it started with.
+    enum class RowMove { Up, Down, ToTop };
+    void moveSelected(RowMove move);
     QStringList selectedOutputs();
     // The context menu for the current selection, as the list shows it.
     std::unique_ptr<QMenu> makeRowMenu();
@@ -132,6 +137,9 @@ public:
     QAction* actAdd = nullptr;
     QAction* actSelectAll = nullptr;
     QAction* actPause = nullptr;
+    QAction* actMoveUp = nullptr;
+    QAction* actMoveDown = nullptr;
+    QAction* actMoveToTop = nullptr;
     QAction* actStopAfter = nullptr;  // on Stop's context menu
 
     // BatchView.

@@ -896,4 +896,66 @@ TEST_F(WholeBatchTest, StopAfterThisFilePublishesItAndEndsAsStopped)
     EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("1 converted, 1 not started"));
 }
 
+// Rows moved before Convert are converted in the order the list shows.
+TEST_F(WholeBatchTest, MovedRowsConvertInTheListsOrder)
+{
+    struct ObservedForm : MainWindow {
+        QStringList started;
+        void rowStarted(int row, int fileNumber, int fileCount) override
+        {
+            started << rowCaption(row);
+            MainWindow::rowStarted(row, fileNumber, fileCount);
+        }
+    };
+    form.reset();
+    auto observed = std::make_unique<ObservedForm>();
+    ObservedForm* window = observed.get();
+    form = std::move(observed);
+    form->setSettingsDialog(settings.get());
+    form->show();
+
+    SetAppFolder(TestSupport::BuildBinFolder());
+    const QString sources = TestSupport::NewFolder(QStringLiteral("sources"));
+    const QString output = TestSupport::NewFolder(QStringLiteral("output"));
+    QStringList clips;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4"}) {
+        TestSupport::ClipSpec spec;
+        spec.seconds = 1;
+        clips << sources + QLatin1Char('/') + QLatin1String(name);
+        TestSupport::MakeClip(clips.last(), spec);
+    }
+    form->addFiles(clips);
+    form->edOutputDir->setText(output);
+    form->ComboBox1->setCurrentIndex(3);
+    form->Lv->topLevelItem(2)->setSelected(true);
+    form->actMoveToTop->trigger();  // c a b
+    form->Lv->clearSelection();
+    form->Lv->topLevelItem(2)->setSelected(true);
+    form->actMoveUp->trigger();  // c b a
+    const QStringList order{clips[2], clips[1], clips[0]};
+    ASSERT_EQ(UiTest::Captions(*form), order);
+
+    bool movableDuring = true;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!BatchRunning())
+            return;
+        form->Lv->selectAll();
+        form->Lv->topLevelItem(0)->setSelected(false);
+        movableDuring = movableDuring && form->actMoveToTop->isEnabled();
+    });
+    watch.start();
+    form->btnConvert->click();
+    watch.stop();
+    SetAppFolder(QString());
+
+    EXPECT_EQ(window->started, order);
+    EXPECT_FALSE(movableDuring) << "rows stay put while a batch runs";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(form->Lv->topLevelItem(row)->text(2), RowStatus::Converted);
+    for (const QString& clip : clips)
+        EXPECT_TRUE(QFileInfo::exists(TestSupport::OutputOf(output, clip)));
+}
+
 #include "test_wholebatch.moc"
