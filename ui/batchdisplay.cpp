@@ -264,7 +264,8 @@ void MainWindow::batchStarted(int fileCount)
     if (!m_batchShown) {
         m_batchShown = true;
         m_idleTitle = windowTitle();
-        m_inhibitor->hold();
+        if (!m_paused)
+            m_inhibitor->hold();
     }
     m_fileNumber = 0;
     m_fileCount = fileCount;
@@ -305,14 +306,23 @@ void MainWindow::batchProgressChanged(const BatchProgress& progress)
     showBatchProgress();
 }
 
-void MainWindow::batchPaused(bool paused)
+void MainWindow::showPauseButton(bool paused)
 {
-    if (!m_batchShown || paused == m_paused)
-        return;
     m_paused = paused;
     btnPause->setText(paused ? QStringLiteral("R&esume") : QStringLiteral("&Pause"));
     btnPause->setAccessibleName(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     actPause->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+}
+
+void MainWindow::batchPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    showPauseButton(paused);
+    // A pause while the first file is looked at comes before the display: the display then
+    // starts paused, without the inhibitor.
+    if (!m_batchShown)
+        return;
     if (paused)
         m_inhibitor->release();
     else
@@ -368,15 +378,12 @@ void MainWindow::batchEnded(const BatchSummary& summary)
 
 void MainWindow::endBatchDisplay()
 {
+    // The batch's end ends its pause, shown or not.
+    if (m_paused)
+        showPauseButton(false);
     if (!m_batchShown)
         return;
     m_batchShown = false;
-    if (m_paused) {
-        m_paused = false;
-        btnPause->setText(QStringLiteral("&Pause"));
-        btnPause->setAccessibleName(QStringLiteral("Pause"));
-        actPause->setText(QStringLiteral("Pause"));
-    }
     setWindowTitle(m_idleTitle);
     ProgressBar1->setValue(0);
     HideLauncherProgress();

@@ -262,6 +262,8 @@ private:
     qint64 estimatedOutputSize(const QString& path) const;
     // Ends the window's batch display (title, bar text, task-bar icon, inhibitor).
     void endBatchDisplay();
+    // Pause reads "Resume" while paused.
+    void showPauseButton(bool paused);
 
     SettingsDialog* m_settings = nullptr;
     // The rows, in the list's order: the tree's items are only their drawing.
