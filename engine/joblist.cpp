@@ -25,6 +25,24 @@ void JobList::remove(int first, int count)
     m_rows.remove(first, count);
 }
 
+bool JobList::reorder(const QList<int>& order)
+{
+    if (order.size() != m_rows.size())
+        return false;
+    QList<char> seen(m_rows.size(), 0);
+    for (const int row : order) {
+        if (!isRow(row) || seen[row])
+            return false;
+        seen[row] = 1;
+    }
+    QList<JobRow> rows;
+    rows.reserve(m_rows.size());
+    for (const int row : order)
+        rows.append(m_rows.at(row));
+    m_rows = std::move(rows);
+    return true;
+}
+
 void JobList::clear()
 {
     m_rows.clear();

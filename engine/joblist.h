@@ -50,6 +50,9 @@ public:
     // Removes `count` rows from `first` on (clamped to the list).
     void remove(int first, int count);
     void clear();
+    // Puts the rows in a new order: `order[i]` is the row that becomes row i. False, and
+    // nothing changes, unless `order` names every row exactly once.
+    bool reorder(const QList<int>& order);
 
     // What a row may do next, from its state alone.
     static bool isRetryable(RowState state)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -84,6 +85,16 @@ void MainWindow::btnStopClick()
     StopBatch(*this);
 }
 
+void MainWindow::btnPauseClick()
+{
+    if (!BatchRunning())
+        return;
+    if (BatchIsPaused())
+        ResumeBatch(*this);
+    else
+        PauseBatch(*this);
+}
+
 int MainWindow::rowCount() const
 {
     return m_jobs.size();
@@ -162,7 +173,11 @@ void MainWindow::setButtonEnabled(BatchButton button, bool enabled)
         btnRemove->setEnabled(enabled);
         break;
     case BatchButton::Stop:
+        // Pause goes with Stop: both act on a running batch only.
         btnStop->setEnabled(enabled);
+        btnPause->setEnabled(enabled);
+        actPause->setEnabled(enabled);
+        actStopAfter->setEnabled(enabled && !StopAfterCurrentRequested());
         break;
     }
     updateRowActions();
@@ -238,7 +253,8 @@ void MainWindow::batchStarted(int fileCount)
     if (!m_batchShown) {
         m_batchShown = true;
         m_idleTitle = windowTitle();
-        m_inhibitor->hold();
+        if (!m_paused)
+            m_inhibitor->hold();
     }
     m_fileNumber = 0;
     m_fileCount = fileCount;
@@ -279,17 +295,51 @@ void MainWindow::batchProgressChanged(const BatchProgress& progress)
     showBatchProgress();
 }
 
+void MainWindow::showPauseButton(bool paused)
+{
+    m_paused = paused;
+    btnPause->setText(paused ? QStringLiteral("R&esume") : QStringLiteral("&Pause"));
+    btnPause->setAccessibleName(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    actPause->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+}
+
+void MainWindow::batchPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    showPauseButton(paused);
+    // A pause while the first file is looked at comes before the display: the display then
+    // starts paused, without the inhibitor.
+    if (!m_batchShown)
+        return;
+    if (paused)
+        m_inhibitor->release();
+    else
+        m_inhibitor->hold();
+    m_shownPercent = -1;
+    showBatchProgress();
+}
+
 void MainWindow::showBatchProgress()
 {
     if (!m_batchShown)
         return;
-    const QString text = batchProgressText(
-        std::max(1, m_fileNumber), m_fileCount,
-        m_fractionKnown ? std::optional<double>(m_fraction) : std::nullopt, m_secondsLeft);
+    // A paused batch claims no time left: the clock stands still.
+    QString text =
+        batchProgressText(std::max(1, m_fileNumber), m_fileCount,
+                          m_fractionKnown ? std::optional<double>(m_fraction) : std::nullopt,
+                          m_paused ? std::nullopt : m_secondsLeft);
+    if (m_paused)
+        text = QStringLiteral("Paused \u00b7 ") + text;
     ProgressBar1->setFormat(text);
     ProgressBar1->setTextVisible(true);
     ProgressBar1->setValue(int(std::clamp(m_fraction, 0.0, 1.0) * 1000));
     ProgressBar1->setAccessibleDescription(text);
+    if (m_paused) {
+        setWindowTitle(QStringLiteral("Paused \u00b7 %1").arg(m_idleTitle));
+        m_shownPercent = -1;
+        return;
+    }
     if (!m_fractionKnown) {
         // No share to put in the title yet (the icon keeps the last one it showed).
         setWindowTitle(m_idleTitle);
@@ -317,6 +367,9 @@ void MainWindow::batchEnded(const BatchSummary& summary)
 
 void MainWindow::endBatchDisplay()
 {
+    // The batch's end ends its pause, shown or not.
+    if (m_paused)
+        showPauseButton(false);
     if (!m_batchShown)
         return;
     m_batchShown = false;

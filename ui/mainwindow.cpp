@@ -6,12 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -310,6 +312,10 @@ void MainWindow::buildControls()
                          QStringLiteral("Stop"),
                          QStringLiteral("Stops the batch at the file being converted"));
     btnStop->setEnabled(false);
+    btnPause = makeButton(this, "btnPause", QStringLiteral("&Pause"), QRect(304, 540, 136, 28), {},
+                          QStringLiteral("Pause"),
+                          QStringLiteral("Pauses the batch where it stands, or resumes it"));
+    btnPause->setEnabled(false);
     btnSettings = makeButton(this, "btnSettings", QStringLiteral("Se&ttings"),
                              QRect(577, 540, 136, 28), {}, QStringLiteral("Settings"),
                              QStringLiteral("What happens when the batch is done"));
@@ -359,7 +365,7 @@ void MainWindow::anchorControls()
         m_anchors->add(w, Qt::TopEdge | Qt::RightEdge);
     m_anchors->add(Lv, topWide | Qt::BottomEdge);
     for (QWidget* w : std::initializer_list<QWidget*>{btnAddFiles, btnRemove, btnClearAll, Label2,
-                                                      Label3, btnConvert, btnStop})
+                                                      Label3, btnConvert, btnStop, btnPause})
         m_anchors->add(w, bottomLeft);
     for (QWidget* w : std::initializer_list<QWidget*>{Bevel2, Bevel3, Bevel4, edOutputDir,
                                                       ComboBox1, ProgressBar1})
@@ -370,9 +376,9 @@ void MainWindow::anchorControls()
     // The links in the banner come last: the list and its commands are what the window is for.
     Image2->setFocusPolicy(Qt::TabFocus);
     Label1->setFocusPolicy(Qt::TabFocus);
-    const QList<QWidget*> tabOrder{Lv,          btnAddFiles, btnRemove, btnClearAll, edOutputDir,
-                                   Button3,     Button4,     ComboBox1, btnConvert,  btnStop,
-                                   btnSettings, Image2,      Label1};
+    const QList<QWidget*> tabOrder{Lv,       btnAddFiles, btnRemove, btnClearAll, edOutputDir,
+                                   Button3,  Button4,     ComboBox1, btnConvert,  btnStop,
+                                   btnPause, btnSettings, Image2,    Label1};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
@@ -387,6 +393,24 @@ void MainWindow::connectControls()
     connect(btnSettings, &QPushButton::clicked, this, Guarded([this] { btnSettingsClick(); }));
     connect(btnConvert, &QPushButton::clicked, this, Guarded([this] { btnConvertClick(); }));
     connect(btnStop, &QPushButton::clicked, this, Guarded([this] { btnStopClick(); }));
+    connect(btnPause, &QPushButton::clicked, this, Guarded([this] { btnPauseClick(); }));
+    // Ctrl+P anywhere in the window, as long as the button could be pressed.
+    actPause = new QAction(QStringLiteral("Pause"), this);
+    actPause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    actPause->setShortcutContext(Qt::WindowShortcut);
+    actPause->setEnabled(false);
+    addAction(actPause);
+    connect(actPause, &QAction::triggered, this, Guarded([this] { btnPauseClick(); }));
+    // Stop's own menu (a right click on it, or the menu key) ends the batch once the file
+    // being converted is published, instead of throwing that file away.
+    actStopAfter = new QAction(QStringLiteral("Stop after this file"), this);
+    btnStop->addAction(actStopAfter);
+    btnStop->setContextMenuPolicy(Qt::ActionsContextMenu);
+    actStopAfter->setEnabled(false);
+    connect(actStopAfter, &QAction::triggered, this, Guarded([this] {
+                StopAfterCurrentFile(*this);
+                actStopAfter->setEnabled(!StopAfterCurrentRequested() && btnStop->isEnabled());
+            }));
     connect(Label1, &ClickableLabel::clicked, this, Guarded([this] { Label1Click(); }));
     connect(Image2, &ClickableLabel::clicked, this, Guarded([this] { Image2Click(); }));
 }

@@ -83,6 +83,7 @@ public:
     void btnConvertClick();   // runs the batch over the rows not yet converted (all when
                               // every row is converted)
     void btnStopClick();      // stops the batch at the row being converted
+    void btnPauseClick();     // pauses the batch where it stands, or resumes it (also Ctrl+P)
     void Label1Click();       // opens the maker's web site (the address label)
     void Image2Click();       // opens the maker's Facebook page (the follow-us picture)
     // The window's system command; a close is noted for a running batch, which then ends.
@@ -97,6 +98,11 @@ public:
     void showSelectedInFolder();  // the file manager, with the converted files selected
     void convertSelectedAgain();  // a batch of the selected rows that failed or were stopped
     void updateRowActions();
+    // Moves the selected rows one place up, one down, or to the top, keeping their own order
+    // (Ctrl+Up, Ctrl+Down, Ctrl+Home). Only between batches: a running batch converts the
+    // rows in the order it started with.
+    enum class RowMove { Up, Down, ToTop };
+    void moveSelected(RowMove move);
     QStringList selectedOutputs();
     // The context menu for the current selection, as the list shows it.
     std::unique_ptr<QMenu> makeRowMenu();
@@ -130,6 +136,11 @@ public:
     QAction* actRemove = nullptr;
     QAction* actAdd = nullptr;
     QAction* actSelectAll = nullptr;
+    QAction* actPause = nullptr;
+    QAction* actMoveUp = nullptr;
+    QAction* actMoveDown = nullptr;
+    QAction* actMoveToTop = nullptr;
+    QAction* actStopAfter = nullptr;  // on Stop's context menu
 
     // BatchView.
     int rowCount() const override;
@@ -158,6 +169,9 @@ public:
     void batchStarted(int fileCount) override;
     void rowStarted(int row, int fileNumber, int fileCount) override;
     void batchProgressChanged(const BatchProgress& progress) override;
+    // While paused the bar and the title say "Paused", Pause reads "Resume", and the machine
+    // may sleep: the inhibitor is given back and taken again on the resume.
+    void batchPaused(bool paused) override;
     // Tells the desktop how the batch went (a notification that can open the output folder).
     void batchEnded(const BatchSummary& summary) override;
     // Counts down before the power-off, with "Power off now" and "Cancel".
@@ -192,6 +206,7 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* btnConvert = nullptr;
     QPushButton* btnStop = nullptr;
+    QPushButton* btnPause = nullptr;
     QPushButton* btnSettings = nullptr;
 
     // The rows' icons. It only grows: every added row appends its own icon, and removing or
@@ -246,6 +261,8 @@ private:
     qint64 estimatedOutputSize(const QString& path) const;
     // Ends the window's batch display (title, bar text, task-bar icon, inhibitor).
     void endBatchDisplay();
+    // Pause reads "Resume" while paused.
+    void showPauseButton(bool paused);
 
     SettingsDialog* m_settings = nullptr;
     // The rows, in the list's order: the tree's items are only their drawing.
@@ -261,6 +278,7 @@ private:
     bool m_fractionKnown = true;
     std::optional<qint64> m_secondsLeft;
     int m_shownPercent = -1;
+    bool m_paused = false;
     std::unique_ptr<SleepInhibitor> m_inhibitor;
     BatchNotifier* m_notifier = nullptr;
 

@@ -2,9 +2,12 @@
 // folder, Convert again, Remove, Add, Select all), and the Remove and Clear All buttons.
 #include "mainwindow.h"
 
+#include <vector>
+
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "errorbox.h"
@@ -46,7 +49,21 @@ void MainWindow::buildRowActions()
                    [this] { Lv->selectAll(); });
     actSelectAll->setShortcut(QKeySequence::SelectAll);
     actSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    Lv->addActions({actRemove, actSelectAll});
+    actMoveUp =
+        makeAction(QStringLiteral("Move &up"), QStringLiteral("Moves the selected files up"),
+                   [this] { moveSelected(RowMove::Up); });
+    actMoveDown =
+        makeAction(QStringLiteral("Move &down"), QStringLiteral("Moves the selected files down"),
+                   [this] { moveSelected(RowMove::Down); });
+    actMoveToTop = makeAction(QStringLiteral("Move to &top"),
+                              QStringLiteral("Moves the selected files to the top of the list"),
+                              [this] { moveSelected(RowMove::ToTop); });
+    actMoveUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    actMoveDown->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+    actMoveToTop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+    for (QAction* action : {actMoveUp, actMoveDown, actMoveToTop})
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Lv->addActions({actRemove, actSelectAll, actMoveUp, actMoveDown, actMoveToTop});
     addAction(actAdd);
     connect(Lv, &QTreeWidget::itemActivated, this, Guarded([this] { playSelected(); }));
     connect(Lv, &QTreeWidget::itemSelectionChanged, this, [this] { updateRowActions(); });
@@ -64,6 +81,8 @@ std::unique_ptr<QMenu> MainWindow::makeRowMenu()
     menu->addActions({actPlay, actShowInFolder});
     menu->addSeparator();
     menu->addActions({actConvertAgain, actRemove});
+    menu->addSeparator();
+    menu->addActions({actMoveUp, actMoveDown, actMoveToTop});
     menu->addSeparator();
     menu->addActions({actAdd, actSelectAll});
     return menu;
@@ -103,6 +122,67 @@ void MainWindow::updateRowActions()
     actRemove->setEnabled(!selected.isEmpty() && btnRemove->isEnabled());
     actAdd->setEnabled(btnAddFiles->isEnabled());
     actSelectAll->setEnabled(Lv->topLevelItemCount() > 0);
+    // Add is enabled exactly while no batch runs.
+    const bool movable = !selected.isEmpty() && btnAddFiles->isEnabled()
+                         && int(selected.size()) < Lv->topLevelItemCount();
+    actMoveUp->setEnabled(movable);
+    actMoveDown->setEnabled(movable);
+    actMoveToTop->setEnabled(movable);
+}
+
+void MainWindow::moveSelected(RowMove move)
+{
+    if (!btnAddFiles->isEnabled())
+        return;
+    const QList<int> selected = selectedRows();
+    const int count = m_jobs.size();
+    if (selected.isEmpty() || count != Lv->topLevelItemCount())
+        return;
+    std::vector<char> chosen(static_cast<std::size_t>(count), 0);
+    for (const int row : selected)
+        chosen[static_cast<std::size_t>(row)] = 1;
+    QList<int> order;
+    for (int row = 0; row < count; ++row)
+        order << row;
+    if (move == RowMove::ToTop) {
+        order = selected;
+        for (int row = 0; row < count; ++row) {
+            if (!chosen[static_cast<std::size_t>(row)])
+                order << row;
+        }
+    } else if (move == RowMove::Up) {
+        // A selected row passes the unselected one above it; a block at the top stays.
+        for (int i = 1; i < count; ++i) {
+            if (chosen[static_cast<std::size_t>(order[i])]
+                && !chosen[static_cast<std::size_t>(order[i - 1])])
+                order.swapItemsAt(i, i - 1);
+        }
+    } else {
+        for (int i = count - 2; i >= 0; --i) {
+            if (chosen[static_cast<std::size_t>(order[i])]
+                && !chosen[static_cast<std::size_t>(order[i + 1])])
+                order.swapItemsAt(i, i + 1);
+        }
+    }
+    if (!m_jobs.reorder(order))
+        return;
+    // The tree's items follow the rows, with their icons, and stay selected.
+    QList<QTreeWidgetItem*> items;
+    for (int row = 0; row < count; ++row)
+        items << Lv->topLevelItem(row);
+    const QSignalBlocker blocker(Lv);
+    Lv->clearSelection();
+    while (Lv->topLevelItemCount() > 0)
+        Lv->takeTopLevelItem(Lv->topLevelItemCount() - 1);
+    for (const int row : order)
+        Lv->addTopLevelItem(items.at(row));
+    for (int row = 0; row < count; ++row) {
+        if (chosen[static_cast<std::size_t>(order[row])])
+            Lv->topLevelItem(row)->setSelected(true);
+    }
+    Lv->setCurrentItem(Lv->topLevelItem(int(order.indexOf(selected.first()))), 0,
+                       QItemSelectionModel::NoUpdate);
+    statusChanged();
 }
 
 // The selected rows' outputs that may be opened: what this session's batch published for the

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -306,6 +307,62 @@ protected:
     QString folder;
     QString sources;
 };
+
+// Moving rows with the keys' actions: a block keeps its own order, a row at an end stays, and
+// the saved list follows the order the list shows.
+TEST_F(SavedListTest, MovedRowsKeepTheirNewOrderInTheSavedList)
+{
+    auto form = window();
+    const QStringList paths{source("a.mp4"), source("b.mp4"), source("c.mp4"), source("d.mp4")};
+    form->addFiles(paths);
+    const auto select = [&](const QList<int>& rows) {
+        form->Lv->clearSelection();
+        for (const int row : rows)
+            form->Lv->topLevelItem(row)->setSelected(true);
+    };
+    const auto pathsIn = [](const QStringList& all, const QList<int>& order) {
+        QStringList list;
+        for (const int i : order)
+            list << all.at(i);
+        return list;
+    };
+    const struct {
+        const char* what;
+        QList<int> selected;
+        QAction* MainWindow::*action;
+        QList<int> expected;  // indexes into `paths`
+    } steps[] = {
+        {"to the top, two rows in their order", {1, 3}, &MainWindow::actMoveToTop, {1, 3, 0, 2}},
+        {"the top row up: stays", {0}, &MainWindow::actMoveUp, {1, 3, 0, 2}},
+        {"a row up", {2}, &MainWindow::actMoveUp, {1, 0, 3, 2}},
+        {"two apart down, the last stays", {0, 3}, &MainWindow::actMoveDown, {0, 1, 3, 2}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        select(step.selected);
+        QAction* action = (*form).*(step.action);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        EXPECT_EQ(UiTest::Captions(*form), pathsIn(paths, step.expected));
+        for (int row = 0; row < form->rowCount(); ++row)
+            EXPECT_EQ(form->jobList().at(row).path, UiTest::Captions(*form).at(row));
+    }
+    EXPECT_EQ(form->actMoveUp->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Up));
+    EXPECT_EQ(form->actMoveDown->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Down));
+    EXPECT_EQ(form->actMoveToTop->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Home));
+    select({0, 1, 2, 3});
+    EXPECT_FALSE(form->actMoveUp->isEnabled()) << "every row selected: nothing to pass";
+
+    const QStringList expected = pathsIn(paths, {0, 1, 3, 2});
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            QStringList saved;
+            for (const SavedRow& row : savedRows(folder))
+                saved << row.path;
+            return saved == expected;
+        },
+        5000));
+}
 
 TEST_F(SavedListTest, AListLeftBehindComesBackWithItsStatuses)
 {
@@ -743,10 +800,11 @@ TEST_F(RowActionsTest, TheMenuOffersEveryActionAndEnablesWhatFitsTheSelection)
         std::unique_ptr<QMenu> menu = form->makeRowMenu();
         QList<QAction*> items = menu->actions();
         items.removeIf([](QAction* action) { return action->isSeparator(); });
-        // Disabled, never hidden: the menu always has the same six items.
+        // Disabled, never hidden: the menu always has the same items.
         ASSERT_EQ(items,
                   (QList<QAction*>{form->actPlay, form->actShowInFolder, form->actConvertAgain,
-                                   form->actRemove, form->actAdd, form->actSelectAll}));
+                                   form->actRemove, form->actMoveUp, form->actMoveDown,
+                                   form->actMoveToTop, form->actAdd, form->actSelectAll}));
         for (QAction* action : items)
             EXPECT_TRUE(action->isVisible());
         const Enabled enabled{

@@ -107,6 +107,7 @@ TEST_F(MainWindowTest, ControlsStandWhereTheWindowWasDrawn)
         {"ProgressBar1", "QProgressBar", {16, 499, 697, 28}, "", ""},
         {"btnConvert", "QPushButton", {16, 540, 136, 28}, "&Convert", ""},
         {"btnStop", "QPushButton", {160, 540, 136, 28}, "&Stop", ""},
+        {"btnPause", "QPushButton", {304, 540, 136, 28}, "&Pause", ""},
         {"btnSettings", "QPushButton", {577, 540, 136, 28}, "Se&ttings", ""},
     };
     for (const ControlFact& fact : facts) {
@@ -190,12 +191,13 @@ TEST_F(MainWindowTest, WindowLookAndStartingStates)
                            form->Button4, form->btnConvert, form->btnSettings})
         EXPECT_TRUE(b->isEnabled()) << qPrintable(b->objectName());
     EXPECT_FALSE(form->btnStop->isEnabled());
+    EXPECT_FALSE(form->btnPause->isEnabled());
 
     // Tab order follows the window from top to bottom; the banner's two links come last,
     // pictures and plain labels are skipped.
-    const QStringList order{"Lv",          "btnAddFiles", "btnRemove", "btnClearAll", "edOutputDir",
-                            "Button3",     "Button4",     "ComboBox1", "btnConvert",  "btnStop",
-                            "btnSettings", "Image2",      "Label1"};
+    const QStringList order{"Lv",       "btnAddFiles", "btnRemove", "btnClearAll", "edOutputDir",
+                            "Button3",  "Button4",     "ComboBox1", "btnConvert",  "btnStop",
+                            "btnPause", "btnSettings", "Image2",    "Label1"};
     QStringList chain;
     QWidget* w = form->Lv;
     do {

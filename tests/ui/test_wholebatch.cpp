@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDBusUnixFileDescriptor>
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -746,5 +748,214 @@ TEST_F(WholeBatchTest, RefusedPowerOffIsSaidWithItsReason)
 }
 
 } // namespace
+
+namespace {
+
+// What the output folder holds in bytes, hidden temporary files included.
+qint64 bytesIn(const QString& folder)
+{
+    qint64 total = 0;
+    for (const QFileInfo& info :
+         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        total += info.size();
+    return total;
+}
+
+}  // namespace
+
+// Pause in the middle of the first file: the bar, the title and the button say so, the
+// machine may sleep, nothing moves on disk or on the bar; the resume (Ctrl+P) takes the
+// inhibitor again and the batch converts both files.
+TEST_F(WholeBatchTest, PauseHoldsTheBatchStillAndResumeConvertsIt)
+{
+    FakeLogind logind;
+    SetAppFolder(TestSupport::BuildBinFolder());
+    const QString sources = TestSupport::NewFolder(QStringLiteral("sources"));
+    const QString output = TestSupport::NewFolder(QStringLiteral("output"));
+    QStringList clips;
+    for (const char* name : {"a.mp4", "b.mp4"}) {
+        TestSupport::ClipSpec spec;
+        spec.seconds = 12;
+        clips << sources + QLatin1Char('/') + QLatin1String(name);
+        TestSupport::MakeClip(clips.last(), spec);
+    }
+    form->addFiles(clips);
+    form->edOutputDir->setText(output);
+    form->ComboBox1->setCurrentIndex(3);
+    settings->CheckBox3->setChecked(false);
+    EXPECT_FALSE(form->btnPause->isEnabled()) << "nothing to pause before a batch";
+    EXPECT_EQ(form->actPause->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    bool paused = false;
+    bool resumed = false;
+    QString barPaused, titlePaused, buttonPaused;
+    bool releasedWhilePaused = false;
+    int askedBeforeResume = 0;
+    int barAtPause = -1;
+    bool barMoved = false;
+    bool diskMoved = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (paused)
+            return;
+        QTreeWidgetItem* first = form->Lv->topLevelItem(0);
+        if (first->text(2) != RowStatus::Converting || !TestSupport::EncoderAtWork())
+            return;
+        paused = true;
+        watch.stop();
+        form->btnPause->click();
+        ASSERT_TRUE(BatchIsPaused());
+        // Let the stopped encoder's last words reach the log and the window first.
+        WaitFor([] { return false; }, 500);
+        barPaused = form->ProgressBar1->text();
+        titlePaused = form->windowTitle();
+        buttonPaused = form->btnPause->text();
+        releasedWhilePaused = logind.descriptorClosed();
+        askedBeforeResume = logind.asked();
+        barAtPause = form->ProgressBar1->value();
+        const qint64 bytes = bytesIn(output);
+        WaitFor([] { return false; }, 1500);
+        barMoved = form->ProgressBar1->value() != barAtPause;
+        diskMoved = bytesIn(output) != bytes;
+        resumed = true;
+        form->actPause->trigger();  // Ctrl+P
+    });
+    watch.start();
+    form->btnConvert->click();  // returns when the batch has ended
+    watch.stop();
+    SetAppFolder(QString());
+
+    ASSERT_TRUE(paused);
+    ASSERT_TRUE(resumed);
+    EXPECT_TRUE(barPaused.startsWith(QStringLiteral("Paused"))) << qPrintable(barPaused);
+    EXPECT_TRUE(titlePaused.startsWith(QStringLiteral("Paused"))) << qPrintable(titlePaused);
+    EXPECT_EQ(buttonPaused, QStringLiteral("R&esume"));
+    EXPECT_TRUE(releasedWhilePaused) << "a paused batch lets the machine sleep";
+    EXPECT_EQ(askedBeforeResume, 1);
+    EXPECT_EQ(logind.asked(), 2) << "the resume takes the inhibitor again";
+    EXPECT_FALSE(barMoved);
+    EXPECT_FALSE(diskMoved) << "the stopped encoder writes nothing";
+
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(form->Lv->topLevelItem(row)->text(2), RowStatus::Converted);
+    for (const QString& clip : clips)
+        EXPECT_TRUE(QFileInfo::exists(TestSupport::OutputOf(output, clip)));
+    EXPECT_EQ(form->windowTitle(), IdleTitle);
+    EXPECT_EQ(form->btnPause->text(), QStringLiteral("&Pause"));
+    EXPECT_FALSE(form->btnPause->isEnabled());
+    EXPECT_FALSE(logind.held());
+}
+
+// Stop's "Stop after this file": the file being converted is published, the next is not
+// started, and the batch counts as stopped: no power-off, no sound.
+TEST_F(WholeBatchTest, StopAfterThisFilePublishesItAndEndsAsStopped)
+{
+    SetAppFolder(TestSupport::BuildBinFolder());
+    const QString sources = TestSupport::NewFolder(QStringLiteral("sources"));
+    const QString output = TestSupport::NewFolder(QStringLiteral("output"));
+    QStringList clips;
+    for (const char* name : {"a.mp4", "b.mp4"}) {
+        TestSupport::ClipSpec spec;
+        spec.seconds = 6;
+        clips << sources + QLatin1Char('/') + QLatin1String(name);
+        TestSupport::MakeClip(clips.last(), spec);
+    }
+    form->addFiles(clips);
+    form->edOutputDir->setText(output);
+    form->ComboBox1->setCurrentIndex(3);
+    settings->CheckBox3->setChecked(false);
+    settings->CheckBox1->setChecked(true);
+    settings->CheckBox2->setChecked(true);
+    ASSERT_TRUE(form->btnStop->actions().contains(form->actStopAfter));
+    EXPECT_FALSE(form->actStopAfter->isEnabled());
+
+    bool asked = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (form->Lv->topLevelItem(0)->text(2) == RowStatus::Converting) {
+            watch.stop();
+            asked = form->actStopAfter->isEnabled();
+            form->actStopAfter->trigger();
+            asked = asked && !form->actStopAfter->isEnabled();
+        }
+    });
+    watch.start();
+    form->btnConvert->click();
+    watch.stop();
+    SetAppFolder(QString());
+
+    ASSERT_TRUE(asked) << "offered during the batch, once";
+    EXPECT_EQ(form->Lv->topLevelItem(0)->text(2), RowStatus::Converted);
+    EXPECT_EQ(form->Lv->topLevelItem(1)->text(2), RowStatus::Ready);
+    EXPECT_TRUE(QFileInfo::exists(TestSupport::OutputOf(output, clips[0])));
+    EXPECT_EQ(QDir(output).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+    EXPECT_TRUE(recorders->powerOffs.isEmpty());
+    EXPECT_TRUE(recorders->soundsPlayed.isEmpty());
+    EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("1 converted, 1 not started"));
+}
+
+// Rows moved before Convert are converted in the order the list shows.
+TEST_F(WholeBatchTest, MovedRowsConvertInTheListsOrder)
+{
+    struct ObservedForm : MainWindow {
+        QStringList started;
+        void rowStarted(int row, int fileNumber, int fileCount) override
+        {
+            started << rowCaption(row);
+            MainWindow::rowStarted(row, fileNumber, fileCount);
+        }
+    };
+    form.reset();
+    auto observed = std::make_unique<ObservedForm>();
+    ObservedForm* window = observed.get();
+    form = std::move(observed);
+    form->setSettingsDialog(settings.get());
+    form->show();
+
+    SetAppFolder(TestSupport::BuildBinFolder());
+    const QString sources = TestSupport::NewFolder(QStringLiteral("sources"));
+    const QString output = TestSupport::NewFolder(QStringLiteral("output"));
+    QStringList clips;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4"}) {
+        TestSupport::ClipSpec spec;
+        spec.seconds = 1;
+        clips << sources + QLatin1Char('/') + QLatin1String(name);
+        TestSupport::MakeClip(clips.last(), spec);
+    }
+    form->addFiles(clips);
+    form->edOutputDir->setText(output);
+    form->ComboBox1->setCurrentIndex(3);
+    form->Lv->topLevelItem(2)->setSelected(true);
+    form->actMoveToTop->trigger();  // c a b
+    form->Lv->clearSelection();
+    form->Lv->topLevelItem(2)->setSelected(true);
+    form->actMoveUp->trigger();  // c b a
+    const QStringList order{clips[2], clips[1], clips[0]};
+    ASSERT_EQ(UiTest::Captions(*form), order);
+
+    bool movableDuring = true;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!BatchRunning())
+            return;
+        form->Lv->selectAll();
+        form->Lv->topLevelItem(0)->setSelected(false);
+        movableDuring = movableDuring && form->actMoveToTop->isEnabled();
+    });
+    watch.start();
+    form->btnConvert->click();
+    watch.stop();
+    SetAppFolder(QString());
+
+    EXPECT_EQ(window->started, order);
+    EXPECT_FALSE(movableDuring) << "rows stay put while a batch runs";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(form->Lv->topLevelItem(row)->text(2), RowStatus::Converted);
+    for (const QString& clip : clips)
+        EXPECT_TRUE(QFileInfo::exists(TestSupport::OutputOf(output, clip)));
+}
 
 #include "test_wholebatch.moc"
