@@ -33,7 +33,8 @@ mkdir -p "$sandbox/home/Videos" "$sandbox/config" "$sandbox/runtime" "$sandbox/t
 chmod 700 "$sandbox/runtime"
 export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_RUNTIME_DIR="$sandbox/runtime" \
        TMPDIR="$sandbox/tmp" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+# No session bus: the drawn windows reach none of the desktop's services.
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
 # A free display number.
 display=""

@@ -13,6 +13,7 @@
 #include "batch.h"
 #include "programwindows.h"
 #include "quelmoraapplication.h"
+#include "sleepinhibitor.h"
 
 namespace {
 
@@ -72,6 +73,17 @@ int main(int argc, char** argv)
     form.setRowStatus(1, RowStatus::Converting);
     form.setProgressMaximum(312);
     form.setProgressPosition(118);
+    // The bar as the batch shows it. The drawing keeps no machine awake: logind's answer is a
+    // refusal, and the script gives the program no session bus.
+    SetLogindInhibitCall([](const LogindInhibitRequest&) { return QDBusUnixFileDescriptor(); });
+    form.batchStarted(4);
+    BatchProgress progress;
+    progress.row = 1;
+    progress.fileNumber = 2;
+    progress.fileCount = 4;
+    progress.fraction = 0.38;
+    progress.secondsLeft = 5 * 60;
+    form.batchProgressChanged(progress);
     for (BatchButton b : {BatchButton::AddFiles, BatchButton::Convert, BatchButton::ClearAll,
                           BatchButton::Remove})
         form.setButtonEnabled(b, false);
