@@ -106,17 +106,3 @@ void JobList::setContents(int row, const QString& plan, const QString& holds)
     m_rows[row].plan = plan;
     m_rows[row].holds = holds;
 }
-
-void JobList::setLook(int row, const LookedSource& look)
-{
-    if (!isRow(row))
-        return;
-    m_rows[row].look = std::make_shared<const LookedSource>(look);
-    m_rows[row].stamp = look.stamp;
-}
-
-void JobList::setEstimate(int row, qint64 bytes)
-{
-    if (isRow(row))
-        m_rows[row].estimatedBytes = bytes;
-}

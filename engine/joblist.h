@@ -1,12 +1,11 @@
 // The job list: the rows a batch converts, as data the views draw. Each row holds its source,
-// the file's stamp, the look at it, the plan, where it stands and how it ended, its output and
-// its estimated size. The window's list and the command line draw it, the batch reads and ends
-// its rows through their views, and the saved job list is written from it; no view keeps a
-// fact of its own about a row, nor reads one back from the text it shows.
+// the plan, where it stands and how it ended, and its output; the looks at its file are kept
+// by path and stamp in the one look cache (lookcache.h). The window's list and the command line
+// draw it, the batch reads and ends its rows through their views, and the saved job list is written
+// from it; no view keeps a fact of its own about a row, nor reads one back from the text it shows.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include <QList>
@@ -14,23 +13,17 @@
 #include <QString>
 
 #include "rowend.h"
-#include "sourcelooks.h"
 
 struct JobRow {
-    QString path;       // exactly as listed
-    SourceStamp stamp;  // the file's size and time when listed, and at its latest look
-    // The latest look at the file, once one has ended; shared, not copied, with whoever
-    // keeps looks (a row holds a pointer, not a whole look, so long lists stay small).
-    std::shared_ptr<const LookedSource> look;
+    QString path;  // exactly as listed
     RowState state = RowState::Ready;
     QString status = RowStatus::Ready;  // what the status column shows
     std::optional<RowEnd> end;          // how the row's last conversion ended
     QString output;                     // the file published for the row; empty when none
-    bool published = false;      // published by this session's batch (Play opens it as it is)
-    bool included = false;       // converted by the batch that starts next
-    QString plan;                // what the file will hold and why, as the batch planned it
-    QString holds;               // what the published file holds, read back
-    qint64 estimatedBytes = -1;  // the output's estimated size; -1 while none is known
+    bool published = false;  // published by this session's batch (Play opens it as it is)
+    bool included = false;   // converted by the batch that starts next
+    QString plan;            // what the file will hold and why, as the batch planned it
+    QString holds;           // what the published file holds, read back
     // The row's own preset; empty while the row follows the preset chosen in the window.
     std::optional<int> preset;
 };
@@ -75,10 +68,8 @@ public:
     bool finish(int row, const RowEnd& end);
     // What the row's file will hold and why, and what it holds once published.
     void setContents(int row, const QString& plan, const QString& holds);
-    void setLook(int row, const LookedSource& look);
-    void setEstimate(int row, qint64 bytes);
 
-    // Called after each change to a row's status, state or output (not its look or plan).
+    // Called after each change to a row's status, state or output (not its plan).
     std::function<void(int row)> statusChanged;
 
 private:
