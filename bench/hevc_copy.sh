@@ -16,14 +16,9 @@ length=${3:-30}
 quelmora="$build/bin/quelmora"
 [[ -x "$quelmora" ]] || { echo "no program at $quelmora; build targets quelmora and quelmora_encoder" >&2; exit 2; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/tmp"
-chmod 700 "$work/runtime"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 # shellcheck source=bench/timing.sh
 source "$here/timing.sh"
+private_home
 
 clip="$work/IMG_0001.mov"
 ff -f lavfi -i "testsrc2=size=1920x1080:rate=30:duration=$length" \

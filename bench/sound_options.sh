@@ -19,15 +19,9 @@ length=${4:-20}
 quelmora="$build/bin/quelmora"
 [[ -x "$quelmora" ]] || { echo "no program at $quelmora; build targets quelmora and quelmora_encoder" >&2; exit 2; }
 
-# A home of its own: the benchmark never touches the user's settings or files.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/tmp"
-chmod 700 "$work/runtime"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 # shellcheck source=bench/timing.sh
 source "$here/timing.sh"
+private_home
 
 # A tone per channel, so no channel is silent.
 tones() {
