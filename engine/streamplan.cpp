@@ -155,8 +155,11 @@ QString hevcPresetCodingObstacle(const MediaStream& video, const Preset& preset)
     return QString();
 }
 
-// Why the video's coding does not play on the preset's tablet; empty when it does.
-QString codingObstacle(const MediaStream& video, Frame frame, const Preset& preset)
+// Why the video's coding does not play on the preset's tablet; empty when it does. High
+// profile is copied only where the preset's tablets play it, which is where its own encoder
+// writes High: a 1080p frame alone does not say so (the iPad 2 feeding a TV plays Main).
+QString codingObstacle(const MediaStream& video, Frame frame, const Preset& preset,
+                       bool highProfile)
 {
     if (preset.hevc())
         return hevcPresetCodingObstacle(video, preset);
@@ -167,7 +170,7 @@ QString codingObstacle(const MediaStream& video, Frame frame, const Preset& pres
         return QStringLiteral("picture size or coding changes within the file");
     QStringList profiles = {QStringLiteral("Constrained Baseline"), QStringLiteral("Baseline"),
                             QStringLiteral("Main")};
-    if (frame.width >= 1920 && frame.height >= 1080)
+    if (highProfile)
         profiles << QStringLiteral("High");
     if (!profiles.contains(video.profile))
         return QStringLiteral("H.264 %1 profile, which this preset's tablet does not play")
@@ -247,10 +250,11 @@ QString rateObstacle(const MediaInfo& source, const MediaStream& video, const Pr
 }
 
 // Why the video cannot be copied; empty when it can. Checked in the order people would look.
-QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, const Preset& preset)
+QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, const Preset& preset,
+                          bool highProfile)
 {
     const Frame frame{preset.width, preset.height};
-    QString obstacle = codingObstacle(video, frame, preset);
+    QString obstacle = codingObstacle(video, frame, preset, highProfile);
     if (obstacle.isEmpty())
         obstacle = pictureObstacle(video, frame, preset);
     if (obstacle.isEmpty())
@@ -503,7 +507,7 @@ void planVideo(StreamPlan& plan, const MediaStream& video, const Preset& preset,
                bool copyAllowed)
 {
     plan.video = PlannedFrom(video, QStringLiteral("video"));
-    QString obstacle = videoCopyObstacle(plan.source, video, preset);
+    QString obstacle = videoCopyObstacle(plan.source, video, preset, plan.highProfile);
     if (obstacle.isEmpty() && burning)
         obstacle = QStringLiteral("a forced subtitle is burned in");
     if (obstacle.isEmpty() && !copyAllowed)

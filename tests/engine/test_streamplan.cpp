@@ -14,6 +14,7 @@ namespace {
 constexpr int Preset1080 = 0;  // 1920x1080, 3.5 Mbit/s, AAC 160 kbit/s, level 4.0, High allowed
 constexpr int Preset720 = 2;   // 1280x720, 3 Mbit/s, AAC 320 kbit/s, level 3.1
 constexpr int Preset1024 = 3;  // 1024x768, 2.5 Mbit/s, AAC 160 kbit/s, level 3.1
+constexpr int PresetTv1080 = 4;  // 1920x1080 for the iPad 2 feeding a TV: Main profile only
 
 // An H.264 picture that plays on every preset's tablet and is copied as it is.
 MediaStream playableVideo()
@@ -91,6 +92,8 @@ TEST(StreamPlan, VideoIsCopiedOnlyWithinEveryLimit)
          "High profile"},
         {"High on a 1080p preset", Preset1080, [](MediaStream& v) { v.profile = "High"; }, true,
          ""},
+        {"High on the 1080p preset of a Main-only tablet", PresetTv1080,
+         [](MediaStream& v) { v.profile = "High"; }, false, "High profile"},
         {"High 10", Preset1080, [](MediaStream& v) { v.profile = "High 10"; }, false,
          "High 10 profile"},
         {"HEVC", Preset1080, [](MediaStream& v) { v.codec = "hevc"; }, false,
