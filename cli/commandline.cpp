@@ -52,13 +52,15 @@ QString errorText(const std::exception_ptr& error)
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QStringLiteral("an unexpected error occurred");
+        return QCoreApplication::translate("CommandLine", "an unexpected error occurred");
     }
 }
 
 int usageError(const QString& message)
 {
-    printText(stderr, QStringLiteral("quelmora: %1\nTry 'quelmora --help'.\n").arg(message));
+    printText(stderr,
+              QCoreApplication::translate("CommandLine", "quelmora: %1\nTry 'quelmora --help'.\n")
+                  .arg(message));
     return ExitUsage;
 }
 
@@ -101,8 +103,9 @@ int terminalColumns()
 QString presetList()
 {
     QString text;
+    const QStringList names = PresetDisplayTexts();
     for (int i = 0; i < PresetCount; ++i)
-        text += QStringLiteral("%1  %2\n").arg(i).arg(PresetAt(i).displayText);
+        text += QStringLiteral("%1  %2\n").arg(i).arg(names.at(i));
     return text;
 }
 
@@ -118,7 +121,8 @@ int runConvert(const ConvertRequest& request, UndecodedArguments undecoded)
     } else {
         folder = DefaultOutputFolder();
         if (folder.isEmpty())
-            return fatal(QStringLiteral("no output folder: choose one with --output"));
+            return fatal(QCoreApplication::translate("CommandLine",
+                                                     "no output folder: choose one with --output"));
     }
     const QString problem = OutputFolderProblem(folder);
     if (!problem.isEmpty())
@@ -147,32 +151,44 @@ int runConvert(const ConvertRequest& request, UndecodedArguments undecoded)
     search.undecodable = undecodable + search.undecodable;
     if (!search.missing.isEmpty()) {
         for (const QString& path : search.missing)
-            printText(stderr, QStringLiteral("quelmora: %1: no such file or folder\n").arg(path));
+            printText(stderr, QCoreApplication::translate("CommandLine",
+                                                          "quelmora: %1: no such file or folder\n")
+                                  .arg(path));
         return ExitUsage;
     }
     // Names that are not UTF-8 are said, each once, and make the run an error.
     for (const QString& name : search.undecodable)
-        printText(
-            stderr,
-            QStringLiteral("quelmora: %1: the name is not valid UTF-8 text; it cannot be converted "
-                           "(rename it to convert it)\n")
-                .arg(PrintableText(name)));
+        printText(stderr,
+                  QCoreApplication::translate(
+                      "CommandLine",
+                      "quelmora: %1: the name is not valid UTF-8 text; it cannot be converted "
+                      "(rename it to convert it)\n")
+                      .arg(PrintableText(name)));
     if (search.files.isEmpty() && !search.undecodable.isEmpty())
         return 1;
     if (search.files.isEmpty()) {
-        QString what = QStringLiteral("no video files found in %1")
-                           .arg(request.paths.join(QStringLiteral(", ")));
-        if (search.skipped.count > 0) {
-            QStringList seen;
-            for (const QString& extension : search.skipped.extensions)
-                seen << (extension.isEmpty() ? QStringLiteral("no extension")
-                                             : QStringLiteral(".") + extension);
-            what += QStringLiteral(" (%1 other %2 passed over: %3); videos end in: %4")
-                        .arg(search.skipped.count)
-                        .arg(search.skipped.count == 1 ? QStringLiteral("file")
-                                                       : QStringLiteral("files"))
-                        .arg(PrintableText(seen.join(QStringLiteral(", "))), VideoExtensionsText());
-        }
+        const QString named = request.paths.join(QStringLiteral(", "));
+        if (search.skipped.count <= 0)
+            return fatal(QCoreApplication::translate("CommandLine", "no video files found in %1")
+                             .arg(named));
+        QStringList seen;
+        for (const QString& extension : search.skipped.extensions)
+            //: Of a file whose name has no ending such as ".txt".
+            seen << (extension.isEmpty()
+                         ? QCoreApplication::translate("CommandLine", "no extension")
+                         : QStringLiteral(".") + extension);
+        //: %1 names the paths searched, %2 the endings of the files passed over, %3 the
+        //: endings of video files.
+        const QString what =
+            (search.skipped.count == 1
+                 ? QCoreApplication::translate("CommandLine",
+                                               "no video files found in %1 (1 other file passed "
+                                               "over: %2); videos end in: %3")
+                 : QCoreApplication::translate("CommandLine",
+                                               "no video files found in %1 (%n other files passed "
+                                               "over: %2); videos end in: %3",
+                                               nullptr, search.skipped.count))
+                .arg(named, PrintableText(seen.join(QStringLiteral(", "))), VideoExtensionsText());
         return fatal(what);
     }
 
@@ -296,18 +312,20 @@ QString parseProblem(const QCommandLineParser& parser, const CommandOptions& opt
 {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
-        return QStringLiteral("unknown option '%1'").arg(writtenOption(arguments, unknown.first()));
+        return QCoreApplication::translate("CommandLine", "unknown option '%1'")
+            .arg(writtenOption(arguments, unknown.first()));
     const QString last = optionNameOf(arguments.last());
     if (options.preset.names().contains(last))
-        return QStringLiteral("--preset needs a number from 0 to %1").arg(PresetCount - 1);
+        return QCoreApplication::translate("CommandLine", "--preset needs a number from 0 to %1")
+            .arg(PresetCount - 1);
     if (options.output.names().contains(last))
-        return QStringLiteral("--output needs a folder");
+        return QCoreApplication::translate("CommandLine", "--output needs a folder");
     for (const QString& argument : arguments) {
         const QString name = optionNameOf(argument);
         for (const QCommandLineOption& option : options.all()) {
             if (argument.contains(u'=') && option.valueName().isEmpty()
                 && option.names().contains(name))
-                return QStringLiteral("option '%1' takes no value")
+                return QCoreApplication::translate("CommandLine", "option '%1' takes no value")
                     .arg(argument.section(u'=', 0, 0));
         }
     }
@@ -346,7 +364,7 @@ QString CommandLineHelp()
 {
     // The text is laid out as it prints.
     // clang-format off
-    return QStringLiteral(
+    return QCoreApplication::translate("CommandLine", 
         "Usage: quelmora                         start the window\n"
         "       quelmora convert [OPTION]... PATH...\n"
         "       quelmora --list-presets | --help | --version\n"
@@ -406,13 +424,15 @@ ConvertRequest ParseCommandLine(const QStringList& arguments)
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return failed(arguments.isEmpty()
-                          ? QStringLiteral("nothing to do")
-                          : QStringLiteral("no command: quelmora convert [OPTION]... PATH..."));
+                          ? QCoreApplication::translate("CommandLine", "nothing to do")
+                          : QCoreApplication::translate(
+                              "CommandLine", "no command: quelmora convert [OPTION]... PATH..."));
     const QString& command = positional.first();
     if (command == u"help")
         return answered(CommandAction::Help);
     if (command != u"convert")
-        return failed(QStringLiteral("unknown command '%1'").arg(command));
+        return failed(
+            QCoreApplication::translate("CommandLine", "unknown command '%1'").arg(command));
 
     ConvertRequest request = answered(CommandAction::Convert);
     // Each value given is checked; the last one counts.
@@ -421,13 +441,14 @@ ConvertRequest ParseCommandLine(const QStringList& arguments)
         request.preset = text.toInt(&ok);
         if (!ok || request.preset < 0 || request.preset >= PresetCount)
             return failed(
-                QStringLiteral("unknown preset '%1': choose 0 to %2 (quelmora --list-presets)")
+                QCoreApplication::translate(
+                    "CommandLine", "unknown preset '%1': choose 0 to %2 (quelmora --list-presets)")
                     .arg(text)
                     .arg(PresetCount - 1));
     }
     for (const QString& folder : parser.values(options.output)) {
         if (folder.isEmpty())
-            return failed(QStringLiteral("--output needs a folder"));
+            return failed(QCoreApplication::translate("CommandLine", "--output needs a folder"));
         request.output = folder;
     }
     request.json = parser.isSet(options.json);
@@ -438,7 +459,8 @@ ConvertRequest ParseCommandLine(const QStringList& arguments)
     request.evenLoudness = parser.isSet(options.evenLoudness);
     request.paths = positional.mid(1);
     if (request.paths.isEmpty())
-        return failed(QStringLiteral("convert needs at least one file or folder"));
+        return failed(QCoreApplication::translate("CommandLine",
+                                                  "convert needs at least one file or folder"));
     return request;
 }
 
@@ -452,7 +474,8 @@ QString DefaultOutputFolder()
             if (!stored.isEmpty() && QFileInfo(stored).isDir())
                 return QDir::cleanPath(QFileInfo(stored).absoluteFilePath());
         } catch (...) {
-            printText(stderr, QStringLiteral("quelmora: warning: %1; using the video folder\n")
+            printText(stderr, QCoreApplication::translate(
+                                  "CommandLine", "quelmora: warning: %1; using the video folder\n")
                                   .arg(errorText(std::current_exception())));
         }
     }
@@ -464,11 +487,14 @@ QString OutputFolderProblem(const QString& folder)
 {
     const QFileInfo info(folder);
     if (!info.exists())
-        return QStringLiteral("the output folder %1 does not exist").arg(folder);
+        return QCoreApplication::translate("CommandLine", "the output folder %1 does not exist")
+            .arg(folder);
     if (!info.isDir())
-        return QStringLiteral("the output folder %1 is not a folder").arg(folder);
+        return QCoreApplication::translate("CommandLine", "the output folder %1 is not a folder")
+            .arg(folder);
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("the output folder %1 is not writable: %2")
+        return QCoreApplication::translate("CommandLine",
+                                           "the output folder %1 is not writable: %2")
             .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
     return QString();
 }

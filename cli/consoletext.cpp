@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 QString PrintableText(const QString& text)
 {
     QString printable = text;
@@ -19,11 +21,14 @@ QString TimeLeftText(qint64 seconds)
 {
     seconds = std::max<qint64>(seconds, 1);
     if (seconds < 60)
-        return QStringLiteral("%1 s").arg(seconds);
+        return QCoreApplication::translate("CommandLine", "%1 s").arg(seconds);
     const qint64 minutes = (seconds + 30) / 60;
     if (minutes < 60)
-        return QStringLiteral("%1 min").arg(minutes);
-    return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        return QCoreApplication::translate("CommandLine", "%1 min").arg(minutes);
+    //: Hours and minutes, e.g. "1 h 05 min".
+    return QCoreApplication::translate("CommandLine", "%1 h %2 min")
+        .arg(minutes / 60)
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString BarText(double fraction, int width)
@@ -50,12 +55,16 @@ QString ProgressLineText(const ProgressLine& line, int columns)
     QString rest = QStringLiteral(" [%1] %2")
                        .arg(BarText(line.fileFraction, barWidth), percent(line.fileFraction));
     if (line.batchFractionKnown)
-        rest += QStringLiteral(" | all [%1] %2")
-                    .arg(BarText(line.batchFraction, barWidth), percent(line.batchFraction));
+        //: The whole batch's bar and share, after the file's own.
+        rest += QStringLiteral(" | ")
+                + QCoreApplication::translate("CommandLine", "all [%1] %2")
+                      .arg(BarText(line.batchFraction, barWidth), percent(line.batchFraction));
     if (line.paused)
-        rest += QStringLiteral(" | Paused");
+        rest += QStringLiteral(" | ") + QCoreApplication::translate("CommandLine", "Paused");
     else if (line.secondsLeft)
-        rest += QStringLiteral(" | %1 left").arg(TimeLeftText(*line.secondsLeft));
+        rest += QStringLiteral(" | ")
+                + QCoreApplication::translate("CommandLine", "%1 left")
+                      .arg(TimeLeftText(*line.secondsLeft));
 
     QString name = PrintableText(line.name);
     const int room = columns - int(counter.size()) - int(rest.size());

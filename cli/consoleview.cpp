@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,7 @@
 #include "batchprogress.h"
 #include "consoletext.h"
 #include "presets.h"
+#include "rowoutcome.h"
 
 namespace {
 
@@ -149,7 +151,7 @@ bool ConsoleView::confirmPowerOff()
 {
     // Asked for on the command line: nobody is there to confirm.
     if (m_options.style != ConsoleStyle::Json)
-        printLine(m_out, QStringLiteral("Powering the computer off."));
+        printLine(m_out, QCoreApplication::translate("CommandLine", "Powering the computer off."));
     return m_options.powerOff;
 }
 
@@ -159,8 +161,9 @@ void ConsoleView::powerOffFailed(const QString& reason)
     if (m_options.style == ConsoleStyle::Json)
         printJson({{QStringLiteral("event"), QStringLiteral("power_off_failed")},
                    {QStringLiteral("reason"), reason}});
-    printLine(m_err, QStringLiteral("quelmora: the computer was not powered off: ")
-                         + PrintableText(reason));
+    printLine(m_err, QCoreApplication::translate("CommandLine",
+                                                 "quelmora: the computer was not powered off: %1")
+                         .arg(PrintableText(reason)));
 }
 
 // Paused and resumed: the live line says so, scripts get an event, a log gets a line.
@@ -173,7 +176,8 @@ void ConsoleView::batchPaused(bool paused)
                     paused ? QStringLiteral("paused") : QStringLiteral("resumed")}});
         break;
     case ConsoleStyle::Plain:
-        printLine(m_out, paused ? QStringLiteral("Paused") : QStringLiteral("Resumed"));
+        printLine(m_out, paused ? QCoreApplication::translate("CommandLine", "Paused")
+                                : QCoreApplication::translate("CommandLine", "Resumed"));
         break;
     case ConsoleStyle::Terminal:
         drawLine();
@@ -191,12 +195,16 @@ void ConsoleView::announce()
                    {QStringLiteral("preset_name"), PresetAt(m_options.preset).displayText}});
         return;
     }
-    printLine(m_out, QStringLiteral("Converting %1 file%2 into %3 (preset %4: %5)")
-                         .arg(rowCount())
-                         .arg(rowCount() == 1 ? QString() : QStringLiteral("s"),
-                              PrintableText(m_options.outputFolder))
+    //: %1 is the output folder, %2 the preset's number, %3 its name.
+    const QString line =
+        rowCount() == 1 ? QCoreApplication::translate("CommandLine",
+                                                      "Converting 1 file into %1 (preset %2: %3)")
+                        : QCoreApplication::translate("CommandLine",
+                                                      "Converting %n files into %1 (preset %2: %3)",
+                                                      nullptr, rowCount());
+    printLine(m_out, line.arg(PrintableText(m_options.outputFolder))
                          .arg(m_options.preset)
-                         .arg(PresetAt(m_options.preset).displayText));
+                         .arg(PresetDisplayTexts().value(m_options.preset)));
 }
 
 void ConsoleView::noteSignal(int signal)
@@ -260,7 +268,7 @@ void ConsoleView::fileEnded(int row, const RowEnd& end)
     QString text = QStringLiteral("[%1/%2] %3: %4")
                        .arg(fileNumber)
                        .arg(fileCount)
-                       .arg(PrintableText(rowCaption(row)), PrintableText(status));
+                       .arg(PrintableText(rowCaption(row)), PrintableText(ShownStatus(status)));
     if (!outputPath.isEmpty())
         text += QStringLiteral(" -> ") + PrintableText(outputPath);
     if (const QString& holds = m_jobs.at(row).holds;
@@ -330,11 +338,13 @@ void ConsoleView::endBatch(const BatchSummary& summary)
         return;
     }
     clearLine();
-    printLine(m_out, QStringLiteral("%1 converted, %2 failed, %3 stopped%4")
-                         .arg(summary.converted)
-                         .arg(summary.failed)
-                         .arg(summary.stopped)
-                         .arg(m_signal != 0 ? QStringLiteral(" (interrupted)") : QString()));
+    //: The batch's end: the numbers of files converted, failed and stopped.
+    const QString line =
+        m_signal != 0
+            ? QCoreApplication::translate("CommandLine",
+                                          "%1 converted, %2 failed, %3 stopped (interrupted)")
+            : QCoreApplication::translate("CommandLine", "%1 converted, %2 failed, %3 stopped");
+    printLine(m_out, line.arg(summary.converted).arg(summary.failed).arg(summary.stopped));
 }
 
 int ConsoleView::exitStatus() const

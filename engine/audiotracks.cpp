@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -19,17 +20,21 @@ QString copyObstacle(const MediaStream& audio)
     const bool ac3 = audio.codec == QLatin1String("ac3");
     const bool eac3 = audio.codec == QLatin1String("eac3");
     if (!ac3 && !eac3)
-        return QStringLiteral("%1, not AC-3")
-            .arg(audio.codec.isEmpty() ? QStringLiteral("unknown") : audio.codec);
+        return QCoreApplication::translate("Plan", "%1, not AC-3")
+            .arg(audio.codec.isEmpty() ? QCoreApplication::translate("Plan", "unknown")
+                                       : audio.codec);
     if (audio.channels > 6)
-        return QStringLiteral("%1 channels, more than 5.1").arg(audio.channels);
+        return QCoreApplication::translate("Plan", "%1 channels, more than 5.1")
+            .arg(audio.channels);
     if (audio.sampleRate != 48000 && audio.sampleRate != 44100)
-        return QStringLiteral("%1 kHz, not 44.1 or 48").arg(audio.sampleRate / 1000.0);
+        return QCoreApplication::translate("Plan", "%1 kHz, not 44.1 or 48")
+            .arg(audio.sampleRate / 1000.0);
     const qint64 limit = ac3 ? SurroundBitRate : SurroundCopyLimitEac3;
     if (audio.bitRate <= 0)
-        return QStringLiteral("its bit rate is not stated");
+        return QCoreApplication::translate("Plan", "its bit rate is not stated");
     if (audio.bitRate > limit)
-        return QStringLiteral("%1, above %2").arg(kilobits(audio.bitRate), kilobits(limit));
+        return QCoreApplication::translate("Plan", "%1, above %2")
+            .arg(kilobits(audio.bitRate), kilobits(limit));
     return QString();
 }
 
@@ -53,7 +58,7 @@ SurroundTrack DecideSurround(const MediaStream& audio, const AudioChoices& choic
         track.foldedLayout = QStringLiteral("5.1(side)");
     track.reason = copyObstacle(audio);
     if (track.reason.isEmpty() && choices.evenLoudness)
-        track.reason = QStringLiteral("its loudness is evened out");
+        track.reason = QCoreApplication::translate("Plan", "its loudness is evened out");
     track.copied = track.reason.isEmpty();
     return track;
 }
@@ -66,8 +71,9 @@ QString ChannelsName(const MediaStream& audio, const SurroundTrack& track)
     const QRegularExpressionMatch match = named.match(audio.channelLayout);
     if (match.hasMatch())
         return match.captured(0);
-    return audio.channels == 6 ? QStringLiteral("5.1")
-                               : QStringLiteral("%1 channels").arg(track.channels);
+    return audio.channels == 6
+               ? QStringLiteral("5.1")
+               : QCoreApplication::translate("Plan", "%1 channels").arg(track.channels);
 }
 
 QString LoudnessFilter(const Loudness& measured)

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -44,8 +45,9 @@
 
 namespace {
 
-const QString NoFiles = QStringLiteral("There are no files to convert!");
-const QString NoDestination = QStringLiteral("The destination folder does not exist!");
+const char* const NoFiles = QT_TRANSLATE_NOOP("Batch", "There are no files to convert!");
+const char* const NoDestination =
+    QT_TRANSLATE_NOOP("Batch", "The destination folder does not exist!");
 
 // One batch at a time: a Convert that comes while a stopped batch is still ending (Stop
 // brings the button back at once) is held and run once that batch has ended.
@@ -477,13 +479,13 @@ void runBatch(BatchView& view, const RunTimings& timings)
             included << row;
     }
     if (included.isEmpty()) {
-        view.showWarning(NoFiles);
+        view.showWarning(QCoreApplication::translate("Batch", NoFiles));
         setBatchButtons(view, false);
         return;
     }
     const QString folder = AbsoluteFolderPath(view.outputFolderText());
     if (!QFileInfo(folder).isDir()) {
-        view.showWarning(NoDestination);
+        view.showWarning(QCoreApplication::translate("Batch", NoDestination));
         setBatchButtons(view, false);
         return;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "batchview.h"
@@ -106,22 +107,25 @@ QString BatchSummaryLine(const BatchSummary& summary)
 {
     const int stopped = summary.stopped - summary.notStarted;
     QStringList parts;
+    //: The counts of a batch's end, joined by commas, e.g. "3 converted, 1 failed".
     if (summary.converted > 0)
-        parts << QStringLiteral("%1 converted").arg(summary.converted);
+        parts << QCoreApplication::translate("Batch", "%n converted", nullptr, summary.converted);
     if (summary.failed > 0)
-        parts << QStringLiteral("%1 failed").arg(summary.failed);
+        parts << QCoreApplication::translate("Batch", "%n failed", nullptr, summary.failed);
     if (stopped > 0)
-        parts << QStringLiteral("%1 stopped").arg(stopped);
+        parts << QCoreApplication::translate("Batch", "%n stopped", nullptr, stopped);
     if (summary.notStarted > 0)
-        parts << QStringLiteral("%1 not started").arg(summary.notStarted);
-    return parts.isEmpty() ? QStringLiteral("Nothing converted") : parts.join(QStringLiteral(", "));
+        parts << QCoreApplication::translate("Batch", "%n not started", nullptr,
+                                             summary.notStarted);
+    return parts.isEmpty() ? QCoreApplication::translate("Batch", "Nothing converted")
+                           : parts.join(QStringLiteral(", "));
 }
 
 QString BatchEndTitle(const BatchSummary& summary)
 {
     if (summary.stopped > 0)
-        return QStringLiteral("Conversion stopped");
+        return QCoreApplication::translate("Batch", "Conversion stopped");
     if (summary.failed > 0)
-        return QStringLiteral("Conversion finished with errors");
-    return QStringLiteral("Conversion finished");
+        return QCoreApplication::translate("Batch", "Conversion finished with errors");
+    return QCoreApplication::translate("Batch", "Conversion finished");
 }

@@ -17,8 +17,8 @@ struct ErrorPhrase {
     QString message;
 };
 
-const QString kNeedsTooMuchMemory =
-    QStringLiteral("This file needs more memory than a conversion may take");
+const QString kNeedsTooMuchMemory = QStringLiteral(
+    QT_TRANSLATE_NOOP("RowStatus", "This file needs more memory than a conversion may take"));
 
 const std::array<ErrorPhrase, 19> kErrorPhrases = {{
     // The encoder runs under an address-space limit (probe/mediaopen.h); what it and its
@@ -37,7 +37,7 @@ const std::array<ErrorPhrase, 19> kErrorPhrases = {{
     // A file that only a reader of several files takes (a playlist, a concat list): refused
     // before anything it names is opened, and said as the media helper says it.
     {QStringLiteral("Format not on whitelist"),
-     QStringLiteral("Invalid data found when processing input")},
+     QStringLiteral(QT_TRANSLATE_NOOP("RowStatus", "Invalid data found when processing input"))},
     {QStringLiteral(": Invalid argument"), {}},
     {QStringLiteral(": audio conversion failed"), {}},
     {QLatin1String(LogContract::CannotWriteHeader), {}},
@@ -48,7 +48,7 @@ const std::array<ErrorPhrase, 19> kErrorPhrases = {{
     // What FFmpeg says when the arguments that fit any source (used when the source could
     // not be looked at first) meet a file without a video stream.
     {QStringLiteral("Stream map '0:V:0' matches no streams"),
-     QStringLiteral("This file holds no video")},
+     QStringLiteral(QT_TRANSLATE_NOOP("RowStatus", "This file holds no video"))},
 }};
 
 // Everything from the first "." on is dropped: "00:01:23.45" -> "00:01:23".

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "batchpause.h"
@@ -93,8 +94,8 @@ void LookCache::startNext()
         // A pipe or a device is never looked at: ffprobe would wait on it.
         if (!stamp.regular) {
             MediaInfo none;
-            none.error = stamp.file ? QStringLiteral("not a plain file")
-                                    : QStringLiteral("the file is missing");
+            none.error = stamp.file ? QCoreApplication::translate("Look", "not a plain file")
+                                    : QCoreApplication::translate("Look", "the file is missing");
             m_looks.insert(path, {stamp, none});
             emit looked(path);
             continue;

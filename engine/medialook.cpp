@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "delay.h"
@@ -22,7 +23,7 @@ MediaLook::MediaLook(const QString& path, Priority priority)
     // A pipe or a device would keep the helper waiting for data that may never come (and
     // reading it would take that data from the encoder): only regular files are looked at.
     if (!isRegularFile(path)) {
-        m_info.error = QStringLiteral("not a regular file");
+        m_info.error = QCoreApplication::translate("Look", "not a regular file");
         m_done = true;
         return;
     }
@@ -63,8 +64,8 @@ const MediaInfo& MediaLook::wait(int timeoutMs, const std::function<bool()>& giv
     if (!ended()) {
         const bool gaveUp = giveUp && giveUp();
         cancel();
-        m_info.error = gaveUp ? QStringLiteral("the look was given up")
-                              : QStringLiteral("the look took too long");
+        m_info.error = gaveUp ? QCoreApplication::translate("Look", "the look was given up")
+                              : QCoreApplication::translate("Look", "the look took too long");
         return m_info;
     }
     finish();
@@ -79,7 +80,7 @@ void MediaLook::cancel()
     if (!m_request->done)
         ProbeService::forPriority(m_priority).withdraw(m_request.get());
     m_info = MediaInfo();
-    m_info.error = QStringLiteral("the look was given up");
+    m_info.error = QCoreApplication::translate("Look", "the look was given up");
 }
 
 void MediaLook::finish()

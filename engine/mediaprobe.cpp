@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -270,13 +271,13 @@ MediaInfo ParseProbeOutput(const QByteArray& json)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        info.error = QStringLiteral("ffprobe gave no readable answer");
+        info.error = QCoreApplication::translate("Look", "ffprobe gave no readable answer");
         return info;
     }
     const QJsonObject root = document.object();
     const QJsonObject format = root.value(QLatin1String("format")).toObject();
     if (format.isEmpty()) {
-        info.error = QStringLiteral("ffprobe could not read the file");
+        info.error = QCoreApplication::translate("Look", "ffprobe could not read the file");
         return info;
     }
     info.probed = true;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 #include "videoquality.h"
 
 namespace {
@@ -99,7 +101,8 @@ QString LengthText(double seconds)
 {
     const qint64 whole = qint64(std::llround(std::max(0.0, seconds)));
     if (whole < 60)
-        return QStringLiteral("%1 s").arg(whole);
+        //: A length of play under a minute, in seconds.
+        return QCoreApplication::translate("RowStatus", "%1 s").arg(whole);
     const QString minutesAndSeconds =
         QStringLiteral("%1:%2")
             .arg(whole / 60 % 60, whole >= 3600 ? 2 : 1, 10, QLatin1Char('0'))

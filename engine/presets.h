@@ -9,7 +9,7 @@
 enum class VideoCoding { H264, Hevc };
 
 struct Preset {
-    QString displayText;  // the combo box item, exactly as shown
+    QString displayText;  // the combo box item, in English: the name the events carry
     int width = 0;        // the output frame; the picture is fitted inside it
     int height = 0;
     int frameRate = 0;        // frames a second the preset was made for
@@ -28,6 +28,7 @@ struct Preset {
 constexpr int PresetCount = 8;
 constexpr int H264PresetCount = 6;  // presets 0..5; the HEVC ones follow
 const Preset& PresetAt(int presetIndex);
+// The presets' texts as the combo box shows them, in the user's language.
 QStringList PresetDisplayTexts();
 
 // outputFolder + "/" (when missing) + "Converted-" + FileNameWithoutExt(sourcePath) + ".mp4".

@@ -81,7 +81,8 @@ void ProbeService::endAll()
 {
     for (const auto priority : {LookPriority::Normal, LookPriority::Background}) {
         if (ProbeService* service = serviceSlot(priority))
-            service->abandonActive(QStringLiteral("the media helper was ended"));
+            service->abandonActive(
+                QCoreApplication::translate("Look", "the media helper was ended"));
     }
 }
 
@@ -184,7 +185,7 @@ void ProbeService::sendNext()
         return;
     ProbeRequest* request = m_queue.takeFirst();
     if ((!m_helper || m_helper->state() != QProcess::Running) && !startHelper()) {
-        fail(request, QStringLiteral("the media helper could not be started"));
+        fail(request, QCoreApplication::translate("Look", "the media helper could not be started"));
         QMetaObject::invokeMethod(this, &ProbeService::sendNext, Qt::QueuedConnection);
         return;
     }
@@ -207,13 +208,15 @@ void ProbeService::readAnswers()
     const int newline = m_received.indexOf('\n');
     if (newline < 0) {
         if (m_received.size() > 32)
-            abandonActive(QStringLiteral("the media helper gave no readable answer"));
+            abandonActive(
+                QCoreApplication::translate("Look", "the media helper gave no readable answer"));
         return;
     }
     bool ok = false;
     const qint64 length = m_received.left(newline).toLongLong(&ok);
     if (!ok || length < 0 || !m_active) {
-        abandonActive(QStringLiteral("the media helper gave no readable answer"));
+        abandonActive(
+            QCoreApplication::translate("Look", "the media helper gave no readable answer"));
         return;
     }
     if (m_received.size() - newline - 1 < length)
@@ -233,13 +236,16 @@ void ProbeService::helperEnded()
     // The helper never ends on its own while the program keeps its input open: it crashed
     // (a file it read made it fault, or it ran out of memory) or was killed.
     const bool crashed = m_helper && m_helper->exitStatus() == QProcess::CrashExit;
-    abandonActive(crashed ? QStringLiteral("the media helper crashed while reading this file")
-                          : QStringLiteral("the media helper ended while reading this file"));
+    abandonActive(crashed ? QCoreApplication::translate(
+                      "Look", "the media helper crashed while reading this file")
+                          : QCoreApplication::translate(
+                              "Look", "the media helper ended while reading this file"));
 }
 
 void ProbeService::timeLimitReached()
 {
-    abandonActive(QStringLiteral("the media helper took too long reading this file"));
+    abandonActive(
+        QCoreApplication::translate("Look", "the media helper took too long reading this file"));
 }
 
 void ProbeService::abandonActive(const QString& why)
@@ -269,7 +275,9 @@ void ProbeService::answer(ProbeRequest* request, const QByteArray& json)
         const QString why =
             QJsonDocument::fromJson(json).object().value(QLatin1String("error")).toString();
         request->info.error =
-            why.isEmpty() ? QStringLiteral("the media helper gave no readable answer") : why;
+            why.isEmpty()
+                ? QCoreApplication::translate("Look", "the media helper gave no readable answer")
+                : why;
     }
     request->done = true;
     emit request->ended();

@@ -6,7 +6,9 @@
 
 #include <QString>
 
-// The texts of a row's status column.
+// The texts of a row's status column, as the rows keep them: in English, so that the saved list
+// and the command line's events read the same in every language. ShownStatus (rowoutcome.h)
+// gives them in the user's language.
 namespace RowStatus {
 inline const QString Ready = QStringLiteral("Ready...");
 inline const QString Converting = QStringLiteral("Converting...");

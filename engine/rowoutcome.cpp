@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "encoder.h"
@@ -22,12 +23,12 @@ struct SystemReason {
     QString text;
 };
 const std::array<SystemReason, 6> kSystemReasons = {{
-    {ENOSPC, QStringLiteral("No space left on device")},
-    {EDQUOT, QStringLiteral("Disk quota exceeded")},
-    {EROFS, QStringLiteral("Read-only file system")},
-    {EACCES, QStringLiteral("Permission denied")},
-    {ENAMETOOLONG, QStringLiteral("File name too long")},
-    {EIO, QStringLiteral("Input/output error")},
+    {ENOSPC, QStringLiteral(QT_TRANSLATE_NOOP("RowStatus", "No space left on device"))},
+    {EDQUOT, QStringLiteral(QT_TRANSLATE_NOOP("RowStatus", "Disk quota exceeded"))},
+    {EROFS, QStringLiteral(QT_TRANSLATE_NOOP("RowStatus", "Read-only file system"))},
+    {EACCES, QStringLiteral(QT_TRANSLATE_NOOP("RowStatus", "Permission denied"))},
+    {ENAMETOOLONG, QStringLiteral(QT_TRANSLATE_NOOP("RowStatus", "File name too long"))},
+    {EIO, QStringLiteral(QT_TRANSLATE_NOOP("RowStatus", "Input/output error"))},
 }};
 
 QString noProgressText(int seconds)
@@ -35,12 +36,17 @@ QString noProgressText(int seconds)
     if (seconds >= 60 && seconds % 60 == 0) {
         const int minutes = seconds / 60;
         return minutes == 1
-                   ? QStringLiteral("The encoder made no progress for 1 minute")
-                   : QStringLiteral("The encoder made no progress for %1 minutes").arg(minutes);
+                   ? QCoreApplication::translate("RowStatus",
+                                                 "The encoder made no progress for 1 minute")
+                   : QCoreApplication::translate("RowStatus",
+                                                 "The encoder made no progress for %n minutes",
+                                                 nullptr, minutes);
     }
-    return seconds == 1
-               ? QStringLiteral("The encoder made no progress for 1 second")
-               : QStringLiteral("The encoder made no progress for %1 seconds").arg(seconds);
+    return seconds == 1 ? QCoreApplication::translate("RowStatus",
+                                                      "The encoder made no progress for 1 second")
+                        : QCoreApplication::translate("RowStatus",
+                                                      "The encoder made no progress for %n seconds",
+                                                      nullptr, seconds);
 }
 
 // The words a row shows for a failure.
@@ -50,46 +56,59 @@ QString failureText(const FailureCause& failure)
     case RowFailure::None:
         break;
     case RowFailure::CannotFind:
-        return QStringLiteral("Cannot find the file");
+        return QCoreApplication::translate("RowStatus", "Cannot find the file");
     case RowFailure::NotAFile:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "RowStatus",
             "Only ordinary files can be converted; this is a pipe, a device or a socket");
     case RowFailure::CannotConvert:
-        return QStringLiteral("Cannot convert this file");
+        return QCoreApplication::translate("RowStatus", "Cannot convert this file");
     case RowFailure::CannotStart:
-        return QStringLiteral("Cannot start FFMPEG");
+        return QCoreApplication::translate("RowStatus", "Cannot start FFMPEG");
     case RowFailure::DurationUnknown:
-        return QStringLiteral("The encoder cannot tell how long this file plays");
+        return QCoreApplication::translate("RowStatus",
+                                           "The encoder cannot tell how long this file plays");
     case RowFailure::DurationEmpty:
-        return QStringLiteral("The encoder ended without telling how long this file plays");
+        return QCoreApplication::translate(
+            "RowStatus", "The encoder ended without telling how long this file plays");
     case RowFailure::NoVideo:
-        return QStringLiteral("This file holds no video");
+        return QCoreApplication::translate("RowStatus", "This file holds no video");
     case RowFailure::NotEnoughSpace:
-        return QStringLiteral("Not enough free space in the destination folder");
+        return QCoreApplication::translate("RowStatus",
+                                           "Not enough free space in the destination folder");
     case RowFailure::SourceChanged:
-        return QStringLiteral("The source file changed during conversion");
+        return QCoreApplication::translate("RowStatus",
+                                           "The source file changed during conversion");
     case RowFailure::Incomplete:
-        return QStringLiteral("The converted file is incomplete");
+        return QCoreApplication::translate("RowStatus", "The converted file is incomplete");
     case RowFailure::NoProgress:
         return noProgressText(failure.detail);
     case RowFailure::LogPhrase:
-        return ErrorPhraseMessage(failure.detail);
+        // Our own words for a phrase are translated; the encoder's own phrase, shown when we
+        // have none, stays as the encoder printed it unless a translation names it.
+        return QCoreApplication::translate("RowStatus",
+                                           ErrorPhraseMessage(failure.detail).toUtf8().constData());
     case RowFailure::LogSystemReason:
         for (const SystemReason& reason : kSystemReasons) {
             if (reason.errorNumber == failure.detail)
-                return reason.text;
+                return QCoreApplication::translate("RowStatus", reason.text.toUtf8().constData());
         }
         return SystemErrorText(failure.detail);
     case RowFailure::SystemError:
     case RowFailure::PublishFailed:
         return SystemErrorText(failure.detail);
     case RowFailure::MeasureFailed:
-        return QStringLiteral("Cannot measure the loudness of this file's sound");
+        return QCoreApplication::translate("RowStatus",
+                                           "Cannot measure the loudness of this file's sound");
     case RowFailure::SourceCutShort:
-        return QStringLiteral("The source file ends after %1 although it states %2")
+        //: %1 and %2 are lengths of play, e.g. "10 s" and "20 s".
+        return QCoreApplication::translate("RowStatus",
+                                           "The source file ends after %1 although it states %2")
             .arg(LengthText(failure.detail), LengthText(failure.otherDetail));
     case RowFailure::LogUnwritable:
-        return QStringLiteral("Cannot write the encoder's log: ") + SystemErrorText(failure.detail);
+        //: %1 is the system's reason, e.g. "No space left on device".
+        return QCoreApplication::translate("RowStatus", "Cannot write the encoder's log: %1")
+            .arg(SystemErrorText(failure.detail));
     }
     return QString();
 }
@@ -99,7 +118,9 @@ RowOutcome failed(const FailureCause& failure)
     RowOutcome outcome;
     outcome.end.kind = RowEndKind::Failed;
     outcome.end.failure = failure;
-    outcome.end.status = RowStatus::ErrorPrefix + failureText(failure);
+    //: A failed row's status; %1 says why it failed.
+    outcome.end.status =
+        QCoreApplication::translate("RowStatus", "Error: %1").arg(failureText(failure));
     return outcome;
 }
 
@@ -225,6 +246,19 @@ RowOutcome DecideRowOutcome(const RowFacts& facts)
     if (facts.stopRequested && !outcome.publish)
         return stopped();
     return outcome;
+}
+
+QString ShownStatus(const QString& status)
+{
+    if (status == RowStatus::Ready)
+        return QCoreApplication::translate("RowStatus", "Ready...");
+    if (status == RowStatus::Converting)
+        return QCoreApplication::translate("RowStatus", "Converting...");
+    if (status == RowStatus::Converted)
+        return QCoreApplication::translate("RowStatus", "Converted");
+    if (status == RowStatus::Stopped)
+        return QCoreApplication::translate("RowStatus", "Stopped");
+    return status;
 }
 
 RowState StateOfStatusText(const QString& status)

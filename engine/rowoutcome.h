@@ -62,6 +62,12 @@ int SystemReasonFromLog(const QString& log);
 // fractions included; nullopt when it reported none.
 std::optional<double> LastProgressSeconds(const QString& log);
 
+// A status as a person reads it: the fixed texts of RowStatus in the user's language. The
+// failure texts DecideRowOutcome makes are in it already, and any other text comes back as it
+// is. The rows keep the fixed texts in English, so that what is saved and what the command
+// line's events carry stays the same in every language.
+QString ShownStatus(const QString& status);
+
 // The state a status text stands for, for a saved list written before the states were kept:
 // the texts DecideRowOutcome gives and "Ready..."/"Converting..."; any other text is a row
 // still to convert.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include <QCoreApplication>
+
 #include "hevcoptions.h"
 #include "presets.h"
 #include "videoquality.h"
@@ -132,25 +134,35 @@ QString hevcPresetCodingObstacle(const MediaStream& video, const Preset& preset)
 {
     const bool hevc = video.codec == QLatin1String("hevc");
     if (!hevc && video.codec != QLatin1String("h264"))
-        return QStringLiteral("coded as %1, not H.264 or HEVC")
-            .arg(video.codec.isEmpty() ? QStringLiteral("unknown") : video.codec);
+        //: %1 is the name of a coding, or "unknown" when the file names none.
+        return QCoreApplication::translate("Plan", "coded as %1, not H.264 or HEVC")
+            .arg(video.codec.isEmpty() ? QCoreApplication::translate("Plan", "unknown")
+                                       : video.codec);
     if (video.parameterSetsChange)
-        return QStringLiteral("picture size or coding changes within the file");
+        return QCoreApplication::translate("Plan",
+                                           "picture size or coding changes within the file");
     const QStringList profiles =
         hevc ? QStringList{QStringLiteral("Main"), QStringLiteral("Main 10")}
              : QStringList{QStringLiteral("Constrained Baseline"), QStringLiteral("Baseline"),
                            QStringLiteral("Main"), QStringLiteral("High")};
     if (!profiles.contains(video.profile))
-        return QStringLiteral("%1 %2 profile, which this preset's tablet does not play")
-            .arg(hevc ? QStringLiteral("HEVC") : QStringLiteral("H.264"),
-                 video.profile.isEmpty() ? QStringLiteral("of unknown") : video.profile);
+        //: %1 is the video coding (HEVC or H.264), %2 the name of its profile, e.g. "High 10".
+        return video.profile.isEmpty()
+                   ? QCoreApplication::translate(
+                         "Plan", "%1 of unknown profile, which this preset's tablet does not play")
+                         .arg(hevc ? QStringLiteral("HEVC") : QStringLiteral("H.264"))
+                   : QCoreApplication::translate(
+                         "Plan", "%1 %2 profile, which this preset's tablet does not play")
+                         .arg(hevc ? QStringLiteral("HEVC") : QStringLiteral("H.264"),
+                              video.profile);
     // HEVC states its level times thirty (150 is 5.0), H.264 times ten.
     const int level = hevc ? video.level / 3 : video.level;
     const int highest = hevc ? preset.maxLevel : 51;
     if (video.level <= 0)
-        return QStringLiteral("level not stated");
+        return QCoreApplication::translate("Plan", "level not stated");
     if (level > highest)
-        return QStringLiteral("level %1 above the %2 this preset's tablet plays")
+        return QCoreApplication::translate("Plan",
+                                           "level %1 above the %2 this preset's tablet plays")
             .arg(levelText(level), levelText(highest));
     return QString();
 }
@@ -164,23 +176,30 @@ QString codingObstacle(const MediaStream& video, Frame frame, const Preset& pres
     if (preset.hevc())
         return hevcPresetCodingObstacle(video, preset);
     if (video.codec != QLatin1String("h264"))
-        return QStringLiteral("coded as %1, not H.264")
-            .arg(video.codec.isEmpty() ? QStringLiteral("unknown") : video.codec);
+        return QCoreApplication::translate("Plan", "coded as %1, not H.264")
+            .arg(video.codec.isEmpty() ? QCoreApplication::translate("Plan", "unknown")
+                                       : video.codec);
     if (video.parameterSetsChange)
-        return QStringLiteral("picture size or coding changes within the file");
+        return QCoreApplication::translate("Plan",
+                                           "picture size or coding changes within the file");
     QStringList profiles = {QStringLiteral("Constrained Baseline"), QStringLiteral("Baseline"),
                             QStringLiteral("Main")};
     if (highProfile)
         profiles << QStringLiteral("High");
     if (!profiles.contains(video.profile))
-        return QStringLiteral("H.264 %1 profile, which this preset's tablet does not play")
-            .arg(video.profile.isEmpty() ? QStringLiteral("of unknown") : video.profile);
+        return video.profile.isEmpty()
+                   ? QCoreApplication::translate(
+                       "Plan", "H.264 of unknown profile, which this preset's tablet does not play")
+                   : QCoreApplication::translate(
+                         "Plan", "H.264 %1 profile, which this preset's tablet does not play")
+                         .arg(video.profile);
     const int level = presetLevel(frame);
     if (video.level <= 0 || video.level > level)
-        return video.level <= 0 ? QStringLiteral("H.264 level not stated")
-                                : QStringLiteral("level %1 above the preset's %2")
-                                      .arg(video.level / 10.0, 0, 'f', 1)
-                                      .arg(level / 10.0, 0, 'f', 1);
+        return video.level <= 0
+                   ? QCoreApplication::translate("Plan", "H.264 level not stated")
+                   : QCoreApplication::translate("Plan", "level %1 above the preset's %2")
+                         .arg(video.level / 10.0, 0, 'f', 1)
+                         .arg(level / 10.0, 0, 'f', 1);
     return QString();
 }
 
@@ -199,20 +218,22 @@ QString pictureObstacle(const MediaStream& video, Frame frame, const Preset& pre
     if (!tenBits
         && (video.pixelFormat != QLatin1String("yuv420p")
             || (video.bitDepth != 0 && video.bitDepth != 8)))
-        return QStringLiteral("picture format %1, not 8-bit 4:2:0").arg(video.pixelFormat);
+        return QCoreApplication::translate("Plan", "picture format %1, not 8-bit 4:2:0")
+            .arg(video.pixelFormat);
     if (video.fieldOrder != QLatin1String("progressive"))
-        return video.fieldOrder.isEmpty() ? QStringLiteral("not known to be progressive")
-                                          : QStringLiteral("interlaced");
+        return video.fieldOrder.isEmpty()
+                   ? QCoreApplication::translate("Plan", "not known to be progressive")
+                   : QCoreApplication::translate("Plan", "interlaced");
     // HDR plays as it is only as HEVC Main 10 on the HEVC presets' tablets; the H.264 presets'
     // tablets show it washed out, so it is tone-mapped there.
     if (!hdrTransfer(video).isEmpty() && !tenBits)
-        return QStringLiteral("HDR picture");
+        return QCoreApplication::translate("Plan", "HDR picture");
     if (video.sarNum != video.sarDen)
-        return QStringLiteral("pixels not square");
+        return QCoreApplication::translate("Plan", "pixels not square");
     const Frame shown = ShownSize(video);
     const Frame upright = frameFor(shown, frame);
     if (shown.width > upright.width || shown.height > upright.height)
-        return QStringLiteral("picture %1x%2 larger than the preset's %3x%4")
+        return QCoreApplication::translate("Plan", "picture %1x%2 larger than the preset's %3x%4")
             .arg(shown.width)
             .arg(shown.height)
             .arg(upright.width)
@@ -227,24 +248,25 @@ QString rateObstacle(const MediaInfo& source, const MediaStream& video, const Pr
 {
     const double rate = sourceRate(video);
     if (!(rate > 0))
-        return QStringLiteral("frame rate not stated");
+        return QCoreApplication::translate("Plan", "frame rate not stated");
     const double highest = preset.maxFrameRate;
     if (rate > highest + 0.01 || video.baseFrameRate.value() > 2 * highest + 0.01)
-        return QStringLiteral("%1 frames a second, more than %2")
+        return QCoreApplication::translate("Plan", "%1 frames a second, more than %2")
             .arg(rateText(std::max(rate, video.baseFrameRate.value())), rateText(highest));
     const qint64 bitRate = videoBitRate(source, video);
     if (bitRate < 0)
-        return QStringLiteral("bit rate not stated");
+        return QCoreApplication::translate("Plan", "bit rate not stated");
     if (preset.hevc()) {
         const qint64 playable = HevcLevelMaxBitRate(preset.maxLevel);
         if (bitRate > playable)
-            return QStringLiteral("bit rate %1 Mbit/s above the %2 this preset's tablet plays")
+            return QCoreApplication::translate(
+                       "Plan", "bit rate %1 Mbit/s above the %2 this preset's tablet plays")
                 .arg(megabits(bitRate), megabits(playable));
         return QString();
     }
     const double presetBitRate = double(preset.videoBitRate);
     if (double(bitRate) > CopyBitRateMargin * presetBitRate)
-        return QStringLiteral("bit rate %1 Mbit/s above the preset's %2")
+        return QCoreApplication::translate("Plan", "bit rate %1 Mbit/s above the preset's %2")
             .arg(megabits(bitRate), megabits(qint64(presetBitRate)));
     return QString();
 }
@@ -265,21 +287,25 @@ QString videoCopyObstacle(const MediaInfo& source, const MediaStream& video, con
 QString audioCopyObstacle(const MediaStream& audio, double presetBitRate)
 {
     if (audio.codec != QLatin1String("aac"))
-        return QStringLiteral("coded as %1, not AAC")
-            .arg(audio.codec.isEmpty() ? QStringLiteral("unknown") : audio.codec);
+        return QCoreApplication::translate("Plan", "coded as %1, not AAC")
+            .arg(audio.codec.isEmpty() ? QCoreApplication::translate("Plan", "unknown")
+                                       : audio.codec);
     if (audio.profile != QLatin1String("LC"))
-        return QStringLiteral("AAC %1, not AAC-LC")
-            .arg(audio.profile.isEmpty() ? QStringLiteral("of unknown profile") : audio.profile);
+        return audio.profile.isEmpty()
+                   ? QCoreApplication::translate("Plan", "AAC of unknown profile, not AAC-LC")
+                   : QCoreApplication::translate("Plan", "AAC %1, not AAC-LC").arg(audio.profile);
     if (audio.channels > 2 || audio.channels <= 0)
         return audio.channels <= 0
-                   ? QStringLiteral("channels not stated")
-                   : QStringLiteral("%1 channels, more than two").arg(audio.channels);
+                   ? QCoreApplication::translate("Plan", "channels not stated")
+                   : QCoreApplication::translate("Plan", "%1 channels, more than two")
+                         .arg(audio.channels);
     if (audio.sampleRate != 44100 && audio.sampleRate != 48000)
-        return QStringLiteral("%1 kHz, not 44.1 or 48").arg(audio.sampleRate / 1000.0);
+        return QCoreApplication::translate("Plan", "%1 kHz, not 44.1 or 48")
+            .arg(audio.sampleRate / 1000.0);
     if (audio.bitRate <= 0)
-        return QStringLiteral("bit rate not stated");
+        return QCoreApplication::translate("Plan", "bit rate not stated");
     if (double(audio.bitRate) > CopyBitRateMargin * presetBitRate)
-        return QStringLiteral("bit rate %1 kbit/s above the preset's %2")
+        return QCoreApplication::translate("Plan", "bit rate %1 kbit/s above the preset's %2")
             .arg(kilobits(audio.bitRate), kilobits(qint64(presetBitRate)));
     return QString();
 }
@@ -352,26 +378,30 @@ FrameRate reducedRate(const MediaStream& video, double highest)
 void planSourceSubtitle(StreamPlan& plan, const MediaStream& stream, const MediaStream& video,
                         bool& burning)
 {
-    PlannedStream subtitle =
-        PlannedFrom(stream, QStringLiteral("subtitle %1").arg(plan.subtitles.size() + 1));
+    PlannedStream subtitle = PlannedFrom(
+        stream, QCoreApplication::translate("Plan", "subtitle %1").arg(plan.subtitles.size() + 1));
     if (stream.isTextSubtitle()) {
         subtitle.action = StreamAction::Convert;
     } else if (!stream.isBitmapSubtitle()) {
         subtitle.action = StreamAction::LeaveOut;
-        subtitle.reason = QStringLiteral("%1 subtitles can't be made MP4 text").arg(stream.codec);
+        subtitle.reason = QCoreApplication::translate("Plan", "%1 subtitles can't be made MP4 text")
+                              .arg(stream.codec);
     } else if (stream.isForced && !burning && oversizedCanvas(stream, video)) {
         subtitle.action = StreamAction::LeaveOut;
-        subtitle.reason = QStringLiteral("its pictures are %1x%2, far larger than the video")
-                              .arg(stream.width)
-                              .arg(stream.height);
+        subtitle.reason =
+            QCoreApplication::translate("Plan", "its pictures are %1x%2, far larger than the video")
+                .arg(stream.width)
+                .arg(stream.height);
     } else if (stream.isForced && !burning) {
         subtitle.action = StreamAction::BurnIn;
         burning = true;
     } else {
         subtitle.action = StreamAction::LeaveOut;
-        subtitle.reason = stream.isForced
-                              ? QStringLiteral("only one forced bitmap subtitle can be burned in")
-                              : QStringLiteral("bitmap subtitles don't play on the tablet");
+        subtitle.reason =
+            stream.isForced
+                ? QCoreApplication::translate("Plan",
+                                              "only one forced bitmap subtitle can be burned in")
+                : QCoreApplication::translate("Plan", "bitmap subtitles don't play on the tablet");
     }
     plan.subtitles.append(subtitle);
 }
@@ -386,7 +416,9 @@ void planSubtitleFile(StreamPlan& plan, const SubtitleFile& file)
     subtitle.label = labelOf(file.language, QString(), file.fileName());
     if (!file.problem.isEmpty()) {
         subtitle.action = StreamAction::LeaveOut;
-        subtitle.reason = file.fileName() + QStringLiteral(": ") + file.problem;
+        //: A subtitle file left out: %1 is its name, %2 why it is left out.
+        subtitle.reason =
+            QCoreApplication::translate("Plan", "%1: %2").arg(file.fileName(), file.problem);
         plan.filesLeftOut.append(file);
     } else {
         plan.files.append(file);
@@ -425,7 +457,7 @@ void copyVideo(StreamPlan& plan, const MediaStream& video)
     plan.level = video.codec == QLatin1String("hevc") ? video.level / 3 : video.level;
     plan.videoBitRate = videoBitRate(plan.source, video);
     if (video.doviProfile >= 0)
-        plan.video.note = QStringLiteral("Dolby Vision kept");
+        plan.video.note = QCoreApplication::translate("Plan", "Dolby Vision kept");
 }
 
 // A picture larger than the level holds at the rate (2160p above 30 frames a second in 5.0)
@@ -449,10 +481,10 @@ QString doviNote(const MediaStream& video, bool keepsHdr)
     if (video.doviProfile < 0)
         return QString();
     if (!keepsHdr)
-        return QStringLiteral("Dolby Vision left out");
+        return QCoreApplication::translate("Plan", "Dolby Vision left out");
     return video.colorTransfer == QLatin1String("arib-std-b67")
-               ? QStringLiteral("Dolby Vision left out, its HLG picture kept")
-               : QStringLiteral("Dolby Vision left out, its HDR picture kept");
+               ? QCoreApplication::translate("Plan", "Dolby Vision left out, its HLG picture kept")
+               : QCoreApplication::translate("Plan", "Dolby Vision left out, its HDR picture kept");
 }
 
 // The picture encoded: fitted into the preset's frame, at the source's rate up to the
@@ -509,9 +541,9 @@ void planVideo(StreamPlan& plan, const MediaStream& video, const Preset& preset,
     plan.video = PlannedFrom(video, QStringLiteral("video"));
     QString obstacle = videoCopyObstacle(plan.source, video, preset, plan.highProfile);
     if (obstacle.isEmpty() && burning)
-        obstacle = QStringLiteral("a forced subtitle is burned in");
+        obstacle = QCoreApplication::translate("Plan", "a forced subtitle is burned in");
     if (obstacle.isEmpty() && !copyAllowed)
-        obstacle = QStringLiteral("copying is off");
+        obstacle = QCoreApplication::translate("Plan", "copying is off");
     if (obstacle.isEmpty())
         copyVideo(plan, video);
     else
@@ -526,14 +558,14 @@ void planAudio(StreamPlan& plan, bool copyAllowed, const AudioChoices& choices)
     for (const MediaStream& stream : plan.source.streams) {
         if (stream.kind != QLatin1String("audio"))
             continue;
-        PlannedStream audio =
-            PlannedFrom(stream, QStringLiteral("audio %1").arg(plan.audio.size() + 1));
+        PlannedStream audio = PlannedFrom(
+            stream, QCoreApplication::translate("Plan", "audio %1").arg(plan.audio.size() + 1));
         QString why = audioCopyObstacle(stream, double(plan.audioBitRate));
         if (why.isEmpty() && !copyAllowed)
-            why = QStringLiteral("copying is off");
+            why = QCoreApplication::translate("Plan", "copying is off");
         // Copied sound keeps its own loudness: evening it out means encoding it.
         if (why.isEmpty() && choices.evenLoudness)
-            why = QStringLiteral("its loudness is evened out");
+            why = QCoreApplication::translate("Plan", "its loudness is evened out");
         audio.action = why.isEmpty() ? StreamAction::Copy : StreamAction::Convert;
         audio.reason = why;
         audio.bitRate = why.isEmpty() ? stream.bitRate : plan.audioBitRate;
@@ -547,8 +579,9 @@ void planAudio(StreamPlan& plan, bool copyAllowed, const AudioChoices& choices)
             track.channels = surround.channels;
             track.foldedLayout = surround.foldedLayout;
             track.label += QLatin1Char(' ') + ChannelsName(stream, surround);
-            track.reason = surround.copied && !copyAllowed ? QStringLiteral("copying is off")
-                                                           : surround.reason;
+            track.reason = surround.copied && !copyAllowed
+                               ? QCoreApplication::translate("Plan", "copying is off")
+                               : surround.reason;
             track.action = track.reason.isEmpty() ? StreamAction::Copy : StreamAction::Convert;
             track.bitRate = track.action == StreamAction::Copy ? stream.bitRate : SurroundBitRate;
             plan.audio.append(track);
@@ -642,7 +675,8 @@ StreamPlan PlanStreams(int presetIndex, const MediaInfo& source, const QList<Sub
         // Nothing known to build on: arguments that fit any source, the encoder's own log
         // tells what is wrong with it.
         plan.deinterlace = true;
-        plan.video.reason = QStringLiteral("the source could not be looked at");
+        plan.video.reason =
+            QCoreApplication::translate("Plan", "the source could not be looked at");
         return plan;
     }
     const bool burning = planSubtitles(plan, *video, files);

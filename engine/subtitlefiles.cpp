@@ -11,6 +11,7 @@
 
 #include <uchardet.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -177,7 +178,7 @@ QString codePageOf(const QByteArray& bytes, const QString& language, QString& te
     }
     text = decoder(bytes);
     if (decoder.hasError()) {
-        problem = QStringLiteral("not readable as text in %1").arg(codePage);
+        problem = QCoreApplication::translate("Plan", "not readable as text in %1").arg(codePage);
         return QString();
     }
     return codePage;
@@ -251,18 +252,19 @@ void ReadSubtitleBytes(const QByteArray& bytes, SubtitleFile& file)
         // The encoder reads UTF-16 with its mark in SubRip and ASS files; WebVTT is UTF-8 by
         // its definition and the encoder takes it only so.
         if (file.format == QLatin1String("vtt")) {
-            file.problem = QStringLiteral("WebVTT must be UTF-8, this file is UTF-16");
+            file.problem =
+                QCoreApplication::translate("Plan", "WebVTT must be UTF-8, this file is UTF-16");
             return;
         }
         auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                                    : QStringDecoder::Utf16BE);
         text = decoder(bytes.mid(2));
         if (decoder.hasError()) {
-            file.problem = QStringLiteral("not readable as UTF-16 text");
+            file.problem = QCoreApplication::translate("Plan", "not readable as UTF-16 text");
             return;
         }
     } else if (looksLikeUtf16WithoutMark(bytes)) {
-        file.problem = QStringLiteral("UTF-16 text without a byte-order mark");
+        file.problem = QCoreApplication::translate("Plan", "UTF-16 text without a byte-order mark");
         return;
     } else {
         auto utf8 = QStringDecoder(QStringDecoder::Utf8);
@@ -275,12 +277,13 @@ void ReadSubtitleBytes(const QByteArray& bytes, SubtitleFile& file)
         }
     }
     if (text.contains(QChar(0))) {
-        file.problem = QStringLiteral("not a text file");
+        file.problem = QCoreApplication::translate("Plan", "not a text file");
         file.characterSet.clear();
         return;
     }
     if (!looksLikeFormat(text, file.format)) {
-        file.problem = QStringLiteral("holds no %1 subtitles").arg(file.format.toUpper());
+        file.problem =
+            QCoreApplication::translate("Plan", "holds no %1 subtitles").arg(file.format.toUpper());
         file.characterSet.clear();
     }
 }
@@ -303,9 +306,9 @@ QByteArray readRegularFile(const QString& path, qint64 limit, QString& problem)
     if (::fstat(fd, &info) != 0) {
         problem = QString::fromLocal8Bit(std::strerror(errno));
     } else if (!S_ISREG(info.st_mode)) {
-        problem = QStringLiteral("not a regular file");
+        problem = QCoreApplication::translate("Plan", "not a regular file");
     } else if (info.st_size > limit) {
-        problem = QStringLiteral("too large for a subtitle file");
+        problem = QCoreApplication::translate("Plan", "too large for a subtitle file");
     } else {
         // The size may change while it is read: never more than the limit is taken.
         bytes.resize(qsizetype(limit) + 1);
@@ -324,7 +327,7 @@ QByteArray readRegularFile(const QString& path, qint64 limit, QString& problem)
         }
         bytes.truncate(got);
         if (problem.isEmpty() && got > limit)
-            problem = QStringLiteral("too large for a subtitle file");
+            problem = QCoreApplication::translate("Plan", "too large for a subtitle file");
     }
     ::close(fd);
     return problem.isEmpty() ? bytes : QByteArray();
@@ -410,7 +413,8 @@ void TrySubtitleFiles(QList<SubtitleFile>& files, const std::atomic<bool>& cance
                 encoder.kill();
                 encoder.waitForFinished(5000);
                 if (!cancel)
-                    file.problem = QStringLiteral("the encoder took too long to read it");
+                    file.problem =
+                        QCoreApplication::translate("Plan", "the encoder took too long to read it");
                 break;
             }
         }
@@ -419,9 +423,11 @@ void TrySubtitleFiles(QList<SubtitleFile>& files, const std::atomic<bool>& cance
         output += encoder.readAll();
         if (encoder.exitStatus() != QProcess::NormalExit || encoder.exitCode() != 0) {
             const QString words = encoderWords(output, file.path);
-            file.problem = words.isEmpty()
-                               ? QStringLiteral("the encoder cannot read it")
-                               : QStringLiteral("the encoder cannot read it (%1)").arg(words);
+            file.problem =
+                words.isEmpty()
+                    ? QCoreApplication::translate("Plan", "the encoder cannot read it")
+                    : QCoreApplication::translate("Plan", "the encoder cannot read it (%1)")
+                          .arg(words);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringList>
@@ -75,7 +76,8 @@ std::optional<QString> parseQuoted(QStringView line, qsizetype& pos, QString* re
             ++stop;
         text += line.sliced(i, stop - i);
         if (stop >= line.size()) {
-            *reason = QStringLiteral("a quoted text is not closed on its line");
+            *reason =
+                QCoreApplication::translate("Settings", "a quoted text is not closed on its line");
             return std::nullopt;
         }
         if (line[stop] == u'"') {
@@ -87,7 +89,8 @@ std::optional<QString> parseQuoted(QStringView line, qsizetype& pos, QString* re
             i = stop + 2;
             continue;
         }
-        *reason = QStringLiteral("a backslash inside quotes must be written \\\\");
+        *reason = QCoreApplication::translate("Settings",
+                                              "a backslash inside quotes must be written \\\\");
         return std::nullopt;
     }
 }
@@ -308,7 +311,7 @@ public:
 private:
     static QString headerMissing()
     {
-        return QStringLiteral("the first line is not \"%1\"").arg(kHeader);
+        return QCoreApplication::translate("Settings", "the first line is not \"%1\"").arg(kHeader);
     }
 
     bool fail(QString reason)
@@ -322,7 +325,8 @@ private:
     bool readKeyLine(QStringView trimmed)
     {
         if (!trimmed.endsWith(u']'))
-            return fail(QStringLiteral("a key line does not end with \"]\""));
+            return fail(
+                QCoreApplication::translate("Settings", "a key line does not end with \"]\""));
         QString inner = trimmed.mid(1, trimmed.size() - 2).toString();
         const bool removal = inner.startsWith(u'-');
         if (removal)
@@ -341,7 +345,7 @@ private:
     bool readValueLine(QStringView line)
     {
         if (!m_keys.hasCurrentKey())
-            return fail(QStringLiteral("a value stands outside any key"));
+            return fail(QCoreApplication::translate("Settings", "a value stands outside any key"));
         RegValue value;
         qsizetype pos = 0;
         if (!readValueName(line, &pos, &value.name))
@@ -368,7 +372,8 @@ private:
             return true;
         }
         if (line[0] != u'"')
-            return fail(QStringLiteral("the line is neither a key nor a value"));
+            return fail(
+                QCoreApplication::translate("Settings", "the line is neither a key nor a value"));
         QString reason;
         std::optional<QString> quotedName = parseQuoted(line, *pos, &reason);
         if (!quotedName)
@@ -385,7 +390,8 @@ private:
             return readDword(rest.sliced(6), value);
         if (rest.startsWith(u"hex", Qt::CaseInsensitive))
             return readHex(rest, value);
-        return fail(QStringLiteral("the value is neither quoted text, dword: nor hex"));
+        return fail(QCoreApplication::translate(
+            "Settings", "the value is neither quoted text, dword: nor hex"));
     }
 
     bool readString(QStringView rest, RegValue* value)
@@ -396,7 +402,7 @@ private:
         if (!data)
             return fail(reason);
         if (!isBlank(rest.sliced(end)))
-            return fail(QStringLiteral("text follows the closing quote"));
+            return fail(QCoreApplication::translate("Settings", "text follows the closing quote"));
         value->type = RegType::String;
         value->data = RegStringData(*data);
         return true;
@@ -409,7 +415,8 @@ private:
         for (QChar c : digits)
             ok = ok && isHexDigit(c);
         if (!ok)
-            return fail(QStringLiteral("dword: needs 1 to 8 hexadecimal digits"));
+            return fail(
+                QCoreApplication::translate("Settings", "dword: needs 1 to 8 hexadecimal digits"));
         const quint32 number = digits.toUInt(nullptr, 16);
         value->type = RegType::DWord;
         value->data.resize(4);
@@ -423,7 +430,8 @@ private:
     {
         const qsizetype colon = rest.indexOf(u':');
         if (colon < 0)
-            return fail(QStringLiteral("hex needs \":\" before its bytes"));
+            return fail(
+                QCoreApplication::translate("Settings", "hex needs \":\" before its bytes"));
         if (!readHexType(rest.sliced(3, colon - 3), &value->type))
             return false;
         QString list;
@@ -445,7 +453,8 @@ private:
         for (QChar c : digits)
             ok = ok && isHexDigit(c);
         if (!ok)
-            return fail(QStringLiteral("the type in hex(...) is not a hexadecimal number"));
+            return fail(QCoreApplication::translate(
+                "Settings", "the type in hex(...) is not a hexadecimal number"));
         *type = digits.toUInt(nullptr, 16);
         return true;
     }
@@ -457,7 +466,8 @@ private:
         while (list->endsWith(u'\\')) {
             list->chop(1);
             if (++m_index >= m_lines.size())
-                return fail(QStringLiteral("the file ends inside a continued value"));
+                return fail(QCoreApplication::translate("Settings",
+                                                        "the file ends inside a continued value"));
             *list += m_lines[m_index].trimmed();
         }
         return true;
@@ -515,7 +525,8 @@ std::optional<RegDocument> RegDocument::parse(const QByteArray& bytes, RegParseE
     };
     const std::optional<QString> text = decodeText(bytes);
     if (!text)
-        return fail({0, QStringLiteral("it is neither UTF-8 nor UTF-16 text")});
+        return fail(
+            {0, QCoreApplication::translate("Settings", "it is neither UTF-8 nor UTF-16 text")});
     RegDocument doc;
     if (isBlank(*text))
         return doc;

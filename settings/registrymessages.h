@@ -1,6 +1,7 @@
 // The settings store's error texts, kept together so every failure reads the same way.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "settingstable.h"
@@ -16,19 +17,24 @@ inline QString ValuePurpose(const QString& name)
         const QString& name;
         const char* purpose;
     };
+    //: What a setting is for, as a noun phrase that fits "The saved setting for %1 cannot be read".
     const Known known[] = {
-        {Settings::OutputFolder, "the output folder"},
-        {Settings::PlaySound, "the option to play a sound when done"},
-        {Settings::PowerOff, "the power-off option"},
-        {Settings::CopyStreams, "the option to copy what already plays"},
-        {Settings::KeepSurround, "the option to keep surround sound"},
-        {Settings::EvenLoudness, "the option to even out loudness"},
+        {Settings::OutputFolder, QT_TRANSLATE_NOOP("Settings", "the output folder")},
+        {Settings::PlaySound,
+         QT_TRANSLATE_NOOP("Settings", "the option to play a sound when done")},
+        {Settings::PowerOff, QT_TRANSLATE_NOOP("Settings", "the power-off option")},
+        {Settings::CopyStreams,
+         QT_TRANSLATE_NOOP("Settings", "the option to copy what already plays")},
+        {Settings::KeepSurround,
+         QT_TRANSLATE_NOOP("Settings", "the option to keep surround sound")},
+        {Settings::EvenLoudness, QT_TRANSLATE_NOOP("Settings", "the option to even out loudness")},
     };
     for (const Known& k : known) {
         if (name.compare(k.name, Qt::CaseInsensitive) == 0)
-            return QLatin1String(k.purpose);
+            return QCoreApplication::translate("Settings", k.purpose);
     }
-    return QStringLiteral("the setting '%1'").arg(name);
+    //: A setting the program does not know, by the name it is stored under.
+    return QCoreApplication::translate("Settings", "the setting '%1'").arg(name);
 }
 
 // ValuePurpose starting a sentence.
@@ -43,45 +49,57 @@ inline QString ValuePurposeCapitalised(const QString& name)
 // A value of another type than the read asked for.
 inline QString InvalidDataType(const QString& name)
 {
-    return QStringLiteral("The saved setting for %1 cannot be read: it is of the wrong type.")
+    return QCoreApplication::translate(
+               "Settings", "The saved setting for %1 cannot be read: it is of the wrong type.")
         .arg(ValuePurpose(name));
 }
 
 // A value whose data do not fit the 4 bytes of a 32-bit integer.
 inline QString FailedToGetData(const QString& name)
 {
-    return QStringLiteral("The saved setting for %1 cannot be read: it is too long.")
+    return QCoreApplication::translate("Settings",
+                                       "The saved setting for %1 cannot be read: it is too long.")
         .arg(ValuePurpose(name));
 }
 
 // The key opened but the value could not be stored (the file could not be replaced).
 inline QString FailedToSetData(const QString& name)
 {
-    return QStringLiteral("%1 could not be saved.").arg(ValuePurposeCapitalised(name));
+    return QCoreApplication::translate("Settings", "%1 could not be saved.")
+        .arg(ValuePurposeCapitalised(name));
 }
 
 // A settings file that is not in the form the program writes. It is never overwritten, so
 // the user can repair it or move it away.
 inline QString UnreadableFile(const QString& path, int line, const QString& reason)
 {
-    const QString where = line > 0 ? QStringLiteral("line %1: ").arg(line) : QString();
-    return QStringLiteral("The settings file '%1' cannot be read (%2%3). It has been left as it "
-                          "is; correct it or move it away to start with default settings.")
-        .arg(path, where, reason);
+    //: %1 is the file's path, %2 the number of the line that cannot be read, %3 why.
+    if (line > 0)
+        return QCoreApplication::translate(
+                   "Settings",
+                   "The settings file '%1' cannot be read (line %2: %3). It has been left as it "
+                   "is; correct it or move it away to start with default settings.")
+            .arg(path, QString::number(line), reason);
+    return QCoreApplication::translate(
+               "Settings", "The settings file '%1' cannot be read (%2). It has been left as it "
+                           "is; correct it or move it away to start with default settings.")
+        .arg(path, reason);
 }
 
 // The settings file or its folder cannot be read or written (permissions, a broken disk).
 inline QString UnavailableFile(const QString& path, const QString& reason)
 {
-    return QStringLiteral("The settings file '%1' cannot be used (%2). Settings are not read or "
-                          "stored until it can be.")
+    return QCoreApplication::translate(
+               "Settings", "The settings file '%1' cannot be used (%2). Settings are not read or "
+                           "stored until it can be.")
         .arg(path, reason);
 }
 
 // A change that would make the settings file larger than the program reads.
 inline QString FileTooLarge(const QString& path, const QString& name, qint64 limitMb)
 {
-    return QStringLiteral("%1 is not saved: the settings file '%2' would grow past %3 MB.")
+    return QCoreApplication::translate(
+               "Settings", "%1 is not saved: the settings file '%2' would grow past %3 MB.")
         .arg(ValuePurposeCapitalised(name), path)
         .arg(limitMb);
 }
@@ -89,7 +107,8 @@ inline QString FileTooLarge(const QString& path, const QString& name, qint64 lim
 // Another copy of the program held the settings file for too long.
 inline QString FileInUse(const QString& path)
 {
-    return QStringLiteral("The settings file '%1' is in use by another program. Try again.")
+    return QCoreApplication::translate(
+               "Settings", "The settings file '%1' is in use by another program. Try again.")
         .arg(path);
 }
 

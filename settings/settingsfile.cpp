@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -112,8 +113,9 @@ void unavailable(const QString& path, bool writing)
         return;
     g_problemSaid = true;
     const QString text = RegistryMessages::UnavailableFile(
-        path,
-        g_unavailableReason.isEmpty() ? QStringLiteral("unknown reason") : g_unavailableReason);
+        path, g_unavailableReason.isEmpty()
+                  ? QCoreApplication::translate("Settings", "unknown reason")
+                  : g_unavailableReason);
     if (writing)
         throw RegistryError(text);
     notice(text);
@@ -147,7 +149,8 @@ std::optional<ParsedFile> g_lastParsed;
 
 QString tooLargeReason()
 {
-    return QStringLiteral("it is larger than %1 MB").arg(kMaxFileBytes / (1024 * 1024));
+    return QCoreApplication::translate("Settings", "it is larger than %1 MB")
+        .arg(kMaxFileBytes / (1024 * 1024));
 }
 
 // Reads and parses the file; a missing file holds no keys. Throws RegistryError naming the file

@@ -1,6 +1,8 @@
 // Size texts for the job list.
 #include "filesizetext.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // At most this many significant digits of a value take part in its rounding.
@@ -80,16 +82,17 @@ QString FormatFileSize(qint64 size, const QLocale& locale)
     constexpr qint64 kGiB = qint64(1) << 30;
     constexpr qint64 kMiB = qint64(1) << 20;
     int shift = 10;
-    QString unit = QStringLiteral("KB");
+    //: The units of a file's size, after the number.
+    QString unit = QCoreApplication::translate("FileSize", "KB");
     if (size > kGiB) {
         shift = 30;
-        unit = QStringLiteral("GB");
+        unit = QCoreApplication::translate("FileSize", "GB");
     } else if (size > kMiB) {
         shift = 20;
-        unit = QStringLiteral("MB");
+        unit = QCoreApplication::translate("FileSize", "MB");
     } else if (size <= 1024) {
         shift = 0;
-        unit = QStringLiteral("bytes");
+        unit = QCoreApplication::translate("FileSize", "bytes");
     }
     // Only the bytes can be negative (-1 for a file that was not found), and they are whole.
     const quint64 magnitude = size < 0 ? quint64(0) - quint64(size) : quint64(size);

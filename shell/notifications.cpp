@@ -60,7 +60,7 @@ void BatchNotifier::notifyBatchEnded(const QString& title, const QString& summar
     const QVariantMap hints{{QStringLiteral("desktop-entry"), DesktopAppId}};
     // No icon of our own: the server takes the program's icon from the desktop entry.
     call << QStringLiteral("Quelmora") << uint(0) << QString() << title << summary
-         << QStringList{DefaultAction, QStringLiteral("Open folder")} << hints << int(-1);
+         << QStringList{DefaultAction, tr("Open folder")} << hints << int(-1);
     QDBusPendingCall pending = bus.asyncCall(call, DesktopCallTimeoutMs);
     if (ApplicationTerminated) {
         pending.waitForFinished();

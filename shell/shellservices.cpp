@@ -1,6 +1,7 @@
 // Folder picker, the user's video folder, opening folders and web addresses.
 #include "shellservices.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -166,11 +167,13 @@ void OpenFolder(const QString& path)
     if (!path.isEmpty() && QFileInfo(path).isDir())
         openLocalPath(path);
     else if (!path.isEmpty())
-        reportFailure(QStringLiteral("The folder %1 does not exist (any more): choose another "
+        reportFailure(QCoreApplication::translate(
+                          "Desktop", "The folder %1 does not exist (any more): choose another "
                                      "output folder, or create this one.")
                           .arg(path));
     else
-        reportFailure(QStringLiteral("No output folder is set: choose one first."));
+        reportFailure(
+            QCoreApplication::translate("Desktop", "No output folder is set: choose one first."));
 }
 
 void SetUrlOpener(UrlOpener opener)
@@ -185,24 +188,31 @@ void SetDesktopFailureHandler(DesktopFailureHandler handler)
 
 QString DesktopFailureText(const QUrl& url, bool openerMissing)
 {
+    // A sentence of its own, after the one that says what is missing.
     const QString xdgUtils =
-        openerMissing ? QStringLiteral(" Install the xdg-utils package too: it hands files to the "
-                                       "desktop's programs.")
-                      : QString();
+        openerMissing
+            ? QLatin1Char(' ')
+                  + QCoreApplication::translate(
+                      "Desktop", "Install the xdg-utils package too: it hands files to the "
+                                 "desktop's programs.")
+            : QString();
     if (!url.isLocalFile()) {
         if (url.scheme() == u"http" || url.scheme() == u"https")
-            return QStringLiteral("No web browser is set to open web pages. Install one (for "
+            return QCoreApplication::translate(
+                       "Desktop", "No web browser is set to open web pages. Install one (for "
                                   "example the firefox-esr package), or choose one in your "
                                   "desktop's settings.")
                    + xdgUtils;
-        return QStringLiteral("No program is set to open %1 addresses. Choose one in your "
+        return QCoreApplication::translate(
+                   "Desktop", "No program is set to open %1 addresses. Choose one in your "
                               "desktop's settings.")
                    .arg(url.scheme())
                + xdgUtils;
     }
     const QFileInfo info(url.toLocalFile());
     if (info.isDir())
-        return QStringLiteral("No file manager is set to open folders. Install one (for example "
+        return QCoreApplication::translate(
+                   "Desktop", "No file manager is set to open folders. Install one (for example "
                               "the nautilus or thunar package), or choose one in your desktop's "
                               "settings.")
                + xdgUtils;
@@ -211,12 +221,14 @@ QString DesktopFailureText(const QUrl& url, bool openerMissing)
             .mimeTypeForFile(info, QMimeDatabase::MatchExtension)
             .name()
             .startsWith(u"video/"))
-        return QStringLiteral("No program is set to play %1 videos. Install a video player (for "
+        return QCoreApplication::translate(
+                   "Desktop", "No program is set to play %1 videos. Install a video player (for "
                               "example the vlc or totem package), or choose one for %1 files in "
                               "your file manager.")
                    .arg(kind)
                + xdgUtils;
-    return QStringLiteral("No program is set to open %1 files. Choose one for them in your file "
+    return QCoreApplication::translate(
+               "Desktop", "No program is set to open %1 files. Choose one for them in your file "
                           "manager.")
                .arg(kind)
            + xdgUtils;
@@ -227,7 +239,8 @@ void reportMissing(const QStringList& paths)
 {
     for (const QString& path : paths) {
         if (!path.isEmpty() && !QFileInfo(path).isFile())
-            reportFailure(QStringLiteral("The file %1 is no longer there: it was moved or deleted "
+            reportFailure(QCoreApplication::translate(
+                              "Desktop", "The file %1 is no longer there: it was moved or deleted "
                                          "after it was converted.")
                               .arg(path));
     }

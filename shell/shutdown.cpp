@@ -3,6 +3,7 @@
 // otherwise, without asking for a password. No shutdown command is ever run instead.
 #include "shutdown.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -24,7 +25,8 @@ PowerOffResult powerOffThroughLogind()
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
-        return PowerOffResult::refused(QStringLiteral("the system bus cannot be reached"));
+        return PowerOffResult::refused(
+            QCoreApplication::translate("PowerOff", "the system bus cannot be reached"));
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"));
@@ -59,25 +61,35 @@ QString PowerOffRefusalReason(const QString& errorName, const QString& errorMess
         const char* name;
         const char* reason;
     };
+    // Each reason ends the sentence "The computer was not powered off: %1."
     static const Known known[] = {
-        {"org.freedesktop.DBus.Error.NoReply", "the login manager did not answer in time"},
-        {"org.freedesktop.DBus.Error.Timeout", "the login manager did not answer in time"},
-        {"org.freedesktop.DBus.Error.TimedOut", "the login manager did not answer in time"},
-        {"org.freedesktop.DBus.Error.ServiceUnknown", "no login manager answers on the system bus"},
-        {"org.freedesktop.DBus.Error.NameHasNoOwner", "no login manager answers on the system bus"},
-        {"org.freedesktop.DBus.Error.Disconnected", "the system bus cannot be reached"},
-        {"org.freedesktop.DBus.Error.NoServer", "the system bus cannot be reached"},
+        {"org.freedesktop.DBus.Error.NoReply",
+         QT_TRANSLATE_NOOP("PowerOff", "the login manager did not answer in time")},
+        {"org.freedesktop.DBus.Error.Timeout",
+         QT_TRANSLATE_NOOP("PowerOff", "the login manager did not answer in time")},
+        {"org.freedesktop.DBus.Error.TimedOut",
+         QT_TRANSLATE_NOOP("PowerOff", "the login manager did not answer in time")},
+        {"org.freedesktop.DBus.Error.ServiceUnknown",
+         QT_TRANSLATE_NOOP("PowerOff", "no login manager answers on the system bus")},
+        {"org.freedesktop.DBus.Error.NameHasNoOwner",
+         QT_TRANSLATE_NOOP("PowerOff", "no login manager answers on the system bus")},
+        {"org.freedesktop.DBus.Error.Disconnected",
+         QT_TRANSLATE_NOOP("PowerOff", "the system bus cannot be reached")},
+        {"org.freedesktop.DBus.Error.NoServer",
+         QT_TRANSLATE_NOOP("PowerOff", "the system bus cannot be reached")},
     };
     for (const Known& k : known) {
         if (errorName == QLatin1String(k.name))
-            return QLatin1String(k.reason);
+            return QCoreApplication::translate("PowerOff", k.reason);
     }
     const QString said = printableLine(errorMessage);
     if (!said.isEmpty())
-        return QStringLiteral("the login manager refused (%1)").arg(said);
+        return QCoreApplication::translate("PowerOff", "the login manager refused (%1)").arg(said);
     const QString name = printableLine(errorName);
-    return name.isEmpty() ? QStringLiteral("the login manager refused")
-                          : QStringLiteral("the login manager refused (%1)").arg(name);
+    return name.isEmpty()
+               ? QCoreApplication::translate("PowerOff", "the login manager refused")
+               : QCoreApplication::translate("PowerOff", "the login manager refused (%1)")
+                     .arg(name);
 }
 
 PowerOffResult ShutdownComputer(unsigned flags)
@@ -87,7 +99,8 @@ PowerOffResult ShutdownComputer(unsigned flags)
     // logind has no gentler mode to choose: PowerOff ends the session's programs itself,
     // which is what the "force" flag asks for.
     if (!(flags & EWX_POWEROFF))
-        return PowerOffResult::refused(QStringLiteral("no power-off was asked for"));
+        return PowerOffResult::refused(
+            QCoreApplication::translate("PowerOff", "no power-off was asked for"));
     return powerOffThroughLogind();
 }
 

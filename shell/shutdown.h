@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <QCoreApplication>
 #include <QString>
 
 // Power-off flags as the batch passes them: power off, and do not wait for other programs.
@@ -18,7 +19,9 @@ struct PowerOffResult {
     QString reason;
 
     PowerOffResult(bool done = false)  // NOLINT(google-explicit-constructor): see above
-        : poweredOff(done), reason(done ? QString() : QStringLiteral("the power-off was refused"))
+        : poweredOff(done),
+          reason(done ? QString()
+                      : QCoreApplication::translate("PowerOff", "the power-off was refused"))
     { }
     static PowerOffResult refused(const QString& why)
     {

@@ -17,6 +17,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -30,7 +31,8 @@
 namespace {
 
 const QString Who = QStringLiteral("Quelmora");
-const QString Why = QStringLiteral("Converting videos");
+// What the desktop lists as the reason the machine stays awake.
+const char* const Why = QT_TRANSLATE_NOOP("Desktop", "Converting videos");
 
 LogindInhibitCall& replacement()
 {
@@ -172,7 +174,9 @@ SleepInhibitor::Kind SleepInhibitor::hold()
     if (m_kind != Kind::None || m_asking)
         return m_kind;
 
-    const LogindInhibitRequest request{QStringLiteral("sleep:idle"), Who, Why, QStringLiteral("block")};
+    const LogindInhibitRequest request{QStringLiteral("sleep:idle"), Who,
+                                       QCoreApplication::translate("Desktop", Why),
+                                       QStringLiteral("block")};
     // The window's events run while logind is asked: a release meanwhile (the batch ended)
     // means the answer is not wanted any more.
     m_asking = true;
@@ -191,7 +195,7 @@ SleepInhibitor::Kind SleepInhibitor::hold()
     QDBusConnection bus = DesktopSessionBus();
     if (bus.isConnected()) {
         QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
-        call << Who << Why;
+        call << Who << QCoreApplication::translate("Desktop", Why);
         const QDBusReply<uint> reply = bus.call(call, QDBus::Block, DesktopCallTimeoutMs);
         if (reply.isValid()) {
             m_cookie = reply.value();

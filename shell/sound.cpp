@@ -104,9 +104,10 @@ bool PlaySoundFile(const QString& path)
 
 QString SoundFailedText()
 {
-    return QStringLiteral("The sound could not be played: no sound device answered. Check that "
-                          "the sound server (PipeWire or PulseAudio) is running and a device is "
-                          "connected, or turn off the sound when done.");
+    return QCoreApplication::translate(
+        "Sound", "The sound could not be played: no sound device answered. Check that "
+                 "the sound server (PipeWire or PulseAudio) is running and a device is "
+                 "connected, or turn off the sound when done.");
 }
 
 void SetSoundPlayer(SoundPlayer player, bool plays)

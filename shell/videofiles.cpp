@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -143,7 +144,9 @@ QString VideoFileFilter()
     QStringList patterns;
     for (const QString& extension : VideoFileExtensions())
         patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
-    return QStringLiteral("Video Files (%1)").arg(patterns.join(QLatin1Char(' ')));
+    //: The file picker's filter; %1 lists the name patterns.
+    return QCoreApplication::translate("Files", "Video Files (%1)")
+        .arg(patterns.join(QLatin1Char(' ')));
 }
 
 QString VideoExtensionsText()
@@ -156,21 +159,30 @@ QString NoVideosFoundMessage(const SkippedFiles& skipped)
     QStringList known;
     for (const QString& extension : VideoFileExtensions())
         known << QStringLiteral(".") + extension;
-    QString text = QStringLiteral("No video files were found");
-    if (skipped.count > 0) {
-        QStringList seen;
-        for (const QString& extension : skipped.extensions)
-            seen << (extension.isEmpty() ? QStringLiteral("no extension")
-                                         : QStringLiteral(".") + extension);
-        text += skipped.count == 1 ? QStringLiteral(": 1 other file was passed over (%1)")
-                                         .arg(seen.join(QStringLiteral(", ")))
-                                   : QStringLiteral(": %1 other files were passed over (%2)")
-                                         .arg(skipped.count)
-                                         .arg(seen.join(QStringLiteral(", ")));
-    }
-    return text
-           + QStringLiteral(". Videos are recognised by their names' endings: %1.")
-                 .arg(known.join(QStringLiteral(", ")));
+    const QString endings = known.join(QStringLiteral(", "));
+    if (skipped.count <= 0)
+        //: %1 lists the endings of video files' names, e.g. ".avi, .mkv".
+        return QCoreApplication::translate(
+                   "Files", "No video files were found. Videos are recognised by their "
+                            "names' endings: %1.")
+            .arg(endings);
+    QStringList seen;
+    for (const QString& extension : skipped.extensions)
+        //: Of a file whose name has no ending such as ".txt".
+        seen << (extension.isEmpty() ? QCoreApplication::translate("Files", "no extension")
+                                     : QStringLiteral(".") + extension);
+    //: %1 lists the endings of the files passed over, %2 the endings of video files' names.
+    return (skipped.count == 1 ? QCoreApplication::translate(
+                "Files", "No video files were found: 1 other file was passed "
+                         "over (%1). Videos are recognised by their names' "
+                         "endings: %2.")
+                               : QCoreApplication::translate(
+                                   "Files",
+                                   "No video files were found: %n other files were passed "
+                                   "over (%1). Videos are recognised by their names' "
+                                   "endings: %2.",
+                                   nullptr, skipped.count))
+        .arg(seen.join(QStringLiteral(", ")), endings);
 }
 
 bool IsVideoFileName(const QString& name)
@@ -244,7 +256,8 @@ QString EscapedPath(const QByteArray& path)
 
 QString UndecodableNamesMessage(const QStringList& escapedPaths)
 {
-    return QStringLiteral("These names are not valid UTF-8 text, so they cannot be converted "
-                          "(rename them to convert them):\n")
+    return QCoreApplication::translate("Files",
+                                       "These names are not valid UTF-8 text, so they cannot be "
+                                       "converted (rename them to convert them):\n")
            + escapedPaths.join(QLatin1Char('\n'));
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -25,6 +26,7 @@
 #include "poweroffcountdown.h"
 #include "registryvalues.h"
 #include "rowfollower.h"
+#include "rowoutcome.h"
 #include "runstate.h"
 #include "settingsdialog.h"
 #include "sleepinhibitor.h"
@@ -36,11 +38,16 @@ namespace {
 QString timeLeftText(qint64 seconds)
 {
     if (seconds < 60)
-        return QStringLiteral("%1 s left").arg(std::max<qint64>(0, seconds));
+        //: The time a batch has left, in seconds.
+        return QCoreApplication::translate("MainWindow", "%1 s left")
+            .arg(std::max<qint64>(0, seconds));
     const qint64 minutes = (seconds + 30) / 60;
     if (minutes < 60)
-        return QStringLiteral("%1 min left").arg(minutes);
-    return QStringLiteral("%1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
+        return QCoreApplication::translate("MainWindow", "%1 min left").arg(minutes);
+    //: The time a batch has left: %1 hours and %2 minutes.
+    return QCoreApplication::translate("MainWindow", "%1 h %2 min left")
+        .arg(minutes / 60)
+        .arg(minutes % 60);
 }
 
 int percentOf(double fraction)
@@ -113,7 +120,7 @@ void MainWindow::drawStatus(int row)
     if (!item || !m_jobs.isRow(row))
         return;
     const JobRow& job = m_jobs.at(row);
-    item->setText(StatusColumn, VisibleText(job.status));
+    item->setText(StatusColumn, VisibleText(ShownStatus(job.status)));
     if (job.state != RowState::Converting)
         item->setData(StatusColumn, StatusDelegate::ProgressRole, QVariant());
     describeRow(item);
@@ -239,7 +246,8 @@ QString MainWindow::batchProgressText(int fileNumber, int fileCount, std::option
                                       std::optional<qint64> secondsLeft)
 {
     // No "%" is ever followed by a letter: the bar would take "%p", "%v" or "%m" as its own.
-    QString text = QStringLiteral("File %1 of %2").arg(fileNumber).arg(fileCount);
+    //: The batch's progress: the file being converted and the number of files in the batch.
+    QString text = tr("File %1 of %2").arg(fileNumber).arg(fileCount);
     if (!fraction)
         return text;
     text += QStringLiteral(" \u00b7 %1 %").arg(percentOf(*fraction));
@@ -298,9 +306,9 @@ void MainWindow::batchProgressChanged(const BatchProgress& progress)
 void MainWindow::showPauseButton(bool paused)
 {
     m_paused = paused;
-    btnPause->setText(paused ? QStringLiteral("R&esume") : QStringLiteral("&Pause"));
-    btnPause->setAccessibleName(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
-    actPause->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    btnPause->setText(paused ? tr("R&esume") : tr("&Pause"));
+    btnPause->setAccessibleName(paused ? tr("Resume") : tr("Pause"));
+    actPause->setText(paused ? tr("Resume") : tr("Pause"));
 }
 
 void MainWindow::batchPaused(bool paused)
@@ -330,13 +338,13 @@ void MainWindow::showBatchProgress()
                           m_fractionKnown ? std::optional<double>(m_fraction) : std::nullopt,
                           m_paused ? std::nullopt : m_secondsLeft);
     if (m_paused)
-        text = QStringLiteral("Paused \u00b7 ") + text;
+        text = tr("Paused") + QStringLiteral(" \u00b7 ") + text;
     ProgressBar1->setFormat(text);
     ProgressBar1->setTextVisible(true);
     ProgressBar1->setValue(int(std::clamp(m_fraction, 0.0, 1.0) * 1000));
     ProgressBar1->setAccessibleDescription(text);
     if (m_paused) {
-        setWindowTitle(QStringLiteral("Paused \u00b7 %1").arg(m_idleTitle));
+        setWindowTitle(QStringLiteral("%1 \u00b7 %2").arg(tr("Paused"), m_idleTitle));
         m_shownPercent = -1;
         return;
     }
@@ -395,8 +403,7 @@ void MainWindow::showIdleLine()
     const QString text = progressLine();
     ProgressBar1->setFormat(text);
     ProgressBar1->setTextVisible(!text.isEmpty());
-    ProgressBar1->setAccessibleDescription(text.isEmpty() ? QStringLiteral("No batch is running")
-                                                          : text);
+    ProgressBar1->setAccessibleDescription(text.isEmpty() ? tr("No batch is running") : text);
 }
 
 // Stop and the close box stay usable during the countdown and cancel it.
@@ -408,6 +415,5 @@ bool MainWindow::confirmPowerOff()
 
 void MainWindow::powerOffFailed(const QString& reason)
 {
-    ShowMessageBox(QMessageBox::Warning,
-                   QStringLiteral("The computer was not powered off: %1.").arg(reason));
+    ShowMessageBox(QMessageBox::Warning, tr("The computer was not powered off: %1.").arg(reason));
 }

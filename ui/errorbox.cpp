@@ -1,6 +1,8 @@
 // The error box that catches what escapes a handler, and the program's message boxes.
 #include "errorbox.h"
 
+#include <QCoreApplication>
+
 #include "errors.h"
 
 void ShowMessageBox(QMessageBox::Icon icon, const QString& text)
@@ -22,11 +24,11 @@ QString ExceptionText(const std::exception_ptr& error)
     } catch (const QuelmoraError& e) {
         return e.message();
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Out of memory.");
+        return QCoreApplication::translate("ErrorBox", "Out of memory.");
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QStringLiteral("An unexpected error occurred.");
+        return QCoreApplication::translate("ErrorBox", "An unexpected error occurred.");
     }
 }
 

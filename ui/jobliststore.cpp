@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -39,18 +40,19 @@ constexpr qsizetype MaximumRows = 50000;
 constexpr qsizetype MaximumPathBytes = 4096;
 constexpr qsizetype MaximumStatusLength = 1000;
 
-QString unusableFolder(const QString& reason)
+// Each reason the folder cannot keep the list is a whole sentence of its own.
+QString unusableFolder(const char* sentence)
 {
-    return QStringLiteral(
-               "The list is not kept for the next start: the folder this program keeps it in "
-               "%1.")
-        .arg(reason);
+    return QCoreApplication::translate("JobList", sentence);
 }
 
 QString cannotBeWritten(int error)
 {
-    return unusableFolder(
-        QStringLiteral("cannot be written (%1)").arg(QString::fromLocal8Bit(std::strerror(error))));
+    //: %1 is the system's reason, e.g. "Permission denied".
+    return QCoreApplication::translate("JobList",
+                                       "The list is not kept for the next start: the folder this "
+                                       "program keeps it in cannot be written (%1).")
+        .arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // The folder, private to the user (MakePrivateFolder). Returns "" or why it cannot be used,
@@ -62,9 +64,13 @@ QString makePrivateFolder(const QString& folder)
     case PrivateFolderFault::None:
         return QString();
     case PrivateFolderFault::NotAFolder:
-        return unusableFolder(QStringLiteral("is not a folder"));
+        return unusableFolder(
+            QT_TRANSLATE_NOOP("JobList", "The list is not kept for the next start: the "
+                                         "folder this program keeps it in is not a folder."));
     case PrivateFolderFault::OtherUser:
-        return unusableFolder(QStringLiteral("belongs to another user"));
+        return unusableFolder(
+            QT_TRANSLATE_NOOP("JobList", "The list is not kept for the next start: the folder this "
+                                         "program keeps it in belongs to another user."));
     case PrivateFolderFault::CannotWrite:
         break;
     }
@@ -141,9 +147,10 @@ bool JobListStore::claim()
         ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         m_claimProblem =
-            errno == ELOOP
-                ? unusableFolder(QStringLiteral("holds a link in place of its lock file"))
-                : cannotBeWritten(errno);
+            errno == ELOOP ? unusableFolder(QT_TRANSLATE_NOOP(
+                "JobList", "The list is not kept for the next start: the folder this "
+                           "program keeps it in holds a link in place of its lock file."))
+                           : cannotBeWritten(errno);
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -183,9 +190,9 @@ JobListStore::Loaded JobListStore::load()
     QJsonArray rows;
     QFile file(filePath());
     if (info.isSymLink() || !info.isFile())
-        problem = QStringLiteral("it is not a plain file");
+        problem = QCoreApplication::translate("JobList", "it is not a plain file");
     else if (info.size() > MaximumSize)
-        problem = QStringLiteral("it is far too large");
+        problem = QCoreApplication::translate("JobList", "it is far too large");
     else if (!file.open(QIODevice::ReadOnly))
         problem = file.errorString();
     else {
@@ -193,13 +200,15 @@ JobListStore::Loaded JobListStore::load()
         const QJsonDocument document = QJsonDocument::fromJson(file.read(MaximumSize), &error);
         const QJsonObject top = document.object();
         if (error.error != QJsonParseError::NoError || !document.isObject())
-            problem = QStringLiteral("it is damaged");
+            problem = QCoreApplication::translate("JobList", "it is damaged");
         else if (top.value(QLatin1String("format")).toString() != Format
                  || top.value(QLatin1String("version")).toInt() != Version
                  || !top.value(QLatin1String("rows")).isArray())
-            problem = QStringLiteral("it was not written by this version of Quelmora");
+            problem = QCoreApplication::translate("JobList",
+                                                  "it was not written by this version of Quelmora");
         else if (top.value(QLatin1String("rows")).toArray().size() > MaximumRows)
-            problem = QStringLiteral("it holds more than %1 files").arg(MaximumRows);
+            problem = QCoreApplication::translate("JobList", "it holds more than %1 files")
+                          .arg(MaximumRows);
         else
             rows = top.value(QLatin1String("rows")).toArray();
     }
@@ -223,7 +232,7 @@ JobListStore::Loaded JobListStore::load()
             || !soundPath(saved.path) || saved.status.isEmpty()
             || saved.status.size() > MaximumStatusLength || saved.status.contains(QChar(0))
             || !(saved.output.isEmpty() || soundPath(saved.output)))
-            problem = QStringLiteral("it is damaged");
+            problem = QCoreApplication::translate("JobList", "it is damaged");
         else
             loaded.rows.append(saved);
     }
@@ -236,10 +245,14 @@ JobListStore::Loaded JobListStore::load()
     // Only the file's name: it is shown in the progress line, which must hold no path.
     loaded.problem =
         aside.isEmpty()
-            ? QStringLiteral("The list saved by the last session could not be used (%1).")
+            //: %1 says why, as a clause of its own, e.g. "it is damaged".
+            ? QCoreApplication::translate(
+                  "JobList", "The list saved by the last session could not be used (%1).")
                   .arg(problem)
-            : QStringLiteral("The list saved by the last session could not be used (%1); it was "
-                             "kept beside it as %2.")
+            //: %1 says why, as a clause of its own; %2 is the name the damaged list was kept under.
+            : QCoreApplication::translate("JobList",
+                                          "The list saved by the last session could not be used "
+                                          "(%1); it was kept beside it as %2.")
                   .arg(problem, QFileInfo(aside).fileName());
     return loaded;
 }

@@ -20,6 +20,7 @@
 #include "jobliststore.h"
 #include "listitems.h"
 #include "lookcache.h"
+#include "rowoutcome.h"
 #include "shellservices.h"
 #include "videofiles.h"
 #include "visibletext.h"
@@ -55,8 +56,9 @@ void MainWindow::restoreRows(const QList<SavedRow>& saved)
         const JobRow& job = m_jobs.at(row);
         const int imageIndex = int(ImageList1.size());
         ImageList1.append(FileTypeIcon(job.path));
-        auto* item = new QTreeWidgetItem(QStringList{
-            VisibleText(job.path), FormatFileSize(FileSize64(job.path)), VisibleText(job.status)});
+        auto* item = new QTreeWidgetItem(QStringList{VisibleText(job.path),
+                                                     FormatFileSize(FileSize64(job.path)),
+                                                     VisibleText(ShownStatus(job.status))});
         item->setIcon(FileColumn, ImageList1.at(imageIndex));
         item->setData(FileColumn, ImageIndexRole, imageIndex);
         describeRow(item);
@@ -87,8 +89,8 @@ void MainWindow::rowsChanged()
     if (count == 0)
         m_estimates.clear();
     Lv->setAccessibleDescription(count == 0   ? emptyListHint()
-                                 : count == 1 ? QStringLiteral("1 file")
-                                              : QStringLiteral("%1 files").arg(count));
+                                 : count == 1 ? tr("1 file")
+                                              : tr("%n files", nullptr, count));
     Lv->viewport()->update();
     statusChanged();
 }
@@ -103,7 +105,7 @@ void MainWindow::statusChanged()
 
 QString MainWindow::emptyListHint()
 {
-    return QStringLiteral("Drop videos or folders here, or press Add");
+    return tr("Drop videos or folders here, or press Add");
 }
 
 void MainWindow::updateConvertCaption()
@@ -112,13 +114,10 @@ void MainWindow::updateConvertCaption()
     bool allConverted = count > 0;
     for (int row = 0; row < count && allConverted; ++row)
         allConverted = m_jobs.isConverted(row);
-    btnConvert->setText(allConverted ? QStringLiteral("&Convert again")
-                                     : QStringLiteral("&Convert"));
-    btnConvert->setAccessibleName(allConverted ? QStringLiteral("Convert again")
-                                               : QStringLiteral("Convert"));
-    btnConvert->setAccessibleDescription(
-        allConverted ? QStringLiteral("Converts every file once more")
-                     : QStringLiteral("Converts the files not converted yet"));
+    btnConvert->setText(allConverted ? tr("&Convert again") : tr("&Convert"));
+    btnConvert->setAccessibleName(allConverted ? tr("Convert again") : tr("Convert"));
+    btnConvert->setAccessibleDescription(allConverted ? tr("Converts every file once more")
+                                                      : tr("Converts the files not converted yet"));
 }
 
 // What Convert converts: the rows not converted yet; every row when all are.
@@ -254,7 +253,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             QString tip = rowToolTip(row);
             // A status cut short in its cell is shown whole first (an error has its own line).
             const int column = Lv->header()->logicalIndexAt(help->pos().x());
-            const QString status = VisibleText(m_jobs.at(row).status);
+            const QString status = VisibleText(ShownStatus(m_jobs.at(row).status));
             if (column == StatusColumn && m_jobs.at(row).state != RowState::Failed
                 && Lv->fontMetrics().horizontalAdvance(status) + 8 > Lv->columnWidth(StatusColumn))
                 tip = status + QLatin1Char('\n') + tip;

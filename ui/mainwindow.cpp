@@ -132,7 +132,8 @@ MainWindow::MainWindow(QWidget* parent)
                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Quelmora v%1").arg(QStringLiteral(QUELMORA_VERSION_TEXT)));
+    //: The window's title: the program's name and its version number.
+    setWindowTitle(tr("Quelmora v%1").arg(QStringLiteral(QUELMORA_VERSION_TEXT)));
     // Laid out at its first size, which is also the smallest; the list takes any growth.
     setMinimumSize(ClientWidth, ClientHeight);
     resize(ClientWidth, ClientHeight);
@@ -203,8 +204,7 @@ void MainWindow::buildControls()
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setGeometry(17, 10, 57, 50);
 
-    Label4 = makeLabel<QLabel>(this, "Label4",
-                               QStringLiteral("Convert video files to iPad compatible format"),
+    Label4 = makeLabel<QLabel>(this, "Label4", tr("Convert video files to iPad compatible format"),
                                QRect(84, 54, 255, 13), bold);
     setTextColour(Label4, QColor(180, 180, 180));
 
@@ -212,7 +212,7 @@ void MainWindow::buildControls()
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(485, 23, 61, 24);
     Image2->setCursor(Qt::PointingHandCursor);
-    Image2->setToolTip(QStringLiteral("Follow us on Facebook"));
+    Image2->setToolTip(tr("Follow us on Facebook"));
 
     QFont link = bold;
     link.setUnderline(true);
@@ -220,7 +220,7 @@ void MainWindow::buildControls()
                                        QRect(568, 27, 124, 13), link);
     setTextColour(Label1, QColor(70, 109, 213));
     Label1->setCursor(Qt::PointingHandCursor);
-    Label1->setToolTip(QStringLiteral("Visit our website"));
+    Label1->setToolTip(tr("Visit our website"));
 
     Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 80, ClientWidth, 2));
 
@@ -228,7 +228,8 @@ void MainWindow::buildControls()
     Lv->setObjectName(QStringLiteral("Lv"));
     Lv->setGeometry(16, 99, 697, 161);
     Lv->setColumnCount(3);
-    Lv->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Status")});
+    //: The job list's column headers: the video's path, its size, and where its conversion stands.
+    Lv->setHeaderLabels({tr("File"), tr("Size"), tr("Status")});
     // The Status column takes what the list gains in width.
     Lv->header()->setStretchLastSection(true);
     Lv->header()->setSectionsMovable(false);
@@ -245,42 +246,40 @@ void MainWindow::buildControls()
     Lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lv->setIconSize(QSize(16, 16));
     Lv->setItemDelegate(new StatusDelegate(StatusColumn, Lv));
-    Lv->setAccessibleName(QStringLiteral("Files to convert"));
+    Lv->setAccessibleName(tr("Files to convert"));
     Lv->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    btnAddFiles = makeButton(this, "btnAddFiles", QStringLiteral("&Add"), QRect(16, 275, 136, 28),
-                             QStringLiteral("Add new files"), QStringLiteral("Add"),
-                             QStringLiteral("Adds video files to the list (Ctrl+O)"));
-    btnRemove = makeButton(this, "btnRemove", QStringLiteral("&Remove"), QRect(160, 275, 136, 28),
-                           QStringLiteral("Remove selected items"), QStringLiteral("Remove"),
-                           QStringLiteral("Removes the selected files from the list (Delete)"));
+    btnAddFiles =
+        makeButton(this, "btnAddFiles", tr("&Add"), QRect(16, 275, 136, 28), tr("Add new files"),
+                   tr("Add"), tr("Adds video files to the list (Ctrl+O)"));
+    btnRemove = makeButton(this, "btnRemove", tr("&Remove"), QRect(160, 275, 136, 28),
+                           tr("Remove selected items"), tr("Remove"),
+                           tr("Removes the selected files from the list (Delete)"));
     btnClearAll =
-        makeButton(this, "btnClearAll", QStringLiteral("C&lear All"), QRect(304, 275, 136, 28),
-                   QStringLiteral("Clear all items"), QStringLiteral("Clear All"),
-                   QStringLiteral("Removes every file from the list"));
+        makeButton(this, "btnClearAll", tr("C&lear All"), QRect(304, 275, 136, 28),
+                   tr("Clear all items"), tr("Clear All"), tr("Removes every file from the list"));
 
     Bevel2 = MakeBevel(this, "Bevel2", QRect(0, 322, 734, 2));
-    Label2 = makeLabel<QLabel>(this, "Label2", QStringLiteral("Save video files in this &folder:"),
+    Label2 = makeLabel<QLabel>(this, "Label2", tr("Save video files in this &folder:"),
                                QRect(16, 339, 137, 13), plain);
 
     edOutputDir = new QLineEdit(this);
     edOutputDir->setObjectName(QStringLiteral("edOutputDir"));
     edOutputDir->setGeometry(16, 361, 516, 28);
-    edOutputDir->setAccessibleName(QStringLiteral("Output folder"));
+    edOutputDir->setAccessibleName(tr("Output folder"));
     edOutputDir->setAccessibleDescription(
-        QStringLiteral("The folder the converted files are saved in (Alt+F)"));
+        tr("The folder the converted files are saved in (Alt+F)"));
     Label2->setBuddy(edOutputDir);
-    Button3 = makeButton(this, "Button3", QStringLiteral("..."), QRect(538, 361, 33, 28),
-                         QStringLiteral("Browse..."), QStringLiteral("Browse"),
-                         QStringLiteral("Chooses the output folder in a folder picker (Alt+B)"));
+    Button3 =
+        makeButton(this, "Button3", QStringLiteral("..."), QRect(538, 361, 33, 28), tr("Browse..."),
+                   tr("Browse"), tr("Chooses the output folder in a folder picker (Alt+B)"));
     // "..." has no letter to underline: Alt+B is its key.
     Button3->setShortcut(QKeySequence(Qt::ALT | Qt::Key_B));
-    Button4 = makeButton(this, "Button4", QStringLiteral("&Open"), QRect(576, 361, 136, 28), {},
-                         QStringLiteral("Open"),
-                         QStringLiteral("Opens the output folder in the file manager"));
+    Button4 = makeButton(this, "Button4", tr("&Open"), QRect(576, 361, 136, 28), {}, tr("Open"),
+                         tr("Opens the output folder in the file manager"));
 
     Bevel3 = MakeBevel(this, "Bevel3", QRect(0, 407, 734, 2));
-    Label3 = makeLabel<QLabel>(this, "Label3", QStringLiteral("Video conversion &parameters:"),
+    Label3 = makeLabel<QLabel>(this, "Label3", tr("Video conversion &parameters:"),
                                QRect(16, 421, 140, 13), plain);
 
     ComboBox1 = new QComboBox(this);
@@ -288,9 +287,9 @@ void MainWindow::buildControls()
     ComboBox1->setGeometry(16, 442, 697, 21);
     ComboBox1->addItems(PresetDisplayTexts());
     ComboBox1->setCurrentIndex(0);
-    ComboBox1->setAccessibleName(QStringLiteral("Conversion preset"));
+    ComboBox1->setAccessibleName(tr("Conversion preset"));
     ComboBox1->setAccessibleDescription(
-        QStringLiteral("The device and quality the files are converted for (Alt+P)"));
+        tr("The device and quality the files are converted for (Alt+P)"));
     Label3->setBuddy(ComboBox1);
 
     Bevel4 = MakeBevel(this, "Bevel4", QRect(0, 482, 734, 2));
@@ -301,24 +300,20 @@ void MainWindow::buildControls()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
-    ProgressBar1->setAccessibleDescription(QStringLiteral("The whole batch's progress"));
+    ProgressBar1->setAccessibleName(tr("Progress"));
+    ProgressBar1->setAccessibleDescription(tr("The whole batch's progress"));
 
-    btnConvert = makeButton(this, "btnConvert", QStringLiteral("&Convert"), QRect(16, 540, 136, 28),
-                            {}, QStringLiteral("Convert"),
-                            QStringLiteral("Converts the files not converted yet"));
+    btnConvert = makeButton(this, "btnConvert", tr("&Convert"), QRect(16, 540, 136, 28), {},
+                            tr("Convert"), tr("Converts the files not converted yet"));
     btnConvert->setFont(bold);
-    btnStop = makeButton(this, "btnStop", QStringLiteral("&Stop"), QRect(160, 540, 136, 28), {},
-                         QStringLiteral("Stop"),
-                         QStringLiteral("Stops the batch at the file being converted"));
+    btnStop = makeButton(this, "btnStop", tr("&Stop"), QRect(160, 540, 136, 28), {}, tr("Stop"),
+                         tr("Stops the batch at the file being converted"));
     btnStop->setEnabled(false);
-    btnPause = makeButton(this, "btnPause", QStringLiteral("&Pause"), QRect(304, 540, 136, 28), {},
-                          QStringLiteral("Pause"),
-                          QStringLiteral("Pauses the batch where it stands, or resumes it"));
+    btnPause = makeButton(this, "btnPause", tr("&Pause"), QRect(304, 540, 136, 28), {}, tr("Pause"),
+                          tr("Pauses the batch where it stands, or resumes it"));
     btnPause->setEnabled(false);
-    btnSettings = makeButton(this, "btnSettings", QStringLiteral("Se&ttings"),
-                             QRect(577, 540, 136, 28), {}, QStringLiteral("Settings"),
-                             QStringLiteral("What happens when the batch is done"));
+    btnSettings = makeButton(this, "btnSettings", tr("Se&ttings"), QRect(577, 540, 136, 28), {},
+                             tr("Settings"), tr("What happens when the batch is done"));
 
     describeControls();
     anchorControls();
@@ -338,12 +333,12 @@ void MainWindow::describeControls()
     Label2->setAccessibleDescription(edOutputDir->accessibleDescription());
     Label3->setAccessibleDescription(ComboBox1->accessibleDescription());
     Image2->setAccessibleName(Image2->toolTip());
-    Image2->setAccessibleDescription(QStringLiteral("Opens the maker's Facebook page"));
+    Image2->setAccessibleDescription(tr("Opens the maker's Facebook page"));
     Label1->setAccessibleName(Label1->toolTip());
-    Label1->setAccessibleDescription(QStringLiteral("Opens the maker's web site"));
+    Label1->setAccessibleDescription(tr("Opens the maker's web site"));
     for (QFrame* bevel : {Bevel1, Bevel2, Bevel3, Bevel4}) {
-        bevel->setAccessibleName(QStringLiteral("Separator"));
-        bevel->setAccessibleDescription(QStringLiteral("A line between parts of the window"));
+        bevel->setAccessibleName(tr("Separator"));
+        bevel->setAccessibleDescription(tr("A line between parts of the window"));
     }
 }
 
@@ -395,7 +390,7 @@ void MainWindow::connectControls()
     connect(btnStop, &QPushButton::clicked, this, Guarded([this] { btnStopClick(); }));
     connect(btnPause, &QPushButton::clicked, this, Guarded([this] { btnPauseClick(); }));
     // Ctrl+P anywhere in the window, as long as the button could be pressed.
-    actPause = new QAction(QStringLiteral("Pause"), this);
+    actPause = new QAction(tr("Pause"), this);
     actPause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     actPause->setShortcutContext(Qt::WindowShortcut);
     actPause->setEnabled(false);
@@ -403,7 +398,7 @@ void MainWindow::connectControls()
     connect(actPause, &QAction::triggered, this, Guarded([this] { btnPauseClick(); }));
     // Stop's own menu (a right click on it, or the menu key) ends the batch once the file
     // being converted is published, instead of throwing that file away.
-    actStopAfter = new QAction(QStringLiteral("Stop after this file"), this);
+    actStopAfter = new QAction(tr("Stop after this file"), this);
     btnStop->addAction(actStopAfter);
     btnStop->setContextMenuPolicy(Qt::ActionsContextMenu);
     actStopAfter->setEnabled(false);
@@ -486,7 +481,7 @@ void MainWindow::FormCreate()
     if (isExistingFolder(folder))
         return;
     if (folder.isEmpty())
-        throw OSError(QStringLiteral("Unable to create directory: no video folder was found for this user."));
+        throw OSError(tr("Unable to create directory: no video folder was found for this user."));
     // Any other failure is left for Convert, which reports the missing folder.
     QDir().mkpath(folder);
 }
@@ -494,7 +489,7 @@ void MainWindow::FormCreate()
 void MainWindow::Button3Click()
 {
     // The picker's owner is the hidden settings dialog, so the main window stays usable.
-    const FolderChoice choice = BrowseForFolder(QStringLiteral("Select a folder"), m_settings);
+    const FolderChoice choice = BrowseForFolder(tr("Select a folder"), m_settings);
     if (!choice.chosen)
         return;
     QString folder = choice.path;

@@ -39,8 +39,8 @@ void SetPowerOffCountdownSeconds(int seconds)
 
 QString PowerOffCountdown::countdownText(int seconds)
 {
-    return seconds == 1 ? QStringLiteral("The computer will power off in 1 second")
-                        : QStringLiteral("The computer will power off in %1 seconds").arg(seconds);
+    return seconds == 1 ? tr("The computer will power off in 1 second")
+                        : tr("The computer will power off in %n seconds", nullptr, seconds);
 }
 
 PowerOffCountdown::PowerOffCountdown(QWidget* parent)
@@ -54,10 +54,10 @@ PowerOffCountdown::PowerOffCountdown(QWidget* parent)
 
     Label1 = new QLabel(countdownText(PowerOffCountdownSeconds()), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    btnPowerOffNow = new QPushButton(QStringLiteral("Power off now"), this);
+    btnPowerOffNow = new QPushButton(tr("Power off now"), this);
     btnPowerOffNow->setObjectName(QStringLiteral("btnPowerOffNow"));
     btnPowerOffNow->setAutoDefault(false);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     // Enter pressed by chance keeps the machine on.
     btnCancel->setDefault(true);

@@ -26,38 +26,33 @@ void MainWindow::buildRowActions()
         connect(action, &QAction::triggered, this, Guarded(handler));
         return action;
     };
-    actPlay = makeAction(QStringLiteral("&Play"),
-                         QStringLiteral("Opens the converted files in the video player"),
+    actPlay = makeAction(tr("&Play"), tr("Opens the converted files in the video player"),
                          [this] { playSelected(); });
-    actShowInFolder = makeAction(QStringLiteral("Show in &folder"),
-                                 QStringLiteral("Shows the converted files in the file manager"),
-                                 [this] { showSelectedInFolder(); });
-    actConvertAgain =
-        makeAction(QStringLiteral("Convert a&gain"),
-                   QStringLiteral("Converts the selected files that failed or were stopped"),
-                   [this] { convertSelectedAgain(); });
-    actRemove = makeAction(QStringLiteral("&Remove"), btnRemove->accessibleDescription(),
-                           [this] { btnRemoveClick(); });
+    actShowInFolder =
+        makeAction(tr("Show in &folder"), tr("Shows the converted files in the file manager"),
+                   [this] { showSelectedInFolder(); });
+    actConvertAgain = makeAction(tr("Convert a&gain"),
+                                 tr("Converts the selected files that failed or were stopped"),
+                                 [this] { convertSelectedAgain(); });
+    actRemove =
+        makeAction(tr("&Remove"), btnRemove->accessibleDescription(), [this] { btnRemoveClick(); });
     actRemove->setShortcut(QKeySequence::Delete);
     actRemove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    actAdd = makeAction(QStringLiteral("&Add..."), btnAddFiles->accessibleDescription(),
+    actAdd = makeAction(tr("&Add..."), btnAddFiles->accessibleDescription(),
                         [this] { btnAddFilesClick(); });
     actAdd->setShortcut(QKeySequence::Open);
     actAdd->setShortcutContext(Qt::WindowShortcut);
-    actSelectAll =
-        makeAction(QStringLiteral("Select &all"), QStringLiteral("Selects every file of the list"),
-                   [this] { Lv->selectAll(); });
+    actSelectAll = makeAction(tr("Select &all"), tr("Selects every file of the list"),
+                              [this] { Lv->selectAll(); });
     actSelectAll->setShortcut(QKeySequence::SelectAll);
     actSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    actMoveUp =
-        makeAction(QStringLiteral("Move &up"), QStringLiteral("Moves the selected files up"),
-                   [this] { moveSelected(RowMove::Up); });
-    actMoveDown =
-        makeAction(QStringLiteral("Move &down"), QStringLiteral("Moves the selected files down"),
-                   [this] { moveSelected(RowMove::Down); });
-    actMoveToTop = makeAction(QStringLiteral("Move to &top"),
-                              QStringLiteral("Moves the selected files to the top of the list"),
-                              [this] { moveSelected(RowMove::ToTop); });
+    actMoveUp = makeAction(tr("Move &up"), tr("Moves the selected files up"),
+                           [this] { moveSelected(RowMove::Up); });
+    actMoveDown = makeAction(tr("Move &down"), tr("Moves the selected files down"),
+                             [this] { moveSelected(RowMove::Down); });
+    actMoveToTop =
+        makeAction(tr("Move to &top"), tr("Moves the selected files to the top of the list"),
+                   [this] { moveSelected(RowMove::ToTop); });
     actMoveUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     actMoveDown->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
     actMoveToTop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
@@ -77,7 +72,7 @@ std::unique_ptr<QMenu> MainWindow::makeRowMenu()
 {
     updateRowActions();
     auto menu = std::make_unique<QMenu>(this);
-    menu->setAccessibleName(QStringLiteral("File actions"));
+    menu->setAccessibleName(tr("File actions"));
     menu->addActions({actPlay, actShowInFolder});
     menu->addSeparator();
     menu->addActions({actConvertAgain, actRemove});
@@ -202,8 +197,8 @@ QStringList MainWindow::selectedOutputs()
             refused = true;
     }
     if (refused && files.isEmpty()) {
-        m_lineMessage = QStringLiteral("The converted file was not opened: it is no longer the "
-                                       "file this program made from the listed video.");
+        m_lineMessage = tr("The converted file was not opened: it is no longer the "
+                           "file this program made from the listed video.");
         showIdleLine();
     }
     return files;

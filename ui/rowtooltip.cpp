@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -34,7 +35,19 @@ QString lengthText(double seconds)
 QString tracksText(const MediaInfo& info)
 {
     QStringList parts;
-    for (const char* kind : {"video", "audio", "subtitle"}) {
+    // The kinds as the media helper names them, and each kind's count and codecs in words.
+    static const struct {
+        const char* kind;
+        const char* text;
+    } kinds[] = {
+        //: A count of video tracks and their codecs, e.g. "1 video (h264)".
+        {"video", QT_TRANSLATE_NOOP("MainWindow", "%1 video (%2)")},
+        //: A count of sound tracks and their codecs, e.g. "2 audio (aac, ac3)".
+        {"audio", QT_TRANSLATE_NOOP("MainWindow", "%1 audio (%2)")},
+        //: A count of subtitle tracks and their codecs, e.g. "1 subtitle (subrip)".
+        {"subtitle", QT_TRANSLATE_NOOP("MainWindow", "%1 subtitle (%2)")},
+    };
+    for (const auto& [kind, text] : kinds) {
         QStringList codecs;
         for (const MediaStream& stream : info.streams) {
             if (stream.kind == QLatin1String(kind) && !stream.attachedPicture
@@ -43,11 +56,13 @@ QString tracksText(const MediaInfo& info)
         }
         const int count = info.countOf(QLatin1String(kind));
         if (count > 0)
-            parts << QStringLiteral("%1 %2 (%3)")
+            parts << QCoreApplication::translate("MainWindow", text)
                          .arg(count)
-                         .arg(QLatin1String(kind), codecs.join(QStringLiteral(", ")));
+                         .arg(codecs.join(QStringLiteral(", ")));
     }
-    return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+    //: The tracks of a file that holds none.
+    return parts.isEmpty() ? QCoreApplication::translate("MainWindow", "none")
+                           : parts.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -93,23 +108,24 @@ QString MainWindow::progressLine() const
     const int count = int(rows.size());
     QString text;
     if (known == 0)
-        text = m_looks->idle() ? QStringLiteral("The output size cannot be estimated")
-                               : QStringLiteral("Estimating the output size...");
+        text = m_looks->idle() ? tr("The output size cannot be estimated")
+                               : tr("Estimating the output size...");
     else if (known < count)
-        text = QStringLiteral("About %1 to write for %2 of %3 files")
+        text = tr("About %1 to write for %2 of %3 files")
                    .arg(FormatFileSize(total))
                    .arg(known)
                    .arg(count);
     else
-        text = QStringLiteral("About %1 to write").arg(FormatFileSize(total));
+        text = tr("About %1 to write").arg(FormatFileSize(total));
     const QString folder = AbsoluteFolderPath(edOutputDir->text());
     const QStorageInfo storage(folder);
     if (!isExistingFolder(folder) || !storage.isValid())
-        return text + QStringLiteral(" \u00b7 the output folder does not exist");
+        return text + QStringLiteral(" \u00b7 ") + tr("the output folder does not exist");
     const qint64 free = storage.bytesAvailable();
-    text += QStringLiteral(" \u00b7 %1 free in the output folder").arg(FormatFileSize(free));
+    text +=
+        QStringLiteral(" \u00b7 ") + tr("%1 free in the output folder").arg(FormatFileSize(free));
     if (known > 0 && total > free)
-        text += QStringLiteral(" \u00b7 not enough space");
+        text += QStringLiteral(" \u00b7 ") + tr("not enough space");
     return text;
 }
 
@@ -122,27 +138,26 @@ QString MainWindow::rowToolTip(int row) const
     QStringList lines{VisibleText(path)};
     const MediaInfo* info = m_looks->find(path);
     if (!info) {
-        lines << QStringLiteral("Looking at the file...");
+        lines << tr("Looking at the file...");
     } else if (!info->probed) {
-        lines << QStringLiteral("The file could not be looked at (%1)").arg(info->error);
+        lines << tr("The file could not be looked at (%1)").arg(info->error);
     } else {
         QStringList shape;
-        shape << (info->durationSeconds > 0
-                      ? QStringLiteral("Length %1").arg(lengthText(info->durationSeconds))
-                      : QStringLiteral("Length unknown"));
+        shape << (info->durationSeconds > 0 ? tr("Length %1").arg(lengthText(info->durationSeconds))
+                                            : tr("Length unknown"));
         if (const MediaStream* video = info->firstVideo()) {
             const bool turned = video->rotation == 90 || video->rotation == 270;
             shape << QStringLiteral("%1 \u00d7 %2")
                          .arg(turned ? video->height : video->width)
                          .arg(turned ? video->width : video->height);
             if (video->frameRate > 0)
-                shape << QStringLiteral("%1 fps").arg(
+                shape << tr("%1 fps").arg(
                     QLocale()
                         .toString(video->frameRate, 'f', 2)
                         .remove(QRegularExpression(QStringLiteral("[.,]?0+$"))));
         }
         lines << shape.join(QStringLiteral(" \u00b7 "));
-        lines << QStringLiteral("Tracks: %1").arg(tracksText(*info));
+        lines << tr("Tracks: %1").arg(tracksText(*info));
     }
     // A failed row's whole reason, however narrow its cell.
     if (job.state == RowState::Failed)
@@ -159,18 +174,17 @@ QString MainWindow::rowToolTip(int row) const
     // What the published file holds, as read back from it.
     const QString& holds = job.holds;
     if (!holds.isEmpty())
-        lines << QStringLiteral("Holds: ") + holds;
+        //: What the converted file holds, as read back from it.
+        lines << tr("Holds: %1").arg(holds);
     const qint64 estimate = estimatedOutputSize(path);
     if (estimate >= 0)
-        lines << QStringLiteral("Estimated output: about %1").arg(FormatFileSize(estimate));
+        lines << tr("Estimated output: about %1").arg(FormatFileSize(estimate));
     const QString& output = job.output;
     if (!output.isEmpty()) {
         const qint64 size = FileSize64(output);
-        lines
-            << (size >= 0
-                    ? QStringLiteral("Converted to %1 (%2)")
-                          .arg(VisibleText(output), FormatFileSize(size))
-                    : QStringLiteral("Converted to %1 (no longer there)").arg(VisibleText(output)));
+        lines << (size >= 0
+                      ? tr("Converted to %1 (%2)").arg(VisibleText(output), FormatFileSize(size))
+                      : tr("Converted to %1 (no longer there)").arg(VisibleText(output)));
     }
     return lines.join(QLatin1Char('\n'));
 }

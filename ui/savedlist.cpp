@@ -12,8 +12,8 @@ bool MainWindow::keepListIn(std::unique_ptr<JobListStore> store)
     if (!store->claim()) {
         m_lineMessage = store->claimProblem();
         if (m_lineMessage.isEmpty())
-            m_lineMessage = QStringLiteral(
-                "Another Quelmora window keeps its list: this one is not kept after it closes.");
+            m_lineMessage =
+                tr("Another Quelmora window keeps its list: this one is not kept after it closes.");
         showIdleLine();
         return false;
     }
@@ -34,10 +34,9 @@ bool MainWindow::keepListIn(std::unique_ptr<JobListStore> store)
     if (!loaded.problem.isEmpty())
         m_lineMessage = loaded.problem;
     else if (restored > 0)
-        m_lineMessage =
-            restored == 1
-                ? QStringLiteral("1 file came back from the last session.")
-                : QStringLiteral("%1 files came back from the last session.").arg(restored);
+        m_lineMessage = restored == 1
+                            ? tr("1 file came back from the last session.")
+                            : tr("%n files came back from the last session.", nullptr, restored);
     showIdleLine();
     // What came back is saved as it now reads.
     saveSoon();
@@ -75,8 +74,8 @@ void MainWindow::saveNow()
     // A list that cannot be saved is said once, until saving works again.
     const bool saved = m_store->save(rows);
     if (!saved && !m_saveFailureSaid) {
-        m_lineMessage = QStringLiteral("The list could not be saved (%1): it may not come back "
-                                       "after a crash.")
+        m_lineMessage = tr("The list could not be saved (%1): it may not come back "
+                           "after a crash.")
                             .arg(m_store->saveError());
         showIdleLine();
     }

@@ -19,7 +19,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmSettings"));
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     setFixedSize(524, 240);
     setFont(WindowFont(QStringLiteral("Tahoma"), 8));
     setSizeGripEnabled(false);
@@ -31,26 +31,25 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     Bevel2 = MakeBevel(this, "Bevel2", QRect(0, 0, 524, 2));
 
     // Alt keys: P, C, S, L and W; Enter is OK, Escape is Cancel.
-    CheckBox1 = new QCheckBox(QStringLiteral("&Play a sound when done"), this);
+    CheckBox1 = new QCheckBox(tr("&Play a sound when done"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(24, 39, 479, 17);
 
-    CheckBox3 =
-        new QCheckBox(QStringLiteral("&Copy videos that already play (faster, no loss)"), this);
+    CheckBox3 = new QCheckBox(tr("&Copy videos that already play (faster, no loss)"), this);
     CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
     CheckBox3->setGeometry(24, 62, 479, 17);
 
-    CheckBox4 = new QCheckBox(QStringLiteral("Keep &surround sound as a second track"), this);
+    CheckBox4 = new QCheckBox(tr("Keep &surround sound as a second track"), this);
     CheckBox4->setObjectName(QStringLiteral("CheckBox4"));
     CheckBox4->setGeometry(24, 85, 479, 17);
 
-    CheckBox5 = new QCheckBox(QStringLiteral("Even out &loudness (EBU R128)"), this);
+    CheckBox5 = new QCheckBox(tr("Even out &loudness (EBU R128)"), this);
     CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
     CheckBox5->setGeometry(24, 108, 479, 17);
 
     // Logind powers off for an account the system allows to (a local desktop user, as a
     // rule); no administrator's rights are asked for.
-    CheckBox2 = new QCheckBox(QStringLiteral("Power off the computer &when done"), this);
+    CheckBox2 = new QCheckBox(tr("Power off the computer &when done"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox2->setGeometry(24, 131, 479, 17);
 
@@ -65,11 +64,11 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     Panel1->setPalette(strip);
     Panel1->setAutoFillBackground(true);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), Panel1);
+    btnOK = new QPushButton(tr("OK"), Panel1);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(24, 14, 108, 28);
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), Panel1);
+    btnCancel = new QPushButton(tr("Cancel"), Panel1);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(140, 14, 108, 28);
     btnCancel->setAutoDefault(false);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "batch.h"
+#include "capturedoutput.h"
 #include "consoleview.h"
 #include "paths.h"
 #include "presets.h"
@@ -21,28 +22,6 @@
 #include "testsupport.h"
 
 namespace {
-
-// Everything a view prints, captured in memory.
-class Captured {
-public:
-    Captured() : m_file(open_memstream(&m_buffer, &m_size)) {}
-    ~Captured()
-    {
-        std::fclose(m_file);
-        std::free(m_buffer);
-    }
-    std::FILE* file() { return m_file; }
-    QByteArray text()
-    {
-        std::fflush(m_file);
-        return QByteArray(m_buffer, qsizetype(m_size));
-    }
-
-private:
-    char* m_buffer = nullptr;
-    size_t m_size = 0;
-    std::FILE* m_file;
-};
 
 QList<QJsonObject> Events(const QByteArray& text)
 {
