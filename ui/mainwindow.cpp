@@ -158,6 +158,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_looks, &LookCache::looked, this, [this] { m_lineTimer.start(); });
     connect(edOutputDir, &QLineEdit::textChanged, this, [this] { m_lineTimer.start(); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { m_lineTimer.start(); });
+    // A preset chosen in the box (by the user: the box showing the selection's preset chooses
+    // nothing) goes to the selected rows; the box keeps it for the rows added next.
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this](int preset) { RunShowingErrors([&] { setSelectedPreset(preset); }); });
     rowsChanged();
 
     m_inhibitor = std::make_unique<SleepInhibitor>();
@@ -227,13 +231,22 @@ void MainWindow::buildControls()
     Lv = new JobListWidget(this);
     Lv->setObjectName(QStringLiteral("Lv"));
     Lv->setGeometry(16, 99, 697, 161);
-    Lv->setColumnCount(3);
-    Lv->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Status")});
-    // The Status column takes what the list gains in width.
+    Lv->setColumnCount(4);
+    Lv->setHeaderLabels(
+        {QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Status"), tr("Preset")});
+    // The Status column takes what the list gains in width: the preset is shown before it.
+    Lv->header()->moveSection(PresetColumn, StatusColumn);
     Lv->header()->setStretchLastSection(true);
     Lv->header()->setSectionsMovable(false);
-    Lv->header()->resizeSection(FileColumn, 420);
+    // The preset column is as wide as its longest name; the file names give up that room.
+    int presetWidth = Lv->fontMetrics().horizontalAdvance(Lv->headerItem()->text(PresetColumn));
+    for (int preset = 0; preset < PresetCount; ++preset)
+        presetWidth =
+            std::max(presetWidth, Lv->fontMetrics().horizontalAdvance(PresetShortName(preset)));
+    presetWidth = std::min(presetWidth + 16, 160);
+    Lv->header()->resizeSection(FileColumn, 420 - presetWidth);
     Lv->header()->resizeSection(SizeColumn, 110);
+    Lv->header()->resizeSection(PresetColumn, presetWidth);
     Lv->header()->resizeSection(StatusColumn, 163);
     Lv->setRootIsDecorated(false);
     Lv->setItemsExpandable(false);
