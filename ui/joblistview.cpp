@@ -19,6 +19,7 @@
 #include "fileops.h"
 #include "filesizetext.h"
 #include "jobliststore.h"
+#include "joblistwidget.h"
 #include "listitems.h"
 #include "lookcache.h"
 #include "presets.h"
@@ -237,6 +238,10 @@ void MainWindow::dropEvent(QDropEvent* event)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Lv->viewport()) {
+        // The list moves its own rows dragged inside it; every other drag is a drop of files.
+        const auto* drag = dynamic_cast<QDropEvent*>(event);
+        if (drag && static_cast<JobListWidget*>(Lv)->isOwnRowDrag(drag->mimeData()))
+            return false;
         switch (event->type()) {
         case QEvent::DragEnter:
             dragEnterEvent(static_cast<QDragEnterEvent*>(event));

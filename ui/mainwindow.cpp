@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -31,6 +30,7 @@
 #include "errorbox.h"
 #include "errors.h"
 #include "jobliststore.h"
+#include "joblistwidget.h"
 #include "launcherentry.h"
 #include "listitems.h"
 #include "lookcache.h"
@@ -85,24 +85,6 @@ Label* makeLabel(QWidget* parent, const char* name, const QString& caption, cons
     label->setGeometry(geometry.left(), geometry.top(), width, height);
     return label;
 }
-
-// The job list's drawing; an empty one says what to do.
-class JobListWidget : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QTreeWidget::paintEvent(event);
-        if (topLevelItemCount() > 0)
-            return;
-        QPainter painter(viewport());
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
-                         Qt::AlignCenter | Qt::TextWordWrap, MainWindow::emptyListHint());
-    }
-};
 
 void setTextColour(QWidget* widget, const QColor& colour)
 {
@@ -228,7 +210,12 @@ void MainWindow::buildControls()
 
     Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 80, ClientWidth, 2));
 
-    Lv = new JobListWidget(this);
+    auto* list = new JobListWidget(this);
+    Lv = list;
+    // Rows dragged inside the list move as the Move actions move them.
+    list->setDragEnabled(true);
+    list->rowsMayMove = [this] { return rowsMayMove(); };
+    list->moveSelectedTo = [this](int place) { RunShowingErrors([&] { moveSelectedTo(place); }); };
     Lv->setObjectName(QStringLiteral("Lv"));
     Lv->setGeometry(16, 99, 697, 161);
     Lv->setColumnCount(4);

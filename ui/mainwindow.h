@@ -103,6 +103,11 @@ public:
     // rows in the order it started with.
     enum class RowMove { Up, Down, ToTop };
     void moveSelected(RowMove move);
+    // Moves the selected rows, in their own order, before row `place` (the row count: to the
+    // end), as a drag inside the list drops them.
+    void moveSelectedTo(int place);
+    // Whether rows may move now: between batches.
+    bool rowsMayMove() const;
     QStringList selectedOutputs();
     // The context menu for the current selection, as the list shows it.
     std::unique_ptr<QMenu> makeRowMenu();

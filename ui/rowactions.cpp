@@ -210,17 +210,45 @@ void MainWindow::updateRowActions()
     actRemove->setEnabled(!selected.isEmpty() && btnRemove->isEnabled());
     actAdd->setEnabled(btnAddFiles->isEnabled());
     actSelectAll->setEnabled(Lv->topLevelItemCount() > 0);
-    // Add is enabled exactly while no batch runs.
-    const bool movable = !selected.isEmpty() && btnAddFiles->isEnabled()
-                         && int(selected.size()) < Lv->topLevelItemCount();
+    const bool movable =
+        !selected.isEmpty() && rowsMayMove() && int(selected.size()) < Lv->topLevelItemCount();
     actMoveUp->setEnabled(movable);
     actMoveDown->setEnabled(movable);
     actMoveToTop->setEnabled(movable);
 }
 
+bool MainWindow::rowsMayMove() const
+{
+    // Add is enabled exactly while no batch runs.
+    return btnAddFiles->isEnabled();
+}
+
+void MainWindow::moveSelectedTo(int place)
+{
+    const QList<int> selected = selectedRows();
+    const int count = m_jobs.size();
+    if (!rowsMayMove() || selected.isEmpty() || count != Lv->topLevelItemCount())
+        return;
+    place = std::clamp(place, 0, count);
+    std::vector<char> chosen(static_cast<std::size_t>(count), 0);
+    for (const int row : selected)
+        chosen[static_cast<std::size_t>(row)] = 1;
+    QList<int> order;
+    for (int row = 0; row < place; ++row) {
+        if (!chosen[static_cast<std::size_t>(row)])
+            order << row;
+    }
+    order << selected;
+    for (int row = place; row < count; ++row) {
+        if (!chosen[static_cast<std::size_t>(row)])
+            order << row;
+    }
+    reorderRows(order);
+}
+
 void MainWindow::moveSelected(RowMove move)
 {
-    if (!btnAddFiles->isEnabled())
+    if (!rowsMayMove())
         return;
     const QList<int> selected = selectedRows();
     const int count = m_jobs.size();
@@ -233,12 +261,10 @@ void MainWindow::moveSelected(RowMove move)
     for (int row = 0; row < count; ++row)
         order << row;
     if (move == RowMove::ToTop) {
-        order = selected;
-        for (int row = 0; row < count; ++row) {
-            if (!chosen[static_cast<std::size_t>(row)])
-                order << row;
-        }
-    } else if (move == RowMove::Up) {
+        moveSelectedTo(0);
+        return;
+    }
+    if (move == RowMove::Up) {
         // A selected row passes the unselected one above it; a block at the top stays.
         for (int i = 1; i < count; ++i) {
             if (chosen[static_cast<std::size_t>(order[i])]
@@ -268,7 +294,10 @@ void MainWindow::reorderRows(const QList<int>& order)
     }
     const QList<int> selected = selectedRows();
     const QTreeWidgetItem* current = Lv->currentItem();
-    if (!m_jobs.reorder(order))
+    bool same = true;
+    for (int row = 0; row < int(order.size()) && same; ++row)
+        same = order[row] == row;
+    if (same || !m_jobs.reorder(order))
         return;
     // The tree's items follow the rows, with their icons, and stay selected.
     QList<QTreeWidgetItem*> items;

@@ -38,15 +38,6 @@ using BusTest::WaitFor;
 
 constexpr int PresetColumnIndex = 3;
 
-QString makeFile(const QString& folder, const QString& name)
-{
-    const QString path = folder + QLatin1Char('/') + name;
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
-    file.write(QByteArray(1500, 'x'));
-    return path;
-}
-
 // The preset chosen in the box as the keyboard chooses it (each step is a choice, as it is
 // for a user pressing the arrow keys); a box already there is moved away and back.
 void chooseInBox(MainWindow& form, int preset)
@@ -58,13 +49,6 @@ void chooseInBox(MainWindow& form, int preset)
         UiTest::PressKey(box, Qt::Key_Down);
     while (box->currentIndex() > preset)
         UiTest::PressKey(box, Qt::Key_Up);
-}
-
-void selectRows(MainWindow& form, const QList<int>& rows)
-{
-    form.Lv->clearSelection();
-    for (const int row : rows)
-        form.Lv->topLevelItem(row)->setSelected(true);
 }
 
 QList<int> rowPresets(const MainWindow& form)
@@ -163,9 +147,9 @@ protected:
 
 TEST_F(RowPresetTest, ARowTakesThePresetChosenWhenItWasAddedAndShowsItsShortName)
 {
-    const QString a = makeFile(folder, QStringLiteral("a.avi"));
-    const QString b = makeFile(folder, QStringLiteral("b.avi"));
-    const QString c = makeFile(folder, QStringLiteral("c.avi"));
+    const QString a = UiTest::MakeSmallFile(folder, QStringLiteral("a.avi"));
+    const QString b = UiTest::MakeSmallFile(folder, QStringLiteral("b.avi"));
+    const QString c = UiTest::MakeSmallFile(folder, QStringLiteral("c.avi"));
     form->addFiles({a});
     chooseInBox(*form, 6);  // nothing selected: the box only chooses for the rows to come
     form->addFiles({b, c});
@@ -199,20 +183,20 @@ TEST_F(RowPresetTest, ARowTakesThePresetChosenWhenItWasAddedAndShowsItsShortName
 
 TEST_F(RowPresetTest, TheBoxSetsTheSelectedRowsAndShowsThePresetTheyShare)
 {
-    const QString a = makeFile(folder, QStringLiteral("a.avi"));
-    const QString b = makeFile(folder, QStringLiteral("b.avi"));
-    const QString c = makeFile(folder, QStringLiteral("c.avi"));
+    const QString a = UiTest::MakeSmallFile(folder, QStringLiteral("a.avi"));
+    const QString b = UiTest::MakeSmallFile(folder, QStringLiteral("b.avi"));
+    const QString c = UiTest::MakeSmallFile(folder, QStringLiteral("c.avi"));
     form->addFiles({a, b});
     form->ComboBox1->setCurrentIndex(5);
     form->addFiles({c});
     ASSERT_EQ(rowPresets(*form), (QList<int>{0, 0, 5}));
 
     // Selecting shows the preset the selected rows share, and changes nothing.
-    selectRows(*form, {2});
+    UiTest::SelectRows(*form, {2});
     EXPECT_EQ(form->ComboBox1->currentIndex(), 5);
-    selectRows(*form, {0, 1});
+    UiTest::SelectRows(*form, {0, 1});
     EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
-    selectRows(*form, {1, 2});  // two presets: the box keeps what it showed
+    UiTest::SelectRows(*form, {1, 2});  // two presets: the box keeps what it showed
     EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
     EXPECT_EQ(rowPresets(*form), (QList<int>{0, 0, 5}));
 
@@ -220,7 +204,7 @@ TEST_F(RowPresetTest, TheBoxSetsTheSelectedRowsAndShowsThePresetTheyShare)
     chooseInBox(*form, 7);
     EXPECT_EQ(rowPresets(*form), (QList<int>{0, 7, 7}));
     EXPECT_EQ(presetCells(*form), shortNames({0, 7, 7}));
-    selectRows(*form, {0});
+    UiTest::SelectRows(*form, {0});
     EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
     EXPECT_EQ(rowPresets(*form), (QList<int>{0, 7, 7})) << "showing a row's preset sets no other";
 
@@ -228,15 +212,15 @@ TEST_F(RowPresetTest, TheBoxSetsTheSelectedRowsAndShowsThePresetTheyShare)
     form->Lv->clearSelection();
     chooseInBox(*form, 2);
     EXPECT_EQ(rowPresets(*form), (QList<int>{0, 7, 7}));
-    form->addFiles({makeFile(folder, QStringLiteral("d.avi"))});
+    form->addFiles({UiTest::MakeSmallFile(folder, QStringLiteral("d.avi"))});
     EXPECT_EQ(form->rowPresetIndex(3), 2);
 }
 
 TEST_F(RowPresetTest, ThePresetMenuChecksTheSharedPresetAndSetsTheSelectedRows)
 {
-    form->addFiles({makeFile(folder, QStringLiteral("a.avi")),
-                    makeFile(folder, QStringLiteral("b.avi")),
-                    makeFile(folder, QStringLiteral("c.avi"))});
+    form->addFiles({UiTest::MakeSmallFile(folder, QStringLiteral("a.avi")),
+                    UiTest::MakeSmallFile(folder, QStringLiteral("b.avi")),
+                    UiTest::MakeSmallFile(folder, QStringLiteral("c.avi"))});
     const struct {
         const char* what;
         QList<int> selected;
@@ -247,7 +231,7 @@ TEST_F(RowPresetTest, ThePresetMenuChecksTheSharedPresetAndSetsTheSelectedRows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        selectRows(*form, c.selected);
+        UiTest::SelectRows(*form, c.selected);
         std::unique_ptr<QMenu> menu = form->makeRowMenu();
         QMenu* presets = presetMenu(*menu);
         ASSERT_TRUE(presets);
@@ -259,7 +243,7 @@ TEST_F(RowPresetTest, ThePresetMenuChecksTheSharedPresetAndSetsTheSelectedRows)
         }
     }
 
-    selectRows(*form, {0, 2});
+    UiTest::SelectRows(*form, {0, 2});
     {
         std::unique_ptr<QMenu> menu = form->makeRowMenu();
         presetMenu(*menu)->actions()[4]->trigger();
@@ -268,7 +252,7 @@ TEST_F(RowPresetTest, ThePresetMenuChecksTheSharedPresetAndSetsTheSelectedRows)
     EXPECT_EQ(presetCells(*form), shortNames({4, 0, 4}));
 
     // Rows that differ check none.
-    selectRows(*form, {0, 1});
+    UiTest::SelectRows(*form, {0, 1});
     std::unique_ptr<QMenu> menu = form->makeRowMenu();
     for (QAction* action : presetMenu(*menu)->actions())
         EXPECT_FALSE(action->isChecked()) << qPrintable(action->text());
@@ -310,7 +294,7 @@ TEST_F(RowPresetTest, TheTooltipPlansWithTheRowsOwnPreset)
     EXPECT_EQ(toWrite(form->progressLine()), toWrite(lineAsAdded));
     ASSERT_FALSE(estimateOf(asAdded).isEmpty()) << qPrintable(asAdded);
 
-    selectRows(*form, {0});
+    UiTest::SelectRows(*form, {0});
     EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
     chooseInBox(*form, 7);  // the 4K HEVC preset: another plan, another estimate
     EXPECT_EQ(form->rowPresetIndex(0), 7);
@@ -326,8 +310,8 @@ TEST_F(RowPresetTest, TheTooltipPlansWithTheRowsOwnPreset)
 TEST_F(RowPresetTest, TheSavedListKeepsEachRowsPresetAndAnOlderOrDamagedValueGivesTheDefault)
 {
     const QString state = TestSupport::NewFolder(QStringLiteral("state"));
-    const QString a = makeFile(folder, QStringLiteral("a.avi"));
-    const QString b = makeFile(folder, QStringLiteral("b.avi"));
+    const QString a = UiTest::MakeSmallFile(folder, QStringLiteral("a.avi"));
+    const QString b = UiTest::MakeSmallFile(folder, QStringLiteral("b.avi"));
     ASSERT_TRUE(form->keepListIn(std::make_unique<JobListStore>(state)));
     form->ComboBox1->setCurrentIndex(7);
     form->addFiles({a});
@@ -463,10 +447,10 @@ TEST_F(RowPresetBatchTest, TheBoxDuringABatchChangesOnlyTheSelectedWaitingRows)
             return;
         acted = true;
         chooseInBox(*form, 0);  // nothing selected
-        selectRows(*form, {0});
+        UiTest::SelectRows(*form, {0});
         std::unique_ptr<QMenu> menu = form->makeRowMenu();
         menuDisabled = !presetMenu(*menu)->isEnabled();
-        selectRows(*form, {0, 1});
+        UiTest::SelectRows(*form, {0, 1});
         chooseInBox(*form, 2);
         presetsDuring = rowPresets(*form);
         form->Lv->clearSelection();
