@@ -54,6 +54,7 @@ ConsoleView::ConsoleView(ConsoleOptions options, std::FILE* out, std::FILE* err)
         JobRow row;
         row.path = file;
         row.included = true;
+        row.preset = m_options.preset;
         rows.append(row);
     }
     m_jobs.append(std::move(rows));

@@ -287,7 +287,7 @@ std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
     start->row = row;
     start->caption = view.rowCaption(row);
     start->folder = AbsoluteFolderPath(view.outputFolderText());
-    start->presetIndex = view.presetIndex();
+    start->presetIndex = view.rowPreset(row);
     start->sourcePath = absoluteSource(start->caption);
     const LookedSource looked = batch.looks.lookAt(row, start->sourcePath, stopOrClose);
     start->stamp = looked.stamp;
@@ -334,7 +334,7 @@ bool stillFits(const RowStart& start, BatchView& view)
 {
     return start.row < view.rowCount() && view.rowCaption(start.row) == start.caption
            && AbsoluteFolderPath(view.outputFolderText()) == start.folder
-           && view.presetIndex() == start.presetIndex
+           && view.rowPreset(start.row) == start.presetIndex
            && view.copyStreamsThatPlay() == start.copyAllowed
            && view.audioChoices() == start.audioChoices && StampOf(start.sourcePath) == start.stamp;
 }

@@ -55,6 +55,9 @@ public:
     // Read afresh for every row: a change during a batch applies from the next row.
     virtual QString outputFolderText() const = 0;
     virtual int presetIndex() const = 0;
+    // The preset `row` converts with, read when the row is made ready; a row keeps its own
+    // whatever the view's preset does meanwhile.
+    virtual int rowPreset(int row) const { return (void)row, presetIndex(); }
     // Streams that already play on the tablet are copied rather than encoded again.
     virtual bool copyStreamsThatPlay() const { return true; }
     // Whether a surround source keeps its surround track, and whether loudness is evened out.

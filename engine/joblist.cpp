@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "presets.h"
+
 int JobList::append(QList<JobRow> rows)
 {
     int added = 0;
@@ -96,6 +98,17 @@ bool JobList::finish(int row, const RowEnd& end)
     job.published = !end.outputPath.isEmpty();
     if (statusChanged)
         statusChanged(row);
+    return true;
+}
+
+bool JobList::setPreset(int row, int preset)
+{
+    if (!isRow(row) || m_rows.at(row).state == RowState::Converting || !IsPresetIndex(preset))
+        return false;
+    JobRow& job = m_rows[row];
+    if (job.preset != preset)
+        job.plan.clear();
+    job.preset = preset;
     return true;
 }
 

@@ -24,7 +24,8 @@ struct JobRow {
     bool included = false;   // converted by the batch that starts next
     QString plan;            // what the file will hold and why, as the batch planned it
     QString holds;           // what the published file holds, read back
-    // The row's own preset; empty while the row follows the preset chosen in the window.
+    // The preset the row converts with (the window's rows take the one chosen when they were
+    // added); empty: the view's preset.
     std::optional<int> preset;
 };
 
@@ -66,6 +67,9 @@ public:
     // How the converting `row` ended: its state, its text and its output follow from `end`.
     // False, and nothing changes, for a row that is not converting.
     bool finish(int row, const RowEnd& end);
+    // Gives a row that is not converting its own preset (one of the table's); the plan the
+    // batch made with the former one goes. False, and nothing changes, otherwise.
+    bool setPreset(int row, int preset);
     // What the row's file will hold and why, and what it holds once published.
     void setContents(int row, const QString& plan, const QString& holds);
 

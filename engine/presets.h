@@ -10,7 +10,10 @@ enum class VideoCoding { H264, Hevc };
 
 struct Preset {
     QString displayText;  // the combo box item, in English: the name the events carry
-    int width = 0;        // the output frame; the picture is fitted inside it
+    // The short name a row shows in its preset column and the rows' menu (translated when
+    // shown: PresetShortName).
+    const char* shortName = "";
+    int width = 0;  // the output frame; the picture is fitted inside it
     int height = 0;
     int frameRate = 0;        // frames a second the preset was made for
     qint64 videoBitRate = 0;  // bits a second: the ceiling for a picture that fills the frame
@@ -30,6 +33,14 @@ constexpr int H264PresetCount = 6;  // presets 0..5; the HEVC ones follow
 const Preset& PresetAt(int presetIndex);
 // The presets' texts as the combo box shows them, in the user's language.
 QStringList PresetDisplayTexts();
+// The preset's short name, translated ("iPad 4 1080p"); the first preset's for an index
+// outside the table, as PresetAt.
+QString PresetShortName(int presetIndex);
+// Whether `presetIndex` names a preset of the table (a saved list's value is outside input).
+constexpr bool IsPresetIndex(int presetIndex)
+{
+    return presetIndex >= 0 && presetIndex < PresetCount;
+}
 
 // outputFolder + "/" (when missing) + "Converted-" + FileNameWithoutExt(sourcePath) + ".mp4".
 QString OutputPathForRow(const QString& outputFolder, const QString& sourcePath);

@@ -164,6 +164,11 @@ int MainWindow::presetIndex() const
     return ComboBox1->currentIndex();
 }
 
+int MainWindow::rowPreset(int row) const
+{
+    return rowPresetIndex(row);
+}
+
 void MainWindow::setButtonEnabled(BatchButton button, bool enabled)
 {
     switch (button) {

@@ -26,6 +26,7 @@
 #include "fileops.h"
 #include "outputmark.h"
 #include "paths.h"
+#include "presets.h"
 #include "rowoutcome.h"
 
 namespace {
@@ -225,6 +226,9 @@ JobListStore::Loaded JobListStore::load()
                                                   ? StateOfStatusText(saved.status)
                                                   : stateNamed(stateName.toString());
         saved.state = state.value_or(RowState::Ready);
+        // A preset is a whole number of the table (toInt gives -1 for anything else).
+        if (const int preset = row.value(QLatin1String("preset")).toInt(-1); IsPresetIndex(preset))
+            saved.preset = preset;
         if (!value.isObject() || !row.value(QLatin1String("path")).isString()
             || !row.value(QLatin1String("status")).isString()
             || !(output.isUndefined() || output.isString())
@@ -268,6 +272,8 @@ bool JobListStore::save(const QList<SavedRow>& rows)
                            {QStringLiteral("state"), stateName(row.state)}};
         if (!row.output.isEmpty())
             object.insert(QStringLiteral("output"), row.output);
+        if (row.preset)
+            object.insert(QStringLiteral("preset"), *row.preset);
         array.append(object);
     }
     const QJsonObject top{{QStringLiteral("format"), Format},

@@ -3,6 +3,8 @@
 // replaced whole on every save and removed when the window closes normally.
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -15,6 +17,9 @@ struct SavedRow {
     // Where the row stood. A list saved before states were kept gives the state its status
     // text stands for.
     RowState state = RowState::Ready;
+    // The row's preset; empty in a list saved before rows kept one, or when the saved value
+    // is no preset of the table: the row then takes the preset the window has chosen.
+    std::optional<int> preset = std::nullopt;
     bool operator==(const SavedRow&) const = default;
 };
 
@@ -48,7 +53,8 @@ public:
     // than 50,000 rows, or with a row whose path or output is not an absolute path of sane
     // length or whose status is not a short text, or whose state is not one of the names, is
     // damaged. A damaged or foreign file is set aside under a new name beside it (never deleted)
-    // and the list comes back empty with a message.
+    // and the list comes back empty with a message. A row's preset that is not a whole number of
+    // the table damages nothing: that row comes back without its preset.
     Loaded load();
 
     // Replaces the saved list atomically; returns false when it could not be written, and

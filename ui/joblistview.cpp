@@ -2,6 +2,7 @@
 // says to a screen reader, the Convert caption, and the list's own events (drops, tooltips).
 #include "mainwindow.h"
 
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -18,9 +19,11 @@
 #include "fileops.h"
 #include "filesizetext.h"
 #include "jobliststore.h"
+#include "joblistwidget.h"
 #include "listitems.h"
 #include "lookcache.h"
 #include "rowoutcome.h"
+#include "presets.h"
 #include "shellservices.h"
 #include "videofiles.h"
 #include "visibletext.h"
@@ -44,6 +47,9 @@ void MainWindow::restoreRows(const QList<SavedRow>& saved)
         job.state = row.state;
         job.status = row.status;
         job.output = row.output;
+        // A row converts with the preset chosen when it was added (a list saved before rows
+        // kept theirs: the one chosen now).
+        job.preset = row.preset.value_or(ComboBox1->currentIndex());
         jobs.append(job);
     }
     const int first = m_jobs.size();
@@ -56,9 +62,9 @@ void MainWindow::restoreRows(const QList<SavedRow>& saved)
         const JobRow& job = m_jobs.at(row);
         const int imageIndex = int(ImageList1.size());
         ImageList1.append(FileTypeIcon(job.path));
-        auto* item = new QTreeWidgetItem(QStringList{VisibleText(job.path),
-                                                     FormatFileSize(FileSize64(job.path)),
-                                                     VisibleText(ShownStatus(job.status))});
+        auto* item = new QTreeWidgetItem(QStringList{
+            VisibleText(job.path), FormatFileSize(FileSize64(job.path)),
+            VisibleText(ShownStatus(job.status)), PresetShortName(rowPresetIndex(row))});
         item->setIcon(FileColumn, ImageList1.at(imageIndex));
         item->setData(FileColumn, ImageIndexRole, imageIndex);
         describeRow(item);
@@ -72,14 +78,14 @@ void MainWindow::restoreRows(const QList<SavedRow>& saved)
         m_looks->request(added);
 }
 
-// A screen reader says the file, then its size and status.
+// A screen reader says the file, then its size, preset and status, as the columns show them.
 void MainWindow::describeRow(QTreeWidgetItem* item)
 {
     const QString description =
-        QStringLiteral("%1, %2").arg(item->text(SizeColumn), item->text(StatusColumn));
-    item->setData(FileColumn, Qt::AccessibleDescriptionRole, description);
-    item->setData(SizeColumn, Qt::AccessibleDescriptionRole, description);
-    item->setData(StatusColumn, Qt::AccessibleDescriptionRole, description);
+        QStringLiteral("%1, %2, %3")
+            .arg(item->text(SizeColumn), item->text(PresetColumn), item->text(StatusColumn));
+    for (const int column : {FileColumn, SizeColumn, StatusColumn, PresetColumn})
+        item->setData(column, Qt::AccessibleDescriptionRole, description);
 }
 
 void MainWindow::rowsChanged()
@@ -230,6 +236,10 @@ void MainWindow::dropEvent(QDropEvent* event)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Lv->viewport()) {
+        // The list moves its own rows dragged inside it; every other drag is a drop of files.
+        const auto* drag = dynamic_cast<QDropEvent*>(event);
+        if (drag && static_cast<JobListWidget*>(Lv)->isOwnRowDrag(drag->mimeData()))
+            return false;
         switch (event->type()) {
         case QEvent::DragEnter:
             dragEnterEvent(static_cast<QDragEnterEvent*>(event));

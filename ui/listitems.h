@@ -7,7 +7,9 @@
 #include <QString>
 #include <QTreeWidgetItem>
 
-enum Column { FileColumn = 0, SizeColumn = 1, StatusColumn = 2 };
+// The preset column comes last among the item's columns and is shown between Size and Status,
+// so that Status stays the last one, the one that takes the list's growth.
+enum Column { FileColumn = 0, SizeColumn = 1, StatusColumn = 2, PresetColumn = 3 };
 constexpr int ImageIndexRole = Qt::UserRole;
 
 inline bool isExistingFolder(const QString& path)

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -31,6 +30,7 @@
 #include "errorbox.h"
 #include "errors.h"
 #include "jobliststore.h"
+#include "joblistwidget.h"
 #include "launcherentry.h"
 #include "listitems.h"
 #include "lookcache.h"
@@ -85,24 +85,6 @@ Label* makeLabel(QWidget* parent, const char* name, const QString& caption, cons
     label->setGeometry(geometry.left(), geometry.top(), width, height);
     return label;
 }
-
-// The job list's drawing; an empty one says what to do.
-class JobListWidget : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QTreeWidget::paintEvent(event);
-        if (topLevelItemCount() > 0)
-            return;
-        QPainter painter(viewport());
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
-                         Qt::AlignCenter | Qt::TextWordWrap, MainWindow::emptyListHint());
-    }
-};
 
 void setTextColour(QWidget* widget, const QColor& colour)
 {
@@ -159,6 +141,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_looks, &LookCache::looked, this, [this] { m_lineTimer.start(); });
     connect(edOutputDir, &QLineEdit::textChanged, this, [this] { m_lineTimer.start(); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { m_lineTimer.start(); });
+    // A preset chosen in the box (by the user: the box showing the selection's preset chooses
+    // nothing) goes to the selected rows; the box keeps it for the rows added next.
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this](int preset) { RunShowingErrors([&] { setSelectedPreset(preset); }); });
     rowsChanged();
 
     m_inhibitor = std::make_unique<SleepInhibitor>();
@@ -224,17 +210,31 @@ void MainWindow::buildControls()
 
     Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 80, ClientWidth, 2));
 
-    Lv = new JobListWidget(this);
+    auto* list = new JobListWidget(this);
+    Lv = list;
+    // Rows dragged inside the list move as the Move actions move them.
+    list->setDragEnabled(true);
+    list->rowsMayMove = [this] { return rowsMayMove(); };
+    list->moveSelectedTo = [this](int place) { RunShowingErrors([&] { moveSelectedTo(place); }); };
     Lv->setObjectName(QStringLiteral("Lv"));
     Lv->setGeometry(16, 99, 697, 161);
-    Lv->setColumnCount(3);
-    //: The job list's column headers: the video's path, its size, and where its conversion stands.
-    Lv->setHeaderLabels({tr("File"), tr("Size"), tr("Status")});
-    // The Status column takes what the list gains in width.
+    Lv->setColumnCount(4);
+    //: The job list's column headers: the video's path, its size, where its conversion stands,
+    //: and the preset it is converted with.
+    Lv->setHeaderLabels({tr("File"), tr("Size"), tr("Status"), tr("Preset")});
+    // The Status column takes what the list gains in width: the preset is shown before it.
+    Lv->header()->moveSection(PresetColumn, StatusColumn);
     Lv->header()->setStretchLastSection(true);
     Lv->header()->setSectionsMovable(false);
-    Lv->header()->resizeSection(FileColumn, 420);
+    // The preset column is as wide as its longest name; the file names give up that room.
+    int presetWidth = Lv->fontMetrics().horizontalAdvance(Lv->headerItem()->text(PresetColumn));
+    for (int preset = 0; preset < PresetCount; ++preset)
+        presetWidth =
+            std::max(presetWidth, Lv->fontMetrics().horizontalAdvance(PresetShortName(preset)));
+    presetWidth = std::min(presetWidth + 16, 160);
+    Lv->header()->resizeSection(FileColumn, 420 - presetWidth);
     Lv->header()->resizeSection(SizeColumn, 110);
+    Lv->header()->resizeSection(PresetColumn, presetWidth);
     Lv->header()->resizeSection(StatusColumn, 163);
     Lv->setRootIsDecorated(false);
     Lv->setItemsExpandable(false);

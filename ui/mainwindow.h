@@ -103,6 +103,11 @@ public:
     // rows in the order it started with.
     enum class RowMove { Up, Down, ToTop };
     void moveSelected(RowMove move);
+    // Moves the selected rows, in their own order, before row `place` (the row count: to the
+    // end), as a drag inside the list drops them.
+    void moveSelectedTo(int place);
+    // Whether rows may move now: between batches.
+    bool rowsMayMove() const;
     QStringList selectedOutputs();
     // The context menu for the current selection, as the list shows it.
     std::unique_ptr<QMenu> makeRowMenu();
@@ -126,6 +131,12 @@ public:
     QString windowSizeText() const;
     // Opens at a size so written (at least the first size, at most the screen's room).
     void restoreWindowSize(const QString& text);
+
+    // The preset `row` converts with: its own, or the preset box's for a row without one.
+    int rowPresetIndex(int row) const;
+    // Gives the selected rows that are not converting `preset` (the preset box chosen while
+    // rows are selected, the rows' Preset menu). The box's own choice is left as it is.
+    void setSelectedPreset(int preset);
 
     // The rows the list draws: what each row is, where it stands, how it ended.
     const JobList& jobList() const { return m_jobs; }
@@ -152,6 +163,7 @@ public:
     void rowEnded(int row, const RowEnd& end) override;
     QString outputFolderText() const override;
     int presetIndex() const override;
+    int rowPreset(int row) const override;
     void setButtonEnabled(BatchButton button, bool enabled) override;
     bool shutdownWhenDone() const override;
     bool soundWhenDone() const override;
@@ -236,6 +248,7 @@ private:
     void anchorControls();
     void connectControls();
     void buildRowActions();
+    void addPresetMenu(QMenu& menu);
     void loadPictures();
     bool acceptsDrop(const QMimeData* data) const;
     bool takeDrop(QDropEvent* event) const;
@@ -255,10 +268,18 @@ private:
     void convertRows(const QList<int>& rows);
     // Draws the row's status cell from the job list.
     void drawStatus(int row);
+    void drawPreset(int row);
+    // The preset box shows the selected rows' preset when they share one (nothing changes).
+    void showSelectedPreset();
+    // The preset every selected row has; empty when none is selected or they differ.
+    std::optional<int> selectedRowsPreset() const;
+    // Puts the rows in `order` (`order[i]` becomes row i) in the job list, then the items after
+    // them, the selection kept: the one way rows move (the Move actions, a drag in the list).
+    void reorderRows(const QList<int>& order);
     void showIdleLine();
     void updateConvertCaption();
     void describeRow(QTreeWidgetItem* item);
-    qint64 estimatedOutputSize(const QString& path) const;
+    qint64 estimatedOutputSize(const QString& path, int preset) const;
     // Ends the window's batch display (title, bar text, task-bar icon, inhibitor).
     void endBatchDisplay();
     // Pause reads "Resume" while paused.

@@ -2,9 +2,12 @@
 // folder, Convert again, Remove, Add, Select all), and the Remove and Clear All buttons.
 #include "mainwindow.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -14,6 +17,7 @@
 #include "jobliststore.h"
 #include "listitems.h"
 #include "lookcache.h"
+#include "presets.h"
 #include "shellservices.h"
 
 void MainWindow::buildRowActions()
@@ -61,7 +65,10 @@ void MainWindow::buildRowActions()
     Lv->addActions({actRemove, actSelectAll, actMoveUp, actMoveDown, actMoveToTop});
     addAction(actAdd);
     connect(Lv, &QTreeWidget::itemActivated, this, Guarded([this] { playSelected(); }));
-    connect(Lv, &QTreeWidget::itemSelectionChanged, this, [this] { updateRowActions(); });
+    connect(Lv, &QTreeWidget::itemSelectionChanged, this, [this] {
+        updateRowActions();
+        showSelectedPreset();
+    });
     connect(Lv, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         std::unique_ptr<QMenu> menu = makeRowMenu();
         menu->exec(Lv->viewport()->mapToGlobal(at));
@@ -79,8 +86,89 @@ std::unique_ptr<QMenu> MainWindow::makeRowMenu()
     menu->addSeparator();
     menu->addActions({actMoveUp, actMoveDown, actMoveToTop});
     menu->addSeparator();
+    addPresetMenu(*menu);
+    menu->addSeparator();
     menu->addActions({actAdd, actSelectAll});
     return menu;
+}
+
+// The Preset submenu: the eight presets, the selected rows' own checked when they share one;
+// a choice goes to the selected rows that are not converting.
+void MainWindow::addPresetMenu(QMenu& menu)
+{
+    QMenu* presets = menu.addMenu(tr("Pr&eset"));
+    presets->setToolTipsVisible(true);
+    const std::optional<int> shared = selectedRowsPreset();
+    const QList<int> selected = selectedRows();
+    const bool changeable = std::any_of(selected.begin(), selected.end(), [this](int row) {
+        return m_jobs.at(row).state != RowState::Converting;
+    });
+    auto* group = new QActionGroup(presets);
+    for (int preset = 0; preset < PresetCount; ++preset) {
+        QAction* action = presets->addAction(PresetShortName(preset));
+        action->setToolTip(PresetAt(preset).displayText);
+        action->setCheckable(true);
+        action->setChecked(shared == preset);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this,
+                Guarded([this, preset] { setSelectedPreset(preset); }));
+    }
+    presets->setEnabled(changeable);
+}
+
+void MainWindow::setSelectedPreset(int preset)
+{
+    bool changed = false;
+    for (const int row : selectedRows()) {
+        if (m_jobs.setPreset(row, preset)) {
+            drawPreset(row);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    showSelectedPreset();
+    saveSoon();
+    m_lineTimer.start();
+}
+
+std::optional<int> MainWindow::selectedRowsPreset() const
+{
+    std::optional<int> shared;
+    for (const int row : selectedRows()) {
+        const int preset = rowPresetIndex(row);
+        if (shared && *shared != preset)
+            return std::nullopt;
+        shared = preset;
+    }
+    return shared;
+}
+
+void MainWindow::showSelectedPreset()
+{
+    const std::optional<int> shared = selectedRowsPreset();
+    // Only shown: the rows added next take it, and the box's signal that applies a choice to
+    // the selected rows is not raised.
+    if (shared && ComboBox1->currentIndex() != *shared) {
+        const QSignalBlocker blocker(ComboBox1);
+        ComboBox1->setCurrentIndex(*shared);
+        m_lineTimer.start();
+    }
+}
+
+int MainWindow::rowPresetIndex(int row) const
+{
+    if (m_jobs.isRow(row) && m_jobs.at(row).preset && IsPresetIndex(*m_jobs.at(row).preset))
+        return *m_jobs.at(row).preset;
+    return ComboBox1->currentIndex();
+}
+
+void MainWindow::drawPreset(int row)
+{
+    if (QTreeWidgetItem* item = Lv->topLevelItem(row)) {
+        item->setText(PresetColumn, PresetShortName(rowPresetIndex(row)));
+        describeRow(item);
+    }
 }
 
 QList<int> MainWindow::selectedRows() const
@@ -117,17 +205,45 @@ void MainWindow::updateRowActions()
     actRemove->setEnabled(!selected.isEmpty() && btnRemove->isEnabled());
     actAdd->setEnabled(btnAddFiles->isEnabled());
     actSelectAll->setEnabled(Lv->topLevelItemCount() > 0);
-    // Add is enabled exactly while no batch runs.
-    const bool movable = !selected.isEmpty() && btnAddFiles->isEnabled()
-                         && int(selected.size()) < Lv->topLevelItemCount();
+    const bool movable =
+        !selected.isEmpty() && rowsMayMove() && int(selected.size()) < Lv->topLevelItemCount();
     actMoveUp->setEnabled(movable);
     actMoveDown->setEnabled(movable);
     actMoveToTop->setEnabled(movable);
 }
 
+bool MainWindow::rowsMayMove() const
+{
+    // Add is enabled exactly while no batch runs.
+    return btnAddFiles->isEnabled();
+}
+
+void MainWindow::moveSelectedTo(int place)
+{
+    const QList<int> selected = selectedRows();
+    const int count = m_jobs.size();
+    if (!rowsMayMove() || selected.isEmpty() || count != Lv->topLevelItemCount())
+        return;
+    place = std::clamp(place, 0, count);
+    std::vector<char> chosen(static_cast<std::size_t>(count), 0);
+    for (const int row : selected)
+        chosen[static_cast<std::size_t>(row)] = 1;
+    QList<int> order;
+    for (int row = 0; row < place; ++row) {
+        if (!chosen[static_cast<std::size_t>(row)])
+            order << row;
+    }
+    order << selected;
+    for (int row = place; row < count; ++row) {
+        if (!chosen[static_cast<std::size_t>(row)])
+            order << row;
+    }
+    reorderRows(order);
+}
+
 void MainWindow::moveSelected(RowMove move)
 {
-    if (!btnAddFiles->isEnabled())
+    if (!rowsMayMove())
         return;
     const QList<int> selected = selectedRows();
     const int count = m_jobs.size();
@@ -140,12 +256,10 @@ void MainWindow::moveSelected(RowMove move)
     for (int row = 0; row < count; ++row)
         order << row;
     if (move == RowMove::ToTop) {
-        order = selected;
-        for (int row = 0; row < count; ++row) {
-            if (!chosen[static_cast<std::size_t>(row)])
-                order << row;
-        }
-    } else if (move == RowMove::Up) {
+        moveSelectedTo(0);
+        return;
+    }
+    if (move == RowMove::Up) {
         // A selected row passes the unselected one above it; a block at the top stays.
         for (int i = 1; i < count; ++i) {
             if (chosen[static_cast<std::size_t>(order[i])]
@@ -159,7 +273,26 @@ void MainWindow::moveSelected(RowMove move)
                 order.swapItemsAt(i, i + 1);
         }
     }
-    if (!m_jobs.reorder(order))
+    reorderRows(order);
+}
+
+void MainWindow::reorderRows(const QList<int>& order)
+{
+    const int count = m_jobs.size();
+    if (count != Lv->topLevelItemCount())
+        return;
+    // A converting row keeps its place: the batch converts it under its number.
+    for (int row = 0; row < int(order.size()) && row < count; ++row) {
+        if (order[row] != row && m_jobs.isRow(order[row])
+            && m_jobs.at(order[row]).state == RowState::Converting)
+            return;
+    }
+    const QList<int> selected = selectedRows();
+    const QTreeWidgetItem* current = Lv->currentItem();
+    bool same = true;
+    for (int row = 0; row < int(order.size()) && same; ++row)
+        same = order[row] == row;
+    if (same || !m_jobs.reorder(order))
         return;
     // The tree's items follow the rows, with their icons, and stay selected.
     QList<QTreeWidgetItem*> items;
@@ -171,12 +304,12 @@ void MainWindow::moveSelected(RowMove move)
         Lv->takeTopLevelItem(Lv->topLevelItemCount() - 1);
     for (const int row : order)
         Lv->addTopLevelItem(items.at(row));
-    for (int row = 0; row < count; ++row) {
-        if (chosen[static_cast<std::size_t>(order[row])])
-            Lv->topLevelItem(row)->setSelected(true);
-    }
-    Lv->setCurrentItem(Lv->topLevelItem(int(order.indexOf(selected.first()))), 0,
-                       QItemSelectionModel::NoUpdate);
+    for (const int row : selected)
+        items.at(row)->setSelected(true);
+    if (!selected.isEmpty())
+        current = items.at(selected.first());
+    if (current)
+        Lv->setCurrentItem(const_cast<QTreeWidgetItem*>(current), 0, QItemSelectionModel::NoUpdate);
     statusChanged();
 }
 

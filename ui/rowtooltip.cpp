@@ -67,15 +67,14 @@ QString tracksText(const MediaInfo& info)
 
 }  // namespace
 
-qint64 MainWindow::estimatedOutputSize(const QString& path) const
+qint64 MainWindow::estimatedOutputSize(const QString& path, int preset) const
 {
     const MediaInfo* info = m_looks->find(path);
     if (!info || !info->probed)
         return -1;
     // The line under the list sums every row whenever a look comes back: a row's estimate is
-    // made again only when its look, the preset or the copy or sound settings changed.
+    // made again only when its look, its preset or the copy or sound settings changed.
     const SourceStamp stamp = m_looks->lookedStamp(path);
-    const int preset = ComboBox1->currentIndex();
     const bool copy = copyStreamsThatPlay();
     const AudioChoices audio = audioChoices();
     Estimate& known = m_estimates[path];
@@ -99,7 +98,7 @@ QString MainWindow::progressLine() const
     qint64 total = 0;
     int known = 0;
     for (const int row : rows) {
-        const qint64 size = estimatedOutputSize(m_jobs.at(row).path);
+        const qint64 size = estimatedOutputSize(m_jobs.at(row).path, rowPresetIndex(row));
         if (size >= 0) {
             total += size;
             ++known;
@@ -163,12 +162,12 @@ QString MainWindow::rowToolTip(int row) const
     if (job.state == RowState::Failed)
         lines << VisibleText(job.status);
     // How the batch converts the file (what is copied, what is re-encoded): the batch's own
-    // plan once it has made one, else the plan the settings give now.
+    // plan once it has made one, else the plan the row's preset and the settings give now.
     QString plan = job.plan;
     if (plan.isEmpty() && info && info->probed)
-        plan = PlanForSource(ComboBox1->currentIndex(), path, *info, copyStreamsThatPlay(),
-                             audioChoices())
-                   .summary();
+        plan =
+            PlanForSource(rowPresetIndex(row), path, *info, copyStreamsThatPlay(), audioChoices())
+                .summary();
     if (!plan.isEmpty())
         lines << plan;
     // What the published file holds, as read back from it.
@@ -176,7 +175,7 @@ QString MainWindow::rowToolTip(int row) const
     if (!holds.isEmpty())
         //: What the converted file holds, as read back from it.
         lines << tr("Holds: %1").arg(holds);
-    const qint64 estimate = estimatedOutputSize(path);
+    const qint64 estimate = estimatedOutputSize(path, rowPresetIndex(row));
     if (estimate >= 0)
         lines << tr("Estimated output: about %1").arg(FormatFileSize(estimate));
     const QString& output = job.output;

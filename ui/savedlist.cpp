@@ -69,7 +69,7 @@ void MainWindow::saveNow()
     rows.reserve(count);
     for (int row = 0; row < count; ++row) {
         const JobRow& job = m_jobs.at(row);
-        rows.append({job.path, job.status, job.output, job.state});
+        rows.append({job.path, job.status, job.output, job.state, job.preset});
     }
     // A list that cannot be saved is said once, until saving works again.
     const bool saved = m_store->save(rows);

@@ -169,13 +169,18 @@ TEST_F(MainWindowTest, WindowLookAndStartingStates)
 
     // The job list: report columns, whole rows, several at a time, nothing editable.
     QTreeWidget* lv = form->Lv;
-    ASSERT_EQ(lv->columnCount(), 3);
-    const QString headers[] = {"File", "Size", "Status"};
-    const int widths[] = {420, 110, 163};
-    for (int column = 0; column < 3; ++column) {
-        EXPECT_EQ(lv->headerItem()->text(column), headers[column]);
-        EXPECT_EQ(lv->header()->sectionSize(column), widths[column]);
+    // The row's preset is shown between Size and Status, from the file names' room.
+    ASSERT_EQ(lv->columnCount(), 4);
+    const QString headers[] = {"File", "Size", "Preset", "Status"};
+    const int presetWidth = lv->header()->sectionSize(3);
+    const int widths[] = {420 - presetWidth, 110, presetWidth, 163};
+    for (int place = 0; place < 4; ++place) {
+        const int column = lv->header()->logicalIndex(place);
+        EXPECT_EQ(lv->headerItem()->text(column), headers[place]);
+        EXPECT_EQ(lv->header()->sectionSize(column), widths[place]);
     }
+    EXPECT_GE(presetWidth, 60);
+    EXPECT_LE(presetWidth, 160);
     EXPECT_EQ(lv->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(lv->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(lv->editTriggers(), QAbstractItemView::NoEditTriggers);

@@ -41,9 +41,9 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
     // Power off when done (the recorder stands in): a close ends the batch without the
     // end-of-batch actions.
     windows.FrmSettings->CheckBox2->setChecked(true);
+    form.ComboBox1->setCurrentIndex(3);
     form.addFiles({sources + QStringLiteral("/long.mp4"), sources + QStringLiteral("/next.mp4")});
     form.edOutputDir->setText(output);
-    form.ComboBox1->setCurrentIndex(3);
     form.show();
 
     QList<qint64> encoders;

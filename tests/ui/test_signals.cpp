@@ -54,9 +54,9 @@ TEST(SignalTest, TerminationSignalsEndAConvertingWindowProgramLikeAClose)
         // Power-off and the sound chosen: a signal ends the program, it never starts them.
         windows.FrmSettings->CheckBox1->setChecked(true);
         windows.FrmSettings->CheckBox2->setChecked(true);
+        form.ComboBox1->setCurrentIndex(3);
         form.addFiles({sources + QStringLiteral("/long.mp4")});
         form.edOutputDir->setText(output);
-        form.ComboBox1->setCurrentIndex(3);
         form.show();
 
         QList<qint64> encoders;

@@ -492,9 +492,9 @@ TEST_F(WholeBatchTest, EndToEndRealBatchShowsItselfAndCleansUp)
     spec.seconds = 3;
     TestSupport::MakeClip(clip, spec);
     const QString extra = makeFile(sources + QStringLiteral("/more/extra.mkv"));
+    form->ComboBox1->setCurrentIndex(3);  // the smallest frame: quickest
     form->addFiles({clip});
     form->edOutputDir->setText(output);
-    form->ComboBox1->setCurrentIndex(3);  // the smallest frame: quickest
 
     QStringList titles;
     bool dropTaken = false;
@@ -558,9 +558,9 @@ TEST_F(WholeBatchTest, AfterStopTheRowsTheSummaryAndTheNotificationAgree)
         clips << sources + QLatin1Char('/') + QLatin1String(name);
         TestSupport::MakeClip(clips.last(), spec);
     }
+    form->ComboBox1->setCurrentIndex(3);
     form->addFiles(clips);
     form->edOutputDir->setText(output);
-    form->ComboBox1->setCurrentIndex(3);
     // Settings: the copy option off, so the first file takes long enough to be stopped.
     settings->CheckBox3->setChecked(false);
 
@@ -604,9 +604,9 @@ TEST_F(WholeBatchTest, ASoundThatCannotBePlayedIsSaid)
     TestSupport::ClipSpec spec;
     spec.seconds = 1;
     TestSupport::MakeClip(clip, spec);
+    form->ComboBox1->setCurrentIndex(3);
     form->addFiles({clip});
     form->edOutputDir->setText(output);
-    form->ComboBox1->setCurrentIndex(3);
     settings->CheckBox1->setChecked(true);
 
     auto box = UiTest::AnswerNextMessageBox(300000);
@@ -779,9 +779,9 @@ TEST_F(WholeBatchTest, PauseHoldsTheBatchStillAndResumeConvertsIt)
         clips << sources + QLatin1Char('/') + QLatin1String(name);
         TestSupport::MakeClip(clips.last(), spec);
     }
+    form->ComboBox1->setCurrentIndex(3);
     form->addFiles(clips);
     form->edOutputDir->setText(output);
-    form->ComboBox1->setCurrentIndex(3);
     settings->CheckBox3->setChecked(false);
     EXPECT_FALSE(form->btnPause->isEnabled()) << "nothing to pause before a batch";
     EXPECT_EQ(form->actPause->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -861,9 +861,9 @@ TEST_F(WholeBatchTest, StopAfterThisFilePublishesItAndEndsAsStopped)
         clips << sources + QLatin1Char('/') + QLatin1String(name);
         TestSupport::MakeClip(clips.last(), spec);
     }
+    form->ComboBox1->setCurrentIndex(3);
     form->addFiles(clips);
     form->edOutputDir->setText(output);
-    form->ComboBox1->setCurrentIndex(3);
     settings->CheckBox3->setChecked(false);
     settings->CheckBox1->setChecked(true);
     settings->CheckBox2->setChecked(true);
@@ -924,9 +924,9 @@ TEST_F(WholeBatchTest, MovedRowsConvertInTheListsOrder)
         clips << sources + QLatin1Char('/') + QLatin1String(name);
         TestSupport::MakeClip(clips.last(), spec);
     }
+    form->ComboBox1->setCurrentIndex(3);
     form->addFiles(clips);
     form->edOutputDir->setText(output);
-    form->ComboBox1->setCurrentIndex(3);
     form->Lv->topLevelItem(2)->setSelected(true);
     form->actMoveToTop->trigger();  // c a b
     form->Lv->clearSelection();

@@ -139,9 +139,9 @@ TEST(CrashChild, ConvertsUntilKilled)
     qputenv("XDG_STATE_HOME", qgetenv("QUELMORA_TEST_CHILD_STATE"));
     SetAppFolder(TestSupport::BuildBinFolder());
     ProgramWindows windows = CreateProgramWindows();
+    windows.Form1->ComboBox1->setCurrentIndex(FastestPreset);
     windows.Form1->addFiles(files);
     windows.Form1->edOutputDir->setText(qEnvironmentVariable("QUELMORA_TEST_CHILD_OUTPUT"));
-    windows.Form1->ComboBox1->setCurrentIndex(FastestPreset);
     windows.Form1->show();
     QTimer::singleShot(0, windows.Form1.get(), [&] { windows.Form1->btnConvert->click(); });
     // Killed long before this.
@@ -363,17 +363,20 @@ TEST_F(WorkspaceBatchTest, ATooltipTellsThePlanBeforeTheBatchAndWhatTheFileHolds
         << qPrintable(form->ProgressBar1->text());
     EXPECT_TRUE(form->ProgressBar1->text().endsWith(QStringLiteral(" free in the output folder")));
 
-    // Another preset: the line follows it at once (a row's estimate is not kept past it).
+    // Another preset for the row: the line follows it at once (a row's estimate is not kept
+    // past it).
     const int preset = form->presetIndex();
     const int other = preset == 0 ? 1 : 0;
-    form->ComboBox1->setCurrentIndex(other);
+    form->Lv->topLevelItem(0)->setSelected(true);
+    form->setSelectedPreset(other);
     const qint64 otherEstimate = EstimatedOutputBytes(
         PlanForSource(other, path, info, form->copyStreamsThatPlay()), QFileInfo(path).size());
     EXPECT_NE(otherEstimate, estimate) << "the presets' plans differ for this clip";
     EXPECT_TRUE(
         form->progressLine().startsWith(QStringLiteral("About ") + FormatFileSize(otherEstimate)))
         << qPrintable(form->progressLine());
-    form->ComboBox1->setCurrentIndex(preset);
+    form->setSelectedPreset(preset);
+    form->Lv->clearSelection();
 
     form->btnConvert->click();
     ASSERT_EQ(UiTest::StatusOf(*form, 0), RowStatus::Converted);

@@ -175,6 +175,24 @@ inline QStringList Statuses(const MainWindow& form)
     return result;
 }
 
+// Selects exactly `rows` of the list, as clicks with Ctrl held would.
+inline void SelectRows(MainWindow& form, const QList<int>& rows)
+{
+    form.Lv->clearSelection();
+    for (const int row : rows)
+        form.Lv->topLevelItem(row)->setSelected(true);
+}
+
+// A small file that is no video, for rows that are never converted.
+inline QString MakeSmallFile(const QString& folder, const QString& name)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    file.write(QByteArray(1500, 'x'));
+    return path;
+}
+
 // A test that converts through the window with the real encoder: a program state of its own,
 // the program folder at the build's, a folder for its sources and one for the outputs
 // (`output` ends in a separator).
