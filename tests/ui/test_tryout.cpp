@@ -117,6 +117,7 @@ TEST_F(TryoutTest, ASampleFromTheMiddleIsPlayedAndItsSizeTold)
         double sampleSeconds;
         int width, height;
         bool wholeFile;
+        bool evenLoudness = false;
     };
     const Case cases[] = {
         // Encoded: the picture brought to the preset's frame.
@@ -127,6 +128,9 @@ TEST_F(TryoutTest, ASampleFromTheMiddleIsPlayedAndItsSizeTold)
          false},
         // Shorter than a try: all of it.
         {QStringLiteral("short.mkv"), 8, QStringLiteral("1280x960"), 10, 8, 1024, 768, true},
+        // Loudness evened out: the sound is measured over the window first.
+        {QStringLiteral("even sound.mp4"), 30, QStringLiteral("160x120"), 25, 20, 160, 120, false,
+         true},
     };
     QStringList rows;
     for (const Case& c : cases)
@@ -141,6 +145,7 @@ TEST_F(TryoutTest, ASampleFromTheMiddleIsPlayedAndItsSizeTold)
     for (int row = 0; row < int(std::size(cases)); ++row) {
         const Case& c = cases[row];
         SCOPED_TRACE(qPrintable(c.name));
+        settings->CheckBox5->setChecked(c.evenLoudness);
         selectOnly(row);
         ASSERT_TRUE(form->actTry->isEnabled());
         opened.clear();
