@@ -3,6 +3,9 @@
 // line. The sample lives in the private temporary folder, never in the output folder.
 #include "mainwindow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
