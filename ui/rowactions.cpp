@@ -1,5 +1,6 @@
 // What can be done with the selected rows: the context menu and its keys (Play, Show in
-// folder, Convert again, Remove, Add, Select all), and the Remove and Clear All buttons.
+// folder, Try 20 seconds, Convert again, Remove, Add, Select all), and the Remove and Clear
+// All buttons.
 #include "mainwindow.h"
 
 #include <vector>

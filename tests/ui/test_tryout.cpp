@@ -203,7 +203,9 @@ TEST_F(TryoutTest, ASourceThatFailsSaysWhyAndLeavesNothing)
     file.close();
     form->addFiles({bad});
     selectOnly(0);
-    form->actTry->trigger();
+    QApplication::setActiveWindow(form.get());
+    form->Lv->setFocus();
+    UiTest::PressKey(form->Lv, Qt::Key_T, Qt::ControlModifier);
 
     EXPECT_TRUE(opened.isEmpty());
     const QString line = form->progressLine();
