@@ -127,14 +127,17 @@ QList<Loudness> LoudnessFromLog(const QString& log)
 
 EncoderRunResult MeasureLoudness(StreamPlan& plan, const QString& sourcePath,
                                  const QString& logPath, ProgressView& progress,
-                                 const RunTimings& timings)
+                                 const RunTimings& timings,
+                                 const std::function<void(EncoderArguments&)>& narrow)
 {
     EncoderCommand command;
     command.program = EncoderPath();
     command.workingFolder = EncoderFolder();
     command.logPath = logPath;
-    command.arguments = QStringList{EncoderContract::EngineArgumentsMark}
-                        + LoudnessMeasureArguments(plan, sourcePath).list();
+    EncoderArguments arguments = LoudnessMeasureArguments(plan, sourcePath);
+    if (narrow)
+        narrow(arguments);
+    command.arguments = QStringList{EncoderContract::EngineArgumentsMark} + arguments.list();
     // The pass writes no file: the source stands for the output whose path the log is
     // cleared of.
     EncoderRunResult result = RunEncoder(command, progress, sourcePath, sourcePath, timings);

@@ -5,6 +5,8 @@
 // bounded by the same waits; its measures go into the plan, which the encode is built from.
 #pragma once
 
+#include <functional>
+
 #include <QList>
 
 #include "encoderarguments.h"
@@ -24,6 +26,9 @@ QList<Loudness> LoudnessFromLog(const QString& log);
 // Runs the first pass for the file at `sourcePath` with its log at `logPath`, and writes the
 // measures into the plan's tracks. A run that ends without a measure for every track fails
 // with MeasureFailed (unless Stop or a close ended it: then it is interrupted as any run).
+// `narrow`, when given, shapes the pass's arguments before it runs (a try measures only the
+// stretch of time it converts).
 EncoderRunResult MeasureLoudness(StreamPlan& plan, const QString& sourcePath,
                                  const QString& logPath, ProgressView& progress,
-                                 const RunTimings& timings = {});
+                                 const RunTimings& timings = {},
+                                 const std::function<void(EncoderArguments&)>& narrow = {});

@@ -167,28 +167,40 @@ QString RowLogFilePath(int serial)
            + QStringLiteral("conversion_output1-%1-%2.txt").arg(getpid()).arg(serial);
 }
 
+QString TrySamplePath(int serial)
+{
+    return TempFolderPath() + QStringLiteral("quelmora-try-%1-%2.mp4").arg(getpid()).arg(serial);
+}
+
+QString TryLogFilePath(int serial)
+{
+    return TempFolderPath() + QStringLiteral("quelmora-try-%1-%2.txt").arg(getpid()).arg(serial);
+}
+
 int RemoveLogsOfEndedRuns()
 {
     const QString folder = TempFolderPath();
     if (folder == QStringLiteral("/"))
         return 0;
     static const QRegularExpression logName(
-        QStringLiteral("^conversion_output1-([1-9][0-9]{0,9})(?:-[0-9]{1,10})?\\.txt$"));
+        QStringLiteral("^(?:conversion_output1-([1-9][0-9]{0,9})(?:-[0-9]{1,10})?\\.txt"
+                       "|quelmora-try-([1-9][0-9]{0,9})-[0-9]{1,10}\\.(?:mp4|txt))$"));
     const QByteArray folderBytes = QFile::encodeName(folder);
     const int dir =
         ::open(folderBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     if (dir < 0)
         return 0;
     int removed = 0;
-    const QStringList names =
-        QDir(folder).entryList({QStringLiteral("conversion_output1-*.txt")},
-                               QDir::Files | QDir::System | QDir::Hidden | QDir::NoSymLinks);
+    const QStringList names = QDir(folder).entryList(
+        {QStringLiteral("conversion_output1-*.txt"), QStringLiteral("quelmora-try-*")},
+        QDir::Files | QDir::System | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& name : names) {
         const QRegularExpressionMatch match = logName.match(name);
         if (!match.hasMatch())
             continue;
         bool ok = false;
-        const qint64 pid = match.captured(1).toLongLong(&ok);
+        const QString process = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        const qint64 pid = process.toLongLong(&ok);
         if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == getpid())
             continue;
         // Proven gone: no process has that id (a process of another account answers EPERM).

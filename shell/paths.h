@@ -57,10 +57,14 @@ QString LogFilePath();
 // within this copy) added, so a row read back while the next one converts never shares its
 // log with it. The batch removes it when the row ends.
 QString RowLogFilePath(int serial);
+// A sample converted to try a preset on a file, and its log: named like the logs, with the
+// try's serial, so a killed copy's samples go at the next start like its logs.
+QString TrySamplePath(int serial);
+QString TryLogFilePath(int serial);
 
-// Removes the logs that copies of this program killed before their end left in
-// TempFolderPath: only files named as LogFilePath and RowLogFilePath name them, regular files
-// of this user, whose process id is proven gone (no process of that id exists). Another
-// running copy's log, our own, and anything else are left alone. Called at start; returns how
-// many logs went.
+// Removes the logs and try samples that copies of this program killed before their end left
+// in TempFolderPath: only files named as LogFilePath, RowLogFilePath, TrySamplePath and
+// TryLogFilePath name them, regular files of this user, whose process id is proven gone (no
+// process of that id exists). Another running copy's files, our own, and anything else are
+// left alone. Called at start; returns how many files went.
 int RemoveLogsOfEndedRuns();

@@ -64,6 +64,9 @@ void MainWindow::btnConvertClick()
 
 void MainWindow::convertRows(const QList<int>& rows)
 {
+    // A try holds the encoder; Convert comes back when it has ended.
+    if (m_trying)
+        return;
     m_jobs.include(rows);
     // A typed folder that the batch takes is remembered, as one chosen with "..." is.
     const QString folder = edOutputDir->text();
@@ -89,6 +92,10 @@ void MainWindow::convertRows(const QList<int>& rows)
 
 void MainWindow::btnStopClick()
 {
+    if (m_trying) {
+        StopRequested = true;
+        return;
+    }
     StopBatch(*this);
 }
 
@@ -403,7 +410,8 @@ QString MainWindow::batchSummaryLine(const BatchSummary& summary)
 
 void MainWindow::showIdleLine()
 {
-    if (m_batchShown)
+    // A try shows its own line until it ends.
+    if (m_batchShown || m_trying)
         return;
     const QString text = progressLine();
     ProgressBar1->setFormat(text);

@@ -44,6 +44,7 @@
 #include "shellservices.h"
 #include "sleepinhibitor.h"
 #include "statusdelegate.h"
+#include "tryout.h"
 #include "windowanchors.h"
 #include "windowlook.h"
 

@@ -34,6 +34,7 @@ class QTreeWidget;
 class RowFollower;
 class SleepInhibitor;
 class SettingsDialog;
+class TrySample;
 class WindowAnchors;
 
 class MainWindow : public QWidget, public BatchView {
@@ -97,6 +98,13 @@ public:
     void playSelected();          // opens the converted files (also Enter, double-click)
     void showSelectedInFolder();  // the file manager, with the converted files selected
     void convertSelectedAgain();  // a batch of the selected rows that failed or were stopped
+    // Converts 20 seconds from the middle of the selected row's file with the row's preset into
+    // a private temporary file, opens it in the player and tells its size with the whole
+    // file's estimate (also Ctrl+T). One row, not converting, only while no batch runs; Stop
+    // or a close ends it. Returns once the try has ended.
+    void trySelected();
+    void tryRow(int row);
+    bool tryRunning() const { return m_trying; }
     void updateRowActions();
     // Moves the selected rows one place up, one down, or to the top, keeping their own order
     // (Ctrl+Up, Ctrl+Down, Ctrl+Home). Only between batches: a running batch converts the
@@ -152,6 +160,7 @@ public:
     QAction* actMoveDown = nullptr;
     QAction* actMoveToTop = nullptr;
     QAction* actStopAfter = nullptr;  // on Stop's context menu
+    QAction* actTry = nullptr;
 
     // BatchView.
     int rowCount() const override;
@@ -329,4 +338,8 @@ private:
         qint64 bytes = -2;  // -2: none made yet
     };
     mutable QHash<QString, Estimate> m_estimates;
+    // The try running, and the last sample made, kept for the player until the next try
+    // starts or the window goes.
+    bool m_trying = false;
+    std::unique_ptr<TrySample> m_trySample;
 };

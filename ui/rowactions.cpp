@@ -1,5 +1,6 @@
 // What can be done with the selected rows: the context menu and its keys (Play, Show in
-// folder, Convert again, Remove, Add, Select all), and the Remove and Clear All buttons.
+// folder, Try 20 seconds, Convert again, Remove, Add, Select all), and the Remove and Clear
+// All buttons.
 #include "mainwindow.h"
 
 #include <algorithm>
@@ -62,7 +63,12 @@ void MainWindow::buildRowActions()
     actMoveToTop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
     for (QAction* action : {actMoveUp, actMoveDown, actMoveToTop})
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    Lv->addActions({actRemove, actSelectAll, actMoveUp, actMoveDown, actMoveToTop});
+    actTry = makeAction(tr("&Try 20 seconds"),
+                        tr("Converts 20 seconds from the middle of the file and plays them"),
+                        [this] { trySelected(); });
+    actTry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    actTry->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Lv->addActions({actRemove, actSelectAll, actMoveUp, actMoveDown, actMoveToTop, actTry});
     addAction(actAdd);
     connect(Lv, &QTreeWidget::itemActivated, this, Guarded([this] { playSelected(); }));
     connect(Lv, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -80,7 +86,7 @@ std::unique_ptr<QMenu> MainWindow::makeRowMenu()
     updateRowActions();
     auto menu = std::make_unique<QMenu>(this);
     menu->setAccessibleName(tr("File actions"));
-    menu->addActions({actPlay, actShowInFolder});
+    menu->addActions({actPlay, actShowInFolder, actTry});
     menu->addSeparator();
     menu->addActions({actConvertAgain, actRemove});
     menu->addSeparator();
@@ -210,6 +216,8 @@ void MainWindow::updateRowActions()
     actMoveUp->setEnabled(movable);
     actMoveDown->setEnabled(movable);
     actMoveToTop->setEnabled(movable);
+    actTry->setEnabled(selected.size() == 1 && btnAddFiles->isEnabled() && !m_trying
+                       && m_jobs.at(selected.first()).state != RowState::Converting);
 }
 
 bool MainWindow::rowsMayMove() const

@@ -108,6 +108,9 @@ TEST(LogFilePath, LogsOfKilledCopiesGoAtStartAndNothingElse)
     const auto name = [](qint64 pid, const char* rest = ".txt") {
         return QStringLiteral("conversion_output1-%1%2").arg(pid).arg(QLatin1String(rest));
     };
+    const auto sample = [](qint64 pid, const char* rest) {
+        return QStringLiteral("quelmora-try-%1%2").arg(pid).arg(QLatin1String(rest));
+    };
     const QString target = folder + QStringLiteral("kept-target.txt");
     struct Entry {
         QString name;
@@ -125,6 +128,14 @@ TEST(LogFilePath, LogsOfKilledCopiesGoAtStartAndNothingElse)
         {QStringLiteral("other-%1.txt").arg(ended), Entry::File, false},
         {name(ended, "-8.txt"), Entry::Link, false},
         {name(ended, "-9.txt"), Entry::Folder, false},
+        // The samples of tries and their logs go the same way.
+        {sample(ended, "-3.mp4"), Entry::File, true},
+        {sample(ended, "-3.txt"), Entry::File, true},
+        {sample(running, "-1.mp4"), Entry::File, false},
+        {sample(getpid(), "-1.mp4"), Entry::File, false},
+        {sample(ended, ".mp4"), Entry::File, false},
+        {sample(ended, "-4.mkv"), Entry::File, false},
+        {sample(ended, "-5.mp4"), Entry::Link, false},
     };
     writeBytes(target, 9);
     for (const Entry& e : entries) {
@@ -137,7 +148,7 @@ TEST(LogFilePath, LogsOfKilledCopiesGoAtStartAndNothingElse)
             ASSERT_TRUE(QDir().mkpath(path));
     }
 
-    EXPECT_EQ(RemoveLogsOfEndedRuns(), 2);
+    EXPECT_EQ(RemoveLogsOfEndedRuns(), 4);
     for (const Entry& e : entries)
         EXPECT_NE(QFileInfo(folder + e.name).exists() || QFileInfo(folder + e.name).isSymLink(),
                   e.goes)

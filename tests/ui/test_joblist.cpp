@@ -779,7 +779,7 @@ TEST_F(RowActionsTest, ActionsTheDesktopCannotDoAreSaidInTheWindow)
 TEST_F(RowActionsTest, TheMenuOffersEveryActionAndEnablesWhatFitsTheSelection)
 {
     struct Enabled {
-        bool play, show, again, remove, add, selectAll;
+        bool play, show, again, remove, add, selectAll, tryOut;
         bool operator==(const Enabled&) const = default;
     };
     const struct {
@@ -787,12 +787,13 @@ TEST_F(RowActionsTest, TheMenuOffersEveryActionAndEnablesWhatFitsTheSelection)
         QList<int> rows;
         Enabled enabled;
     } cases[] = {
-        {"nothing selected", {}, {false, false, false, false, true, true}},
-        {"a converted row", {0}, {true, true, false, true, true, true}},
-        {"a failed row", {1}, {false, false, true, true, true, true}},
-        {"a stopped row", {2}, {false, false, true, true, true, true}},
-        {"a ready row", {4}, {false, false, false, true, true, true}},
-        {"converted and stopped", {2, 3}, {true, true, true, true, true, true}},
+        {"nothing selected", {}, {false, false, false, false, true, true, false}},
+        {"a converted row", {0}, {true, true, false, true, true, true, true}},
+        {"a failed row", {1}, {false, false, true, true, true, true, true}},
+        {"a stopped row", {2}, {false, false, true, true, true, true, true}},
+        {"a ready row", {4}, {false, false, false, true, true, true, true}},
+        // A try takes one row.
+        {"converted and stopped", {2, 3}, {true, true, true, true, true, true, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -806,16 +807,17 @@ TEST_F(RowActionsTest, TheMenuOffersEveryActionAndEnablesWhatFitsTheSelection)
         EXPECT_EQ(items[7]->text(), QStringLiteral("Pr&eset"));
         items.removeAt(7);
         // Disabled, never hidden: the menu always has the same items.
-        ASSERT_EQ(items,
-                  (QList<QAction*>{form->actPlay, form->actShowInFolder, form->actConvertAgain,
-                                   form->actRemove, form->actMoveUp, form->actMoveDown,
-                                   form->actMoveToTop, form->actAdd, form->actSelectAll}));
+        ASSERT_EQ(items, (QList<QAction*>{form->actPlay, form->actShowInFolder, form->actTry,
+                                          form->actConvertAgain, form->actRemove, form->actMoveUp,
+                                          form->actMoveDown, form->actMoveToTop, form->actAdd,
+                                          form->actSelectAll}));
         for (QAction* action : items)
             EXPECT_TRUE(action->isVisible());
         const Enabled enabled{
             form->actPlay->isEnabled(),         form->actShowInFolder->isEnabled(),
             form->actConvertAgain->isEnabled(), form->actRemove->isEnabled(),
-            form->actAdd->isEnabled(),          form->actSelectAll->isEnabled()};
+            form->actAdd->isEnabled(),          form->actSelectAll->isEnabled(),
+            form->actTry->isEnabled()};
         EXPECT_EQ(enabled, c.enabled);
     }
 
@@ -827,6 +829,9 @@ TEST_F(RowActionsTest, TheMenuOffersEveryActionAndEnablesWhatFitsTheSelection)
     EXPECT_FALSE(form->actRemove->isEnabled());
     EXPECT_FALSE(form->actConvertAgain->isEnabled());
     EXPECT_FALSE(form->actAdd->isEnabled());
+    select({1});
+    EXPECT_FALSE(form->actTry->isEnabled()) << "no try beside a batch";
+    select({1, 2});
     UiTest::PressKey(form->Lv, Qt::Key_Delete);
     EXPECT_EQ(form->rowCount(), 5);
 }
