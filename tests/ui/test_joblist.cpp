@@ -802,10 +802,10 @@ TEST_F(RowActionsTest, TheMenuOffersEveryActionAndEnablesWhatFitsTheSelection)
         QList<QAction*> items = menu->actions();
         items.removeIf([](QAction* action) { return action->isSeparator(); });
         // The Preset submenu comes after the moves.
-        ASSERT_EQ(items.size(), 10);
-        ASSERT_TRUE(items[7]->menu());
-        EXPECT_EQ(items[7]->text(), QStringLiteral("Pr&eset"));
-        items.removeAt(7);
+        ASSERT_EQ(items.size(), 11);
+        ASSERT_TRUE(items[8]->menu());
+        EXPECT_EQ(items[8]->text(), QStringLiteral("Pr&eset"));
+        items.removeAt(8);
         // Disabled, never hidden: the menu always has the same items.
         ASSERT_EQ(items, (QList<QAction*>{form->actPlay, form->actShowInFolder, form->actTry,
                                           form->actConvertAgain, form->actRemove, form->actMoveUp,
