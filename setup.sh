@@ -14,6 +14,9 @@ packages=(
   googletest libgtest-dev
   ffmpeg libavformat-dev libavcodec-dev libavutil-dev adwaita-icon-theme
   libuchardet-dev  # the character set of subtitle files that are not UTF-8
+  # The translations: lupdate and lrelease with their CMake functions, and Qt's own
+  # translations for the standard dialogs.
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # The package and its checks: dpkg-shlibdeps, the desktop-file and AppStream validators,
   # groff for the manual page; GNU parallel for the fan-out benchmark.
   dpkg-dev desktop-file-utils appstream groff-base parallel

@@ -24,10 +24,11 @@
 #include "paths.h"
 #include "presets.h"
 #include "processes.h"
+#include "registryvalues.h"
 #include "settingsfile.h"
 #include "settingstable.h"
 #include "termsignals.h"
-#include "registryvalues.h"
+#include "translations.h"
 #include "videofiles.h"
 #include "videosearch.h"
 
@@ -501,7 +502,11 @@ QString OutputFolderProblem(const QString& folder)
 
 int RunCommandLine(int argc, char** argv)
 {
-    // --version and --help answer at once: no application object, nothing probed.
+    // The help, the preset list and the errors are read by people, in their language, which
+    // takes the application object first; --version and --help still probe nothing.
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quelmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUELMORA_VERSION_TEXT));
     QStringList arguments;
     UndecodedArguments undecoded;
     for (int i = 1; i < argc; ++i) {
@@ -510,7 +515,11 @@ int RunCommandLine(int argc, char** argv)
         if (QFile::encodeName(arguments.last()) != bytes)
             undecoded[arguments.last()].append(bytes);
     }
-    const ConvertRequest request = ParseCommandLine(arguments);
+    ConvertRequest request = ParseCommandLine(arguments);
+    // JSON lines are for scripts: they stay English. For people the request is read again
+    // once their language is in, so that its errors are in it too.
+    if (!request.json && !InstallTranslations(app).isEmpty())
+        request = ParseCommandLine(arguments);
     switch (request.action) {
     case CommandAction::Version:
         std::fputs(VersionText, stdout);
@@ -527,9 +536,6 @@ int RunCommandLine(int argc, char** argv)
         break;
     }
 
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quelmora"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUELMORA_VERSION_TEXT));
     // Logs that copies killed before their end left in the private folder go now.
     RemoveLogsOfEndedRuns();
     return runConvert(request, std::move(undecoded));

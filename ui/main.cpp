@@ -11,6 +11,7 @@
 #include "processes.h"
 #include "programwindows.h"
 #include "quelmoraapplication.h"
+#include "translations.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     }
 
     QuelmoraApplication app(argc, argv);
+    InstallTranslations(app);
     // Logs that copies killed before their end left in the private folder go now.
     RemoveLogsOfEndedRuns();
     ProgramWindows windows = CreateProgramWindows();

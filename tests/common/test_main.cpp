@@ -1,6 +1,6 @@
 // The main of every test program: isolates the test from the user's files (HOME,
 // XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR point into a fresh temporary folder), selects
-// Qt's offscreen platform, creates the application object and runs the tests.
+// Qt's offscreen platform and the C locale, creates the application object and runs the tests.
 #include <cstdlib>
 
 #include <QApplication>
@@ -30,6 +30,11 @@ int main(int argc, char** argv)
     qputenv("XDG_STATE_HOME", root + "/state");
     qputenv("TMPDIR", root + "/tmp");
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests read the program's English texts, whatever language the developer's desktop
+    // speaks; the programs they start inherit this. The tests of the translations name their
+    // languages themselves. (C.UTF-8: plain C would make Qt warn that it is not UTF-8.)
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     // No sound device in tests; keep the multimedia backend quiet.
     qputenv("QT_LOGGING_RULES", "qt.multimedia.*=false");
 

@@ -56,6 +56,11 @@ QString TestToolPath(const QString& name)
     return QStringLiteral(QUELMORA_TEST_BIN_DIR) + QLatin1Char('/') + name;
 }
 
+QStringList ShippedLanguages()
+{
+    return QStringLiteral(QUELMORA_TEST_LANGUAGES).split(u',', Qt::SkipEmptyParts);
+}
+
 QString FixturePath(const QString& name)
 {
     return QStringLiteral(QUELMORA_FIXTURES_DIR) + QLatin1Char('/') + name;

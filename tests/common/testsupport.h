@@ -28,6 +28,8 @@ QString NewFolder(const QString& nameHint = QStringLiteral("dir"));
 QString BuildBinFolder();        // the build's bin/ (program folder of the real program)
 QString TestToolPath(const QString& name);  // a test-only program built from tool_<name>.cpp
 QString FixturePath(const QString& name);   // tests/fixtures/<name>
+// The languages the program ships a translation for ("de", "fr", "es").
+QStringList ShippedLanguages();
 QString SystemFfmpeg();
 QString SystemFfprobe();
 
