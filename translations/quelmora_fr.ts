@@ -74,7 +74,7 @@
         <source>quelmora: %1
 Try &apos;quelmora --help&apos;.
 </source>
-        <translation>quelmora&#xa0;: %1
+        <translation>quelmora: %1
 Essayez «&#xa0;quelmora --help&#xa0;».
 </translation>
     </message>
@@ -85,13 +85,13 @@ Essayez «&#xa0;quelmora --help&#xa0;».
     <message>
         <source>quelmora: %1: no such file or folder
 </source>
-        <translation>quelmora&#xa0;: %1&#xa0;: fichier ou dossier introuvable
+        <translation>quelmora: %1&#xa0;: fichier ou dossier introuvable
 </translation>
     </message>
     <message>
         <source>quelmora: %1: the name is not valid UTF-8 text; it cannot be converted (rename it to convert it)
 </source>
-        <translation>quelmora&#xa0;: %1&#xa0;: le nom n&apos;est pas un texte UTF-8 valide&#xa0;; il ne peut pas être converti (renommez-le pour le convertir)
+        <translation>quelmora: %1&#xa0;: le nom n&apos;est pas un texte UTF-8 valide&#xa0;; il ne peut pas être converti (renommez-le pour le convertir)
 </translation>
     </message>
     <message>
@@ -234,7 +234,7 @@ préréglage inconnu, chemin introuvable).
     <message>
         <source>quelmora: warning: %1; using the video folder
 </source>
-        <translation>quelmora&#xa0;: avertissement&#xa0;: %1&#xa0;; le dossier des vidéos est utilisé
+        <translation>quelmora: avertissement&#xa0;: %1&#xa0;; le dossier des vidéos est utilisé
 </translation>
     </message>
     <message>
@@ -281,7 +281,7 @@ préréglage inconnu, chemin introuvable).
     </message>
     <message>
         <source>quelmora: the computer was not powered off: %1</source>
-        <translation>quelmora&#xa0;: l&apos;ordinateur n&apos;a pas été éteint&#xa0;: %1</translation>
+        <translation>quelmora: l&apos;ordinateur n&apos;a pas été éteint&#xa0;: %1</translation>
     </message>
     <message>
         <source>Resumed</source>
@@ -904,7 +904,7 @@ préréglage inconnu, chemin introuvable).
     </message>
     <message>
         <source>About %1 to write for %2 of %3 files</source>
-        <translation>Environ %1 à écrire pour %2 fichiers sur %3</translation>
+        <translation>Environ %1 à écrire pour %2 des %3 fichiers</translation>
     </message>
     <message>
         <source>About %1 to write</source>
