@@ -533,7 +533,7 @@ préréglage inconnu, chemin introuvable).
     </message>
     <message>
         <source>Convert video files to iPad compatible format</source>
-        <translation>Convertir des fichiers vidéo au format compatible iPad</translation>
+        <translation>Convertir des vidéos au format compatible iPad</translation>
     </message>
     <message>
         <source>Follow us on Facebook</source>
