@@ -4,6 +4,7 @@
 // countdown and the command line's human output must come out marked; the command line's JSON
 // events must not.
 #include <cstdio>
+#include <optional>
 
 #include <QAction>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "batch.h"
+#include "batchprogress.h"
 #include "capturedoutput.h"
 #include "commandline.h"
 #include "consoleview.h"
@@ -222,6 +224,32 @@ TEST_F(TranslationTest, TheWindowAndItsDialogsShowOnlyTranslatedTexts)
     expectWidgetTranslated(&countdown, names());
     for (const int seconds : {1, 30})
         expectTranslated(PowerOffCountdown::countdownText(seconds), QStringLiteral("countdown"));
+}
+
+TEST_F(TranslationTest, TheBatchSaysItsWarningItsProgressAndItsEndTranslated)
+{
+    SettingsDialog settings;
+    MainWindow form;
+    form.setSettingsDialog(&settings);
+    auto box = UiTest::AnswerNextMessageBox();
+    form.btnConvertClick();
+    ASSERT_TRUE(box->seen) << "an empty list is refused with a warning";
+    expectTranslated(box->text, QStringLiteral("warning"));
+
+    const struct {
+        std::optional<double> fraction;
+        std::optional<qint64> secondsLeft;
+    } moments[] = {{std::nullopt, std::nullopt}, {0.4, std::nullopt}, {0.4, 45}, {0.4, 4000}};
+    for (const auto& moment : moments)
+        expectTranslated(MainWindow::batchProgressText(2, 5, moment.fraction, moment.secondsLeft),
+                         QStringLiteral("progress"));
+
+    // The notification's title and text, and the line the window keeps after the batch.
+    const BatchSummary ends[] = {{}, {2, 1, 0, folder, 0}, {1, 0, 3, folder, 2}};
+    for (const BatchSummary& end : ends) {
+        expectTranslated(BatchEndTitle(end), QStringLiteral("end title"));
+        expectTranslated(MainWindow::batchSummaryLine(end), QStringLiteral("end summary"));
+    }
 }
 
 TEST_F(TranslationTest, AFailedRowShowsItsReasonTranslatedWhileItsStateDecides)
