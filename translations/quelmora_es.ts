@@ -330,15 +330,15 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     </message>
     <message>
         <source>No web browser is set to open web pages. Install one (for example the firefox-esr package), or choose one in your desktop&apos;s settings.</source>
-        <translation>No hay ningún navegador para abrir páginas web. Instale uno (por ejemplo el paquete firefox-esr) o elija uno en la configuración del escritorio.</translation>
+        <translation>No hay ningún navegador para abrir páginas web. Instale uno (por ejemplo el paquete firefox-esr) o elija uno en los ajustes del escritorio.</translation>
     </message>
     <message>
         <source>No program is set to open %1 addresses. Choose one in your desktop&apos;s settings.</source>
-        <translation>No hay ningún programa para abrir direcciones %1. Elija uno en la configuración del escritorio.</translation>
+        <translation>No hay ningún programa para abrir direcciones %1. Elija uno en los ajustes del escritorio.</translation>
     </message>
     <message>
         <source>No file manager is set to open folders. Install one (for example the nautilus or thunar package), or choose one in your desktop&apos;s settings.</source>
-        <translation>No hay ningún gestor de archivos para abrir carpetas. Instale uno (por ejemplo el paquete nautilus o thunar) o elija uno en la configuración del escritorio.</translation>
+        <translation>No hay ningún gestor de archivos para abrir carpetas. Instale uno (por ejemplo el paquete nautilus o thunar) o elija uno en los ajustes del escritorio.</translation>
     </message>
     <message>
         <source>No program is set to play %1 videos. Install a video player (for example the vlc or totem package), or choose one for %1 files in your file manager.</source>
@@ -534,7 +534,7 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     </message>
     <message>
         <source>Convert video files to iPad compatible format</source>
-        <translation>Convierta archivos de vídeo a un formato compatible con el iPad</translation>
+        <translation>Convertir vídeos a un formato compatible con iPad</translation>
     </message>
     <message>
         <source>Follow us on Facebook</source>
@@ -542,7 +542,7 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     </message>
     <message>
         <source>Visit our website</source>
-        <translation>Visite nuestra web</translation>
+        <translation>Visite nuestro sitio web</translation>
     </message>
     <message>
         <source>File</source>
@@ -715,11 +715,11 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     </message>
     <message>
         <source>Opens the maker&apos;s Facebook page</source>
-        <translation>Abre la página de Facebook del fabricante</translation>
+        <translation>Abre la página de Facebook del desarrollador</translation>
     </message>
     <message>
         <source>Opens the maker&apos;s web site</source>
-        <translation>Abre la web del fabricante</translation>
+        <translation>Abre el sitio web del desarrollador</translation>
     </message>
     <message>
         <source>Separator</source>
@@ -878,17 +878,17 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     <message>
         <source>%1 video (%2)</source>
         <extracomment>A count of video tracks and their codecs, e.g. &quot;1 video (h264)&quot;.</extracomment>
-        <translation>%1 vídeo (%2)</translation>
+        <translation>%1 de vídeo (%2)</translation>
     </message>
     <message>
         <source>%1 audio (%2)</source>
         <extracomment>A count of sound tracks and their codecs, e.g. &quot;2 audio (aac, ac3)&quot;.</extracomment>
-        <translation>%1 audio (%2)</translation>
+        <translation>%1 de audio (%2)</translation>
     </message>
     <message>
         <source>%1 subtitle (%2)</source>
         <extracomment>A count of subtitle tracks and their codecs, e.g. &quot;1 subtitle (subrip)&quot;.</extracomment>
-        <translation>%1 subtítulo (%2)</translation>
+        <translation>%1 de subtítulos (%2)</translation>
     </message>
     <message>
         <source>none</source>
@@ -905,11 +905,11 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     </message>
     <message>
         <source>About %1 to write for %2 of %3 files</source>
-        <translation>Unos %1 que escribir para %2 de %3 archivos</translation>
+        <translation>Unos %1 por escribir para %2 de %3 archivos</translation>
     </message>
     <message>
         <source>About %1 to write</source>
-        <translation>Unos %1 que escribir</translation>
+        <translation>Unos %1 por escribir</translation>
     </message>
     <message>
         <source>the output folder does not exist</source>
@@ -966,7 +966,7 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     </message>
     <message>
         <source>Another Quelmora window keeps its list: this one is not kept after it closes.</source>
-        <translation>Otra ventana de Quelmora guarda su lista: la de esta no se conserva al cerrarla.</translation>
+        <translation>Otra ventana de Quelmora guarda su lista: la de esta no se conservará al cerrarla.</translation>
     </message>
     <message>
         <source>1 file came back from the last session.</source>
@@ -1091,7 +1091,7 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     </message>
     <message>
         <source>left out: %1</source>
-        <translation>omitido: %1</translation>
+        <translation>omitidos: %1</translation>
     </message>
     <message>
         <source>audio %1</source>
@@ -1117,11 +1117,11 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     <message>
         <source>%1 of unknown profile, which this preset&apos;s tablet does not play</source>
         <extracomment>%1 is the video coding (HEVC or H.264), %2 the name of its profile, e.g. &quot;High 10&quot;.</extracomment>
-        <translation>%1 de perfil desconocido, que la tableta de este perfil no reproduce</translation>
+        <translation>%1 de perfil desconocido, que no reproduce la tableta de este perfil de conversión</translation>
     </message>
     <message>
         <source>%1 %2 profile, which this preset&apos;s tablet does not play</source>
-        <translation>%1 con perfil %2, que la tableta de este perfil no reproduce</translation>
+        <translation>%1 con perfil %2, que no reproduce la tableta de este perfil de conversión</translation>
     </message>
     <message>
         <source>level not stated</source>
@@ -1137,11 +1137,11 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     </message>
     <message>
         <source>H.264 of unknown profile, which this preset&apos;s tablet does not play</source>
-        <translation>H.264 de perfil desconocido, que la tableta de este perfil no reproduce</translation>
+        <translation>H.264 de perfil desconocido, que no reproduce la tableta de este perfil de conversión</translation>
     </message>
     <message>
         <source>H.264 %1 profile, which this preset&apos;s tablet does not play</source>
-        <translation>H.264 con perfil %1, que la tableta de este perfil no reproduce</translation>
+        <translation>H.264 con perfil %1, que no reproduce la tableta de este perfil de conversión</translation>
     </message>
     <message>
         <source>H.264 level not stated</source>
