@@ -414,8 +414,20 @@ ConvertRequest ParseCommandLine(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(options.all());
     // parse() skips the first entry, the program's name.
-    if (!parser.parse(QStringList(QStringLiteral("quelmora")) + arguments))
-        return failed(parseProblem(parser, options, arguments));
+    if (!parser.parse(QStringList(QStringLiteral("quelmora")) + arguments)) {
+        // A script that asked for JSON lines gets its usage error in English too, even when
+        // the line could not be read as a whole.
+        ConvertRequest request = failed(parseProblem(parser, options, arguments));
+        request.json = arguments.contains(QStringLiteral("--json"))
+                       || arguments.contains(QStringLiteral("-json"));
+        return request;
+    }
+    const bool json = parser.isSet(options.json);
+    const auto failed = [json](const QString& error) {
+        ConvertRequest request = ::failed(error);
+        request.json = json;
+        return request;
+    };
 
     // --help, --version or --list-presets answers alone, the first one given.
     for (const QString& name : parser.optionNames()) {
@@ -452,7 +464,7 @@ ConvertRequest ParseCommandLine(const QStringList& arguments)
             return failed(QCoreApplication::translate("CommandLine", "--output needs a folder"));
         request.output = folder;
     }
-    request.json = parser.isSet(options.json);
+    request.json = json;
     request.powerOff = parser.isSet(options.powerOff);
     request.sound = parser.isSet(options.sound);
     request.alwaysEncode = parser.isSet(options.alwaysEncode);

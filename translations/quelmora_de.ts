@@ -546,7 +546,7 @@ Aufruffehler oder ein Problem, das vor dem Start des Stapels gefunden wurde
     </message>
     <message>
         <source>File</source>
-        <extracomment>The job list&apos;s column headers: the video&apos;s path, its size, and where its conversion stands.</extracomment>
+        <extracomment>The job list&apos;s column headers: the video&apos;s path, its size, where its conversion stands, and the preset it is converted with.</extracomment>
         <translation>Datei</translation>
     </message>
     <message>
@@ -983,6 +983,46 @@ Aufruffehler oder ein Problem, das vor dem Start des Stapels gefunden wurde
         <source>The list could not be saved (%1): it may not come back after a crash.</source>
         <translation>Die Liste konnte nicht gespeichert werden (%1): Nach einem Absturz wird sie womöglich nicht wiederhergestellt.</translation>
     </message>
+    <message>
+        <source>Preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Try 20 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converts 20 seconds from the middle of the file and plays them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pr&amp;eset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trying 20 seconds of %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The try of %1 was stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The try of %1 failed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The whole file (%1 s): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>20 seconds: %1; the whole file: about %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>20 seconds: %1; the length of the whole file is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Plan</name>
@@ -1400,6 +1440,38 @@ Aufruffehler oder ein Problem, das vor dem Start des Stapels gefunden wurde
         <source>High Quality - Apple iPad Pro - 3840x2160 (4K), HEVC, 16 Mbit/s - AAC 160 Kbit/s, 48 kHz</source>
         <translation>Hohe Qualität - Apple iPad Pro - 3840x2160 (4K), HEVC, 16 Mbit/s - AAC 160 Kbit/s, 48 kHz</translation>
     </message>
+    <message>
+        <source>iPad 4 1080p</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New iPad 1080p</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iPad 2 720p</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iPad mini 768p</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iPad 2 TV 1080p</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iPad 2 TV 720p</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iPad 1080p HEVC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iPad Pro 4K HEVC</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RowStatus</name>
@@ -1536,6 +1608,132 @@ Aufruffehler oder ein Problem, das vor dem Start des Stapels gefunden wurde
     <message>
         <source>Stopped</source>
         <translation>Gestoppt</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>a quoted text is not closed on its line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a backslash inside quotes must be written \\</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the first line is not &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a key line does not end with &quot;]&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a value stands outside any key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the line is neither a key nor a value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the value is neither quoted text, dword: nor hex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>text follows the closing quote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dword: needs 1 to 8 hexadecimal digits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hex needs &quot;:&quot; before its bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the type in hex(...) is not a hexadecimal number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file ends inside a continued value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is neither UTF-8 nor UTF-16 text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the output folder</source>
+        <extracomment>What a setting is for, as a noun phrase that fits &quot;The saved setting for %1 cannot be read&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the option to play a sound when done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the power-off option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the option to copy what already plays</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the option to keep surround sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the option to even out loudness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the setting &apos;%1&apos;</source>
+        <extracomment>A setting the program does not know, by the name it is stored under.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The saved setting for %1 cannot be read: it is of the wrong type.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The saved setting for %1 cannot be read: it is too long.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings file &apos;%1&apos; cannot be read (line %2: %3). It has been left as it is; correct it or move it away to start with default settings.</source>
+        <extracomment>%1 is the file&apos;s path, %2 the number of the line that cannot be read, %3 why.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings file &apos;%1&apos; cannot be read (%2). It has been left as it is; correct it or move it away to start with default settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings file &apos;%1&apos; cannot be used (%2). Settings are not read or stored until it can be.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not saved: the settings file &apos;%2&apos; would grow past %3 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings file &apos;%1&apos; is in use by another program. Try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown reason</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
