@@ -45,6 +45,7 @@
 #include "sleepinhibitor.h"
 #include "statusdelegate.h"
 #include "windowanchors.h"
+#include "windowcolours.h"
 #include "windowlook.h"
 
 namespace {
@@ -98,7 +99,7 @@ protected:
         if (topLevelItemCount() > 0)
             return;
         QPainter painter(viewport());
-        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.setPen(HintTextColour(palette()));
         painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
                          Qt::AlignCenter | Qt::TextWordWrap, MainWindow::emptyListHint());
     }
@@ -206,7 +207,7 @@ void MainWindow::buildControls()
     Label4 = makeLabel<QLabel>(this, "Label4",
                                QStringLiteral("Convert video files to iPad compatible format"),
                                QRect(84, 54, 255, 13), bold);
-    setTextColour(Label4, QColor(180, 180, 180));
+    setTextColour(Label4, TagLineColour());
 
     Image2 = new ClickableLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -218,7 +219,7 @@ void MainWindow::buildControls()
     link.setUnderline(true);
     Label1 = makeLabel<ClickableLabel>(this, "Label1", QStringLiteral(QUELMORA_WEBSITE_TEXT),
                                        QRect(568, 27, 124, 13), link);
-    setTextColour(Label1, QColor(70, 109, 213));
+    setTextColour(Label1, WebAddressColour());
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setToolTip(QStringLiteral("Visit our website"));
 
