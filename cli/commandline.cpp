@@ -528,9 +528,11 @@ int RunCommandLine(int argc, char** argv)
             undecoded[arguments.last()].append(bytes);
     }
     ConvertRequest request = ParseCommandLine(arguments);
-    // JSON lines are for scripts: they stay English. For people the request is read again
-    // once their language is in, so that its errors are in it too.
-    if (!request.json && !InstallTranslations(app).isEmpty())
+    // JSON lines are for scripts: they, and whatever else a call that asks for them prints
+    // (a usage error found before --json was read), stay English. For people the request is
+    // read again once their language is in, so that its errors are in it too.
+    const bool forScripts = request.json || arguments.contains(QStringLiteral("--json"));
+    if (!forScripts && !InstallTranslations(app).isEmpty())
         request = ParseCommandLine(arguments);
     switch (request.action) {
     case CommandAction::Version:

@@ -3,12 +3,14 @@
 
 #include <QPainter>
 
+#include "windowcolours.h"
+
 void GridLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
     painter->save();
-    painter->setPen(option.palette.color(QPalette::Midlight).darker(108));
+    painter->setPen(GridLineColour(option.palette));
     const QRect r = option.rect;
     painter->drawLine(r.bottomLeft(), r.bottomRight());
     painter->drawLine(r.topRight(), r.bottomRight());

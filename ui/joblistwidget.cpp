@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "mainwindow.h"
+#include "windowcolours.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ void JobListWidget::paintEvent(QPaintEvent* event)
     }
     if (topLevelItemCount() > 0)
         return;
-    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.setPen(HintTextColour(palette()));
     painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
                      MainWindow::emptyListHint());
 }

@@ -46,6 +46,7 @@
 #include "statusdelegate.h"
 #include "tryout.h"
 #include "windowanchors.h"
+#include "windowcolours.h"
 #include "windowlook.h"
 
 namespace {
@@ -193,7 +194,7 @@ void MainWindow::buildControls()
 
     Label4 = makeLabel<QLabel>(this, "Label4", tr("Convert video files to iPad compatible format"),
                                QRect(84, 54, 255, 13), bold);
-    setTextColour(Label4, QColor(180, 180, 180));
+    setTextColour(Label4, TagLineColour());
 
     Image2 = new ClickableLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -205,7 +206,7 @@ void MainWindow::buildControls()
     link.setUnderline(true);
     Label1 = makeLabel<ClickableLabel>(this, "Label1", QStringLiteral(QUELMORA_WEBSITE_TEXT),
                                        QRect(568, 27, 124, 13), link);
-    setTextColour(Label1, QColor(70, 109, 213));
+    setTextColour(Label1, WebAddressColour());
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setToolTip(tr("Visit our website"));
 

@@ -12,6 +12,7 @@
 #include "appsettings.h"
 #include "errorbox.h"
 #include "settingstable.h"
+#include "windowcolours.h"
 #include "windowlook.h"
 
 SettingsDialog::SettingsDialog(QWidget* parent)
@@ -23,9 +24,12 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     setFixedSize(524, 240);
     setFont(WindowFont(QStringLiteral("Tahoma"), 8));
     setSizeGripEnabled(false);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    // A page in the colour of a text field, white on a light desktop, with the text colour
+    // made for it.
+    QPalette page = palette();
+    page.setColor(QPalette::Window, PageColour(page));
+    page.setColor(QPalette::WindowText, page.color(QPalette::Text));
+    setPalette(page);
     setAutoFillBackground(true);
 
     Bevel2 = MakeBevel(this, "Bevel2", QRect(0, 0, 524, 2));
@@ -55,12 +59,12 @@ SettingsDialog::SettingsDialog(QWidget* parent)
 
     Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 182, 524, 2));
 
-    // The button strip has its own light grey, not the dialog's white.
+    // The button strip has a shade of its own, between the page and the window colour.
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 184, 524, 56);
     QPalette strip = Panel1->palette();
-    strip.setColor(QPalette::Window, QColor(248, 248, 248));
+    strip.setColor(QPalette::Window, StripColour(strip));
     Panel1->setPalette(strip);
     Panel1->setAutoFillBackground(true);
 

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include "windowcolours.h"
+
 StatusDelegate::StatusDelegate(int statusColumn, QObject* parent)
     : GridLineDelegate(parent), m_statusColumn(statusColumn)
 { }
@@ -18,9 +20,9 @@ void StatusDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         QRect fill = option.rect.adjusted(1, 2, -2, -2);
         fill.setWidth(int(fill.width() * fraction));
         painter->save();
-        QColor colour = option.palette.color(QPalette::Highlight);
-        colour.setAlpha(90);
-        painter->fillRect(fill, colour);
+        painter->fillRect(fill, ProgressWashColour(option.palette));
+        painter->fillRect(fill.adjusted(0, fill.height() - 3, 0, 0),
+                          ProgressBarColour(option.palette));
         painter->restore();
     }
     GridLineDelegate::paint(painter, option, index);

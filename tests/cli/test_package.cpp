@@ -3,6 +3,7 @@
 // the right control fields and files, lintian finds no error in it, and the program unpacked
 // from it runs and converts.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -56,6 +57,30 @@ TEST(DesktopFilesTest, DesktopEntryMetainfoAndManualPageValidate)
                                               assets + QStringLiteral("quelmora.1")}, &output), 0)
         << qPrintable(output);
     EXPECT_TRUE(output.trimmed().isEmpty()) << qPrintable(output);
+}
+
+// A software centre or a menu in German shows the German name and summary: every shipped
+// language has them in both files.
+TEST(DesktopFilesTest, NameAndSummaryInEveryShippedLanguage)
+{
+    const QString assets = SourceFolder() + QStringLiteral("/assets/");
+    QFile desktop(assets + QStringLiteral("org.example.quelmora.Quelmora.desktop"));
+    QFile metainfo(assets + QStringLiteral("org.example.quelmora.Quelmora.metainfo.xml"));
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly) && metainfo.open(QIODevice::ReadOnly));
+    const QString entry = QString::fromUtf8(desktop.readAll());
+    const QString description = QString::fromUtf8(metainfo.readAll());
+    for (const QString& language : TestSupport::ShippedLanguages()) {
+        for (const QString& key : {QStringLiteral("Name"), QStringLiteral("Comment")}) {
+            const QRegularExpression line(QStringLiteral("^%1\\[%2\\]=\\S").arg(key, language),
+                                          QRegularExpression::MultilineOption);
+            EXPECT_TRUE(entry.contains(line))
+                << qPrintable(key) << "[" << qPrintable(language) << "]";
+        }
+        for (const QString& element : {QStringLiteral("name"), QStringLiteral("summary")}) {
+            const QString tag = QStringLiteral("<%1 xml:lang=\"%2\">").arg(element, language);
+            EXPECT_TRUE(description.contains(tag)) << qPrintable(tag);
+        }
+    }
 }
 
 QString ControlField(const QString& package, const QString& field)

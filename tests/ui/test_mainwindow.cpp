@@ -158,7 +158,8 @@ TEST_F(MainWindowTest, WindowLookAndStartingStates)
     EXPECT_EQ(form->Label4->palette().color(QPalette::WindowText), QColor(180, 180, 180));
     EXPECT_TRUE(form->Label4->font().bold());
     EXPECT_FALSE(form->Label4->autoFillBackground());
-    EXPECT_EQ(form->Label1->palette().color(QPalette::WindowText), QColor(70, 109, 213));
+    // (A darker blue than RGB(70, 109, 213), which stood only 4.45:1 on the banner.)
+    EXPECT_EQ(form->Label1->palette().color(QPalette::WindowText), QColor(52, 88, 196));
     EXPECT_TRUE(form->Label1->font().bold());
     EXPECT_TRUE(form->Label1->font().underline());
     EXPECT_EQ(form->Label1->cursor().shape(), Qt::PointingHandCursor);
