@@ -984,43 +984,43 @@ préréglage inconnu, chemin introuvable).
     </message>
     <message>
         <source>Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Préréglage</translation>
     </message>
     <message>
         <source>&amp;Try 20 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Essayer sur 20 secondes</translation>
     </message>
     <message>
         <source>Converts 20 seconds from the middle of the file and plays them</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertit 20 secondes prises au milieu du fichier et les lit</translation>
     </message>
     <message>
         <source>Pr&amp;eset</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Préréglage</translation>
     </message>
     <message>
         <source>Trying 20 seconds of %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Essai de %1 sur 20 secondes...</translation>
     </message>
     <message>
         <source>The try of %1 was stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;essai de %1 a été arrêté.</translation>
     </message>
     <message>
         <source>The try of %1 failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;essai de %1 a échoué&#xa0;: %2</translation>
     </message>
     <message>
         <source>The whole file (%1 s): %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier entier (%1 s)&#xa0;: %2</translation>
     </message>
     <message>
         <source>20 seconds: %1; the whole file: about %2</source>
-        <translation type="unfinished"></translation>
+        <translation>20 secondes&#xa0;: %1&#xa0;; le fichier entier&#xa0;: environ %2</translation>
     </message>
     <message>
         <source>20 seconds: %1; the length of the whole file is not known</source>
-        <translation type="unfinished"></translation>
+        <translation>20 secondes&#xa0;: %1&#xa0;; la durée du fichier entier est inconnue</translation>
     </message>
 </context>
 <context>
@@ -1441,35 +1441,35 @@ préréglage inconnu, chemin introuvable).
     </message>
     <message>
         <source>iPad 4 1080p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 4 1080p</translation>
     </message>
     <message>
         <source>New iPad 1080p</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvel iPad 1080p</translation>
     </message>
     <message>
         <source>iPad 2 720p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 2 720p</translation>
     </message>
     <message>
         <source>iPad mini 768p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad mini 768p</translation>
     </message>
     <message>
         <source>iPad 2 TV 1080p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 2 TV 1080p</translation>
     </message>
     <message>
         <source>iPad 2 TV 720p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 2 TV 720p</translation>
     </message>
     <message>
         <source>iPad 1080p HEVC</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 1080p HEVC</translation>
     </message>
     <message>
         <source>iPad Pro 4K HEVC</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad Pro 4K HEVC</translation>
     </message>
 </context>
 <context>
@@ -1613,126 +1613,126 @@ préréglage inconnu, chemin introuvable).
     <name>Settings</name>
     <message>
         <source>a quoted text is not closed on its line</source>
-        <translation type="unfinished"></translation>
+        <translation>un texte entre guillemets n&apos;est pas fermé sur sa ligne</translation>
     </message>
     <message>
         <source>a backslash inside quotes must be written \\</source>
-        <translation type="unfinished"></translation>
+        <translation>une barre oblique inverse entre guillemets doit s&apos;écrire \\</translation>
     </message>
     <message>
         <source>the first line is not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>la première ligne n&apos;est pas «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>a key line does not end with &quot;]&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>une ligne de clé ne se termine pas par «&#xa0;]&#xa0;»</translation>
     </message>
     <message>
         <source>a value stands outside any key</source>
-        <translation type="unfinished"></translation>
+        <translation>une valeur se trouve hors de toute clé</translation>
     </message>
     <message>
         <source>the line is neither a key nor a value</source>
-        <translation type="unfinished"></translation>
+        <translation>la ligne n&apos;est ni une clé ni une valeur</translation>
     </message>
     <message>
         <source>the value is neither quoted text, dword: nor hex</source>
-        <translation type="unfinished"></translation>
+        <translation>la valeur n&apos;est ni un texte entre guillemets, ni dword:, ni hex</translation>
     </message>
     <message>
         <source>text follows the closing quote</source>
-        <translation type="unfinished"></translation>
+        <translation>du texte suit le guillemet fermant</translation>
     </message>
     <message>
         <source>dword: needs 1 to 8 hexadecimal digits</source>
-        <translation type="unfinished"></translation>
+        <translation>dword: attend de 1 à 8 chiffres hexadécimaux</translation>
     </message>
     <message>
         <source>hex needs &quot;:&quot; before its bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>hex attend «&#xa0;:&#xa0;» avant ses octets</translation>
     </message>
     <message>
         <source>the type in hex(...) is not a hexadecimal number</source>
-        <translation type="unfinished"></translation>
+        <translation>le type dans hex(...) n&apos;est pas un nombre hexadécimal</translation>
     </message>
     <message>
         <source>the file ends inside a continued value</source>
-        <translation type="unfinished"></translation>
+        <translation>le fichier se termine au milieu d&apos;une valeur sur plusieurs lignes</translation>
     </message>
     <message>
         <source>it is neither UTF-8 nor UTF-16 text</source>
-        <translation type="unfinished"></translation>
+        <translation>ce n&apos;est ni du texte UTF-8 ni du texte UTF-16</translation>
     </message>
     <message>
         <source>the output folder</source>
         <extracomment>What a setting is for, as a noun phrase that fits &quot;The saved setting for %1 cannot be read&quot;.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>le dossier de sortie</translation>
     </message>
     <message>
         <source>the option to play a sound when done</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;option de jouer un son à la fin</translation>
     </message>
     <message>
         <source>the power-off option</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;option d&apos;éteindre l&apos;ordinateur à la fin</translation>
     </message>
     <message>
         <source>the option to copy what already plays</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;option de copier les vidéos déjà lisibles</translation>
     </message>
     <message>
         <source>the option to keep surround sound</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;option de garder le son multicanal</translation>
     </message>
     <message>
         <source>the option to even out loudness</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;option d&apos;uniformiser le volume sonore</translation>
     </message>
     <message>
         <source>the setting &apos;%1&apos;</source>
         <extracomment>A setting the program does not know, by the name it is stored under.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>le paramètre «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>The saved setting for %1 cannot be read: it is of the wrong type.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le paramètre enregistré pour %1 ne peut pas être lu&#xa0;: il n&apos;est pas du bon type.</translation>
     </message>
     <message>
         <source>The saved setting for %1 cannot be read: it is too long.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le paramètre enregistré pour %1 ne peut pas être lu&#xa0;: il est trop long.</translation>
     </message>
     <message>
         <source>%1 could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;enregistrer %1.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; cannot be read (line %2: %3). It has been left as it is; correct it or move it away to start with default settings.</source>
         <extracomment>%1 is the file&apos;s path, %2 the number of the line that cannot be read, %3 why.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de paramètres «&#xa0;%1&#xa0;» ne peut pas être lu (ligne %2&#xa0;: %3). Il a été laissé tel quel&#xa0;; corrigez-le ou déplacez-le pour démarrer avec les paramètres par défaut.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; cannot be read (%2). It has been left as it is; correct it or move it away to start with default settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de paramètres «&#xa0;%1&#xa0;» ne peut pas être lu (%2). Il a été laissé tel quel&#xa0;; corrigez-le ou déplacez-le pour démarrer avec les paramètres par défaut.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; cannot be used (%2). Settings are not read or stored until it can be.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de paramètres «&#xa0;%1&#xa0;» ne peut pas être utilisé (%2). Les paramètres ne sont ni lus ni enregistrés tant qu&apos;il ne peut pas l&apos;être.</translation>
     </message>
     <message>
         <source>%1 is not saved: the settings file &apos;%2&apos; would grow past %3 MB.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;enregistrer %1&#xa0;: le fichier de paramètres «&#xa0;%2&#xa0;» dépasserait %3 Mo.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; is in use by another program. Try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de paramètres «&#xa0;%1&#xa0;» est utilisé par un autre programme. Réessayez.</translation>
     </message>
     <message>
         <source>unknown reason</source>
-        <translation type="unfinished"></translation>
+        <translation>raison inconnue</translation>
     </message>
     <message>
         <source>it is larger than %1 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>il fait plus de %1 Mo</translation>
     </message>
 </context>
 <context>
