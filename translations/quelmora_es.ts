@@ -985,43 +985,43 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     </message>
     <message>
         <source>Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Perfil</translation>
     </message>
     <message>
         <source>&amp;Try 20 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Pr&amp;obar 20 segundos</translation>
     </message>
     <message>
         <source>Converts 20 seconds from the middle of the file and plays them</source>
-        <translation type="unfinished"></translation>
+        <translation>Convierte 20 segundos del centro del archivo y los reproduce</translation>
     </message>
     <message>
         <source>Pr&amp;eset</source>
-        <translation type="unfinished"></translation>
+        <translation>P&amp;erfil</translation>
     </message>
     <message>
         <source>Trying 20 seconds of %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Probando 20 segundos de %1...</translation>
     </message>
     <message>
         <source>The try of %1 was stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se ha detenido la prueba de %1.</translation>
     </message>
     <message>
         <source>The try of %1 failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>La prueba de %1 ha fallado: %2</translation>
     </message>
     <message>
         <source>The whole file (%1 s): %2</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo completo (%1 s): %2</translation>
     </message>
     <message>
         <source>20 seconds: %1; the whole file: about %2</source>
-        <translation type="unfinished"></translation>
+        <translation>20 segundos: %1; el archivo completo: unos %2</translation>
     </message>
     <message>
         <source>20 seconds: %1; the length of the whole file is not known</source>
-        <translation type="unfinished"></translation>
+        <translation>20 segundos: %1; no se conoce la duración del archivo completo</translation>
     </message>
 </context>
 <context>
@@ -1442,35 +1442,35 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     </message>
     <message>
         <source>iPad 4 1080p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 4 1080p</translation>
     </message>
     <message>
         <source>New iPad 1080p</source>
-        <translation type="unfinished"></translation>
+        <translation>New iPad 1080p</translation>
     </message>
     <message>
         <source>iPad 2 720p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 2 720p</translation>
     </message>
     <message>
         <source>iPad mini 768p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad mini 768p</translation>
     </message>
     <message>
         <source>iPad 2 TV 1080p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 2 TV 1080p</translation>
     </message>
     <message>
         <source>iPad 2 TV 720p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 2 TV 720p</translation>
     </message>
     <message>
         <source>iPad 1080p HEVC</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 1080p HEVC</translation>
     </message>
     <message>
         <source>iPad Pro 4K HEVC</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad Pro 4K HEVC</translation>
     </message>
 </context>
 <context>
@@ -1614,126 +1614,126 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     <name>Settings</name>
     <message>
         <source>a quoted text is not closed on its line</source>
-        <translation type="unfinished"></translation>
+        <translation>un texto entre comillas no se cierra en su línea</translation>
     </message>
     <message>
         <source>a backslash inside quotes must be written \\</source>
-        <translation type="unfinished"></translation>
+        <translation>una barra invertida entre comillas debe escribirse \\</translation>
     </message>
     <message>
         <source>the first line is not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>la primera línea no es &quot;%1&quot;</translation>
     </message>
     <message>
         <source>a key line does not end with &quot;]&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>una línea de clave no termina en &quot;]&quot;</translation>
     </message>
     <message>
         <source>a value stands outside any key</source>
-        <translation type="unfinished"></translation>
+        <translation>hay un valor fuera de toda clave</translation>
     </message>
     <message>
         <source>the line is neither a key nor a value</source>
-        <translation type="unfinished"></translation>
+        <translation>la línea no es ni una clave ni un valor</translation>
     </message>
     <message>
         <source>the value is neither quoted text, dword: nor hex</source>
-        <translation type="unfinished"></translation>
+        <translation>el valor no es ni texto entre comillas, ni dword: ni hex</translation>
     </message>
     <message>
         <source>text follows the closing quote</source>
-        <translation type="unfinished"></translation>
+        <translation>hay texto después de las comillas de cierre</translation>
     </message>
     <message>
         <source>dword: needs 1 to 8 hexadecimal digits</source>
-        <translation type="unfinished"></translation>
+        <translation>dword: necesita de 1 a 8 dígitos hexadecimales</translation>
     </message>
     <message>
         <source>hex needs &quot;:&quot; before its bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>hex necesita &quot;:&quot; antes de sus bytes</translation>
     </message>
     <message>
         <source>the type in hex(...) is not a hexadecimal number</source>
-        <translation type="unfinished"></translation>
+        <translation>el tipo en hex(...) no es un número hexadecimal</translation>
     </message>
     <message>
         <source>the file ends inside a continued value</source>
-        <translation type="unfinished"></translation>
+        <translation>el archivo termina en medio de un valor que continúa en la línea siguiente</translation>
     </message>
     <message>
         <source>it is neither UTF-8 nor UTF-16 text</source>
-        <translation type="unfinished"></translation>
+        <translation>no es texto UTF-8 ni UTF-16</translation>
     </message>
     <message>
         <source>the output folder</source>
         <extracomment>What a setting is for, as a noun phrase that fits &quot;The saved setting for %1 cannot be read&quot;.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>la carpeta de salida</translation>
     </message>
     <message>
         <source>the option to play a sound when done</source>
-        <translation type="unfinished"></translation>
+        <translation>la opción de reproducir un sonido al terminar</translation>
     </message>
     <message>
         <source>the power-off option</source>
-        <translation type="unfinished"></translation>
+        <translation>la opción de apagar el equipo</translation>
     </message>
     <message>
         <source>the option to copy what already plays</source>
-        <translation type="unfinished"></translation>
+        <translation>la opción de copiar lo que ya se reproduce</translation>
     </message>
     <message>
         <source>the option to keep surround sound</source>
-        <translation type="unfinished"></translation>
+        <translation>la opción de conservar el sonido envolvente</translation>
     </message>
     <message>
         <source>the option to even out loudness</source>
-        <translation type="unfinished"></translation>
+        <translation>la opción de igualar la sonoridad</translation>
     </message>
     <message>
         <source>the setting &apos;%1&apos;</source>
         <extracomment>A setting the program does not know, by the name it is stored under.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>el ajuste &apos;%1&apos;</translation>
     </message>
     <message>
         <source>The saved setting for %1 cannot be read: it is of the wrong type.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer el valor guardado para %1: es de un tipo incorrecto.</translation>
     </message>
     <message>
         <source>The saved setting for %1 cannot be read: it is too long.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer el valor guardado para %1: es demasiado largo.</translation>
     </message>
     <message>
         <source>%1 could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 no se ha podido guardar.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; cannot be read (line %2: %3). It has been left as it is; correct it or move it away to start with default settings.</source>
         <extracomment>%1 is the file&apos;s path, %2 the number of the line that cannot be read, %3 why.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer el archivo de ajustes &apos;%1&apos; (línea %2: %3). Se ha dejado tal como está; corríjalo o muévalo a otro sitio para empezar con los ajustes predeterminados.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; cannot be read (%2). It has been left as it is; correct it or move it away to start with default settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer el archivo de ajustes &apos;%1&apos; (%2). Se ha dejado tal como está; corríjalo o muévalo a otro sitio para empezar con los ajustes predeterminados.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; cannot be used (%2). Settings are not read or stored until it can be.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede usar el archivo de ajustes &apos;%1&apos; (%2). Los ajustes no se leen ni se guardan hasta que se pueda usar.</translation>
     </message>
     <message>
         <source>%1 is not saved: the settings file &apos;%2&apos; would grow past %3 MB.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 no se guarda: el archivo de ajustes &apos;%2&apos; superaría los %3 MB.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; is in use by another program. Try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Otro programa está usando el archivo de ajustes &apos;%1&apos;. Inténtelo de nuevo.</translation>
     </message>
     <message>
         <source>unknown reason</source>
-        <translation type="unfinished"></translation>
+        <translation>motivo desconocido</translation>
     </message>
     <message>
         <source>it is larger than %1 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>ocupa más de %1 MB</translation>
     </message>
 </context>
 <context>
