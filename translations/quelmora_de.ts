@@ -985,43 +985,43 @@ Aufruffehler oder ein Problem, das vor dem Start des Stapels gefunden wurde
     </message>
     <message>
         <source>Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Voreinstellung</translation>
     </message>
     <message>
         <source>&amp;Try 20 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>P&amp;robe von 20 Sekunden</translation>
     </message>
     <message>
         <source>Converts 20 seconds from the middle of the file and plays them</source>
-        <translation type="unfinished"></translation>
+        <translation>Konvertiert 20 Sekunden aus der Mitte der Datei und spielt sie ab</translation>
     </message>
     <message>
         <source>Pr&amp;eset</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Voreinstellung</translation>
     </message>
     <message>
         <source>Trying 20 seconds of %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>20 Sekunden von %1 werden zur Probe konvertiert...</translation>
     </message>
     <message>
         <source>The try of %1 was stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Probe von %1 wurde gestoppt.</translation>
     </message>
     <message>
         <source>The try of %1 failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Probe von %1 ist fehlgeschlagen: %2</translation>
     </message>
     <message>
         <source>The whole file (%1 s): %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ganze Datei (%1 s): %2</translation>
     </message>
     <message>
         <source>20 seconds: %1; the whole file: about %2</source>
-        <translation type="unfinished"></translation>
+        <translation>20 Sekunden: %1; die ganze Datei: etwa %2</translation>
     </message>
     <message>
         <source>20 seconds: %1; the length of the whole file is not known</source>
-        <translation type="unfinished"></translation>
+        <translation>20 Sekunden: %1; die Länge der ganzen Datei ist nicht bekannt</translation>
     </message>
 </context>
 <context>
@@ -1442,35 +1442,35 @@ Aufruffehler oder ein Problem, das vor dem Start des Stapels gefunden wurde
     </message>
     <message>
         <source>iPad 4 1080p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 4 1080p</translation>
     </message>
     <message>
         <source>New iPad 1080p</source>
-        <translation type="unfinished"></translation>
+        <translation>New iPad 1080p</translation>
     </message>
     <message>
         <source>iPad 2 720p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 2 720p</translation>
     </message>
     <message>
         <source>iPad mini 768p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad mini 768p</translation>
     </message>
     <message>
         <source>iPad 2 TV 1080p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 2 TV 1080p</translation>
     </message>
     <message>
         <source>iPad 2 TV 720p</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 2 TV 720p</translation>
     </message>
     <message>
         <source>iPad 1080p HEVC</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad 1080p HEVC</translation>
     </message>
     <message>
         <source>iPad Pro 4K HEVC</source>
-        <translation type="unfinished"></translation>
+        <translation>iPad Pro 4K HEVC</translation>
     </message>
 </context>
 <context>
@@ -1614,126 +1614,126 @@ Aufruffehler oder ein Problem, das vor dem Start des Stapels gefunden wurde
     <name>Settings</name>
     <message>
         <source>a quoted text is not closed on its line</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Text in Anführungszeichen wird in seiner Zeile nicht geschlossen</translation>
     </message>
     <message>
         <source>a backslash inside quotes must be written \\</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Backslash in Anführungszeichen muss als \\ geschrieben werden</translation>
     </message>
     <message>
         <source>the first line is not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>die erste Zeile ist nicht &quot;%1&quot;</translation>
     </message>
     <message>
         <source>a key line does not end with &quot;]&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>eine Schlüsselzeile endet nicht mit &quot;]&quot;</translation>
     </message>
     <message>
         <source>a value stands outside any key</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Wert steht außerhalb jedes Schlüssels</translation>
     </message>
     <message>
         <source>the line is neither a key nor a value</source>
-        <translation type="unfinished"></translation>
+        <translation>die Zeile ist weder ein Schlüssel noch ein Wert</translation>
     </message>
     <message>
         <source>the value is neither quoted text, dword: nor hex</source>
-        <translation type="unfinished"></translation>
+        <translation>der Wert ist weder Text in Anführungszeichen noch dword: noch hex</translation>
     </message>
     <message>
         <source>text follows the closing quote</source>
-        <translation type="unfinished"></translation>
+        <translation>auf das schließende Anführungszeichen folgt Text</translation>
     </message>
     <message>
         <source>dword: needs 1 to 8 hexadecimal digits</source>
-        <translation type="unfinished"></translation>
+        <translation>dword: braucht 1 bis 8 Hexadezimalziffern</translation>
     </message>
     <message>
         <source>hex needs &quot;:&quot; before its bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>hex braucht &quot;:&quot; vor seinen Bytes</translation>
     </message>
     <message>
         <source>the type in hex(...) is not a hexadecimal number</source>
-        <translation type="unfinished"></translation>
+        <translation>der Typ in hex(...) ist keine Hexadezimalzahl</translation>
     </message>
     <message>
         <source>the file ends inside a continued value</source>
-        <translation type="unfinished"></translation>
+        <translation>die Datei endet mitten in einem fortgesetzten Wert</translation>
     </message>
     <message>
         <source>it is neither UTF-8 nor UTF-16 text</source>
-        <translation type="unfinished"></translation>
+        <translation>sie ist weder UTF-8- noch UTF-16-Text</translation>
     </message>
     <message>
         <source>the output folder</source>
         <extracomment>What a setting is for, as a noun phrase that fits &quot;The saved setting for %1 cannot be read&quot;.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>die Wahl des Ausgabeordners</translation>
     </message>
     <message>
         <source>the option to play a sound when done</source>
-        <translation type="unfinished"></translation>
+        <translation>die Option zum Abspielen eines Tons nach Abschluss</translation>
     </message>
     <message>
         <source>the power-off option</source>
-        <translation type="unfinished"></translation>
+        <translation>die Option zum Ausschalten des Computers</translation>
     </message>
     <message>
         <source>the option to copy what already plays</source>
-        <translation type="unfinished"></translation>
+        <translation>die Option zum Kopieren bereits abspielbarer Videos</translation>
     </message>
     <message>
         <source>the option to keep surround sound</source>
-        <translation type="unfinished"></translation>
+        <translation>die Option zum Behalten des Raumklangs</translation>
     </message>
     <message>
         <source>the option to even out loudness</source>
-        <translation type="unfinished"></translation>
+        <translation>die Option zum Angleichen der Lautheit</translation>
     </message>
     <message>
         <source>the setting &apos;%1&apos;</source>
         <extracomment>A setting the program does not know, by the name it is stored under.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>die Einstellung &apos;%1&apos;</translation>
     </message>
     <message>
         <source>The saved setting for %1 cannot be read: it is of the wrong type.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der gespeicherte Wert für %1 kann nicht gelesen werden: Er hat den falschen Typ.</translation>
     </message>
     <message>
         <source>The saved setting for %1 cannot be read: it is too long.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der gespeicherte Wert für %1 kann nicht gelesen werden: Er ist zu lang.</translation>
     </message>
     <message>
         <source>%1 could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 konnte nicht gespeichert werden.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; cannot be read (line %2: %3). It has been left as it is; correct it or move it away to start with default settings.</source>
         <extracomment>%1 is the file&apos;s path, %2 the number of the line that cannot be read, %3 why.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungsdatei &apos;%1&apos; kann nicht gelesen werden (Zeile %2: %3). Sie wurde unverändert gelassen; korrigieren Sie sie oder verschieben Sie sie, um mit den Standardeinstellungen zu beginnen.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; cannot be read (%2). It has been left as it is; correct it or move it away to start with default settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungsdatei &apos;%1&apos; kann nicht gelesen werden (%2). Sie wurde unverändert gelassen; korrigieren Sie sie oder verschieben Sie sie, um mit den Standardeinstellungen zu beginnen.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; cannot be used (%2). Settings are not read or stored until it can be.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungsdatei &apos;%1&apos; kann nicht verwendet werden (%2). Bis dahin werden keine Einstellungen gelesen oder gespeichert.</translation>
     </message>
     <message>
         <source>%1 is not saved: the settings file &apos;%2&apos; would grow past %3 MB.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wird nicht gespeichert: Die Einstellungsdatei &apos;%2&apos; würde größer als %3 MB werden.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; is in use by another program. Try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungsdatei &apos;%1&apos; wird von einem anderen Programm verwendet. Versuchen Sie es noch einmal.</translation>
     </message>
     <message>
         <source>unknown reason</source>
-        <translation type="unfinished"></translation>
+        <translation>unbekannter Grund</translation>
     </message>
     <message>
         <source>it is larger than %1 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>sie ist größer als %1 MB</translation>
     </message>
 </context>
 <context>
