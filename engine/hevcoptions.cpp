@@ -143,7 +143,7 @@ QStringList HevcEncoderOptions(const HevcTarget& target)
                           .arg(target.maxFrameAverageLight);
     }
     // The first pass only learns where the picture needs its bits: x265's quicker analysis
-    // does that nearly as well in about a third of the time.
+    // does that nearly as well, in about two thirds of the encode's time.
     if (target.pass == 1)
         params << QStringLiteral("slow-firstpass=0");
     if (target.pass == 1 || target.pass == 2)
