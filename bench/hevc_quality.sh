@@ -8,7 +8,11 @@
 # frames paired by their number), wall time, and our figures over HandBrake's; over the rounds
 # (alternating which side goes first) min/median/max of the total wall ratio.
 # Goals: SSIM and PSNR at least HandBrake's at equal or smaller size; wall at most 0.9 times.
-# Prints figures; never fails on them.
+# Each clip's line ends with "met" (our video at most HandBrake's bytes, both scores at least
+# its), or with what missed; "frames differ" when either output's frame count is not the
+# source's (the scores would pair the wrong frames). Every clip has square pixels, as both
+# sides keep a picture's shape and the scores need the source's size. Prints figures; never
+# fails on them.
 #
 # Usage: bench/hevc_quality.sh [build folder] [seconds] [rounds]   (defaults: ./build, 4, 1)
 # HEVC_CLIPS="pan life" runs only the clips named.
@@ -39,7 +43,7 @@ corpus=(
   "pan testsrc2=s=3840x2160:r=R,crop=w=1920:h=1080:x=t*48:y=t*20"
   "mandelbrot mandelbrot=s=S:r=R"
   "testsrc2 testsrc2=s=S:r=R"
-  "life life=s=256x192:r=R:mold=10:ratio=0.2:life_color=#e0e060:death_color=#302060,scale=s=S:flags=neighbor"
+  "life life=s=256x192:r=R:mold=10:ratio=0.2:life_color=#e0e060:death_color=#302060,scale=s=S:flags=neighbor,setsar=1"
   "cellauto cellauto=s=S:r=R:rule=110:scroll=1:random_fill_ratio=0.4"
   "noisybars smptehdbars=s=S:r=R,noise=alls=18:allf=t+u"
 )
@@ -60,6 +64,16 @@ handbrake() {
   timed HandBrakeCLI -i "$1" -o "$2" -Z "Apple 2160p60 4K HEVC Surround" -b "$kbits" -r "$rate" \
     --cfr -w "${frame%x*}" -l "${frame#*x}" --crop 0:0:0:0 --non-anamorphic \
     -E av_aac -B 160 -R 48 -6 stereo < /dev/null
+}
+frames() {
+  ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$1"
+}
+verdict() {  # our bytes, HandBrake's, our SSIM, its, our PSNR, its
+  awk -v ob="$1" -v hb="$2" -v os="$3" -v hs="$4" -v op="$5" -v hp="$6" 'BEGIN {
+    if (op == "inf") op = 1e9; if (hp == "inf") hp = 1e9  # identical pictures
+    op += 0; hp += 0; os += 0; hs += 0
+    v = ""; if (ob > hb) v = v " larger"; if (os < hs) v = v " ssim"; if (op < hp) v = v " psnr"
+    print v == "" ? "met" : "missed:" v }'
 }
 video_bytes() {
   ffprobe -v error -select_streams v:0 -show_entries packet=size -of csv=p=0 "$1" | awk '{ s += $1 } END { print s }'
@@ -87,16 +101,22 @@ done
 ratios=()
 for round in $(seq "$rounds"); do
   ours_total=0 hb_total=0
-  printf '%-11s %10s %10s %8s %8s %7s %7s %7s %7s\n' clip our_kB hb_kB our_ssim hb_ssim our_psnr hb_psnr our_s hb_s
+  printf '%-11s %9s %9s %6s %8s %8s %7s %7s %7s %7s  %s\n' clip our_kB hb_kB size our_ssim hb_ssim \
+    our_psnr hb_psnr our_s hb_s goal
   for i in "${!sources[@]}"; do
     src=${sources[$i]}
     if (( round % 2 )); then ours "$src" "$sandbox/ours.mp4"; ow=$wall; handbrake "$src" "$sandbox/hb.mp4"; hw=$wall
     else handbrake "$src" "$sandbox/hb.mp4"; hw=$wall; ours "$src" "$sandbox/ours.mp4"; ow=$wall; fi
     read -r os op <<< "$(scores "$sandbox/ours.mp4" "$src")"
     read -r hs hp <<< "$(scores "$sandbox/hb.mp4" "$src")"
-    printf '%-11s %10d %10d %8.5f %8.5f %7.2f %7.2f %7.2f %7.2f\n' "${names[$i]}" \
-      $(( $(video_bytes "$sandbox/ours.mp4") / 1000 )) $(( $(video_bytes "$sandbox/hb.mp4") / 1000 )) \
-      "$os" "$hs" "$op" "$hp" "$ow" "$hw"
+    ob=$(video_bytes "$sandbox/ours.mp4") hb=$(video_bytes "$sandbox/hb.mp4")
+    goal=$(verdict "$ob" "$hb" "$os" "$hs" "$op" "$hp")
+    n=$(frames "$src")
+    if [ "$(frames "$sandbox/ours.mp4")" != "$n" ] || [ "$(frames "$sandbox/hb.mp4")" != "$n" ]; then
+      goal="frames differ"
+    fi
+    printf '%-11s %9d %9d %6.3f %8.5f %8.5f %7.2f %7.2f %7.2f %7.2f  %s\n' "${names[$i]}" \
+      $(( ob / 1000 )) $(( hb / 1000 )) "$(echo "$ob / $hb" | bc -l)" "$os" "$hs" "$op" "$hp" "$ow" "$hw" "$goal"
     ours_total=$(echo "$ours_total + $ow" | bc -l) hb_total=$(echo "$hb_total + $hw" | bc -l)
   done
   ratio=$(echo "$ours_total / $hb_total" | bc -l)

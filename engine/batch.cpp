@@ -32,6 +32,7 @@
 #include "outputfile.h"
 #include "outputmark.h"
 #include "paths.h"
+#include "planarguments.h"
 #include "plansummary.h"
 #include "presets.h"
 #include "probeservice.h"
@@ -42,6 +43,7 @@
 #include "sourcelooks.h"
 #include "streamplan.h"
 #include "subtitlefiles.h"
+#include "videopass.h"
 
 namespace {
 
@@ -271,8 +273,10 @@ struct RowStart {
     QString holds;                  // what the read-back found the output to hold
     std::unique_ptr<TemporaryOutput> output;
     RowLog log;
-    // Declared last, so a row dropped before its end ends its encoder before its log and its
-    // temporary file go.
+    // The first pass's analysis of an HEVC picture (none for one pass).
+    std::unique_ptr<VideoPassFolder> passFolder;
+    // Declared last, so a row dropped before its end ends its encoder before its log, its
+    // analysis and its temporary file go.
     StartedEncoder encoder;
 };
 
@@ -351,9 +355,10 @@ std::unique_ptr<RowStart> startAhead(Batch& batch, int row)
     if (row >= batch.view.rowCount() || noFurtherRow() || BatchPaused())
         return nullptr;
     std::unique_ptr<RowStart> start = prepareRow(batch, row);
-    // A row whose sound is measured first waits for its turn: the measure is a run of its own.
-    if (!start->failureBeforeRun.isNone() || NeedsLoudnessMeasure(start->plan) || noFurtherRow()
-        || BatchPaused())
+    // A row whose sound is measured first, or whose picture has a first pass, waits for its
+    // turn: that pass is a run of its own.
+    if (!start->failureBeforeRun.isNone() || NeedsLoudnessMeasure(start->plan)
+        || NeedsVideoPasses(start->plan) || noFurtherRow() || BatchPaused())
         return nullptr;
     startEncoder(batch, *start);
     return start;
@@ -363,7 +368,8 @@ std::unique_ptr<RowStart> startAhead(Batch& batch, int row)
 RowFacts superviseRow(Batch& batch, RowStart& start)
 {
     RowFacts facts;
-    RowProgress progress(batch, start.row);
+    RowProgress bar(batch, start.row);
+    PassProgress progress(bar, start.passFolder ? 2 : 0);
     facts.run = SuperviseEncoder(*start.encoder, progress);
     start.encoder.reset();
     facts.outputSize = FileSize64(start.output->path());
@@ -391,6 +397,27 @@ void measureRow(const Batch& batch, RowStart& start, RowFacts& facts)
         facts.run = pass;
     else if (!pass.failure.isNone())
         facts.failureBeforeRun = {RowFailure::MeasureFailed};
+}
+
+// The first of the two passes over an HEVC picture, into a folder of the row's own that goes
+// with the row. A pass that failed fails the row as the encode would have; Stop or a close
+// stops it. Without a folder for its analysis the picture is encoded in one pass.
+void analyseRow(Batch& batch, RowStart& start, RowFacts& facts)
+{
+    start.passFolder = std::make_unique<VideoPassFolder>();
+    start.plan.videoPassStats = start.passFolder->statsPath();
+    if (start.plan.videoPassStats.isEmpty()) {
+        start.passFolder.reset();
+        return;
+    }
+    RowProgress bar(batch, start.row);
+    PassProgress progress(bar, 1);
+    EncoderRunResult pass =
+        AnalyseVideo(start.plan, start.sourcePath, start.log.path(), progress, batch.timings);
+    if (pass.interrupted)
+        facts.run = pass;
+    else if (!pass.failure.isNone())
+        facts.failureBeforeRun = pass.failure;
 }
 
 // Only an output that would be published if it is complete is read back.
@@ -552,6 +579,9 @@ void runBatch(BatchView& view, const RunTimings& timings)
             // the plan the encoder's arguments are made from.
             if (!start->encoder && NeedsLoudnessMeasure(start->plan))
                 measureRow(batch, *start, facts);
+            if (!start->encoder && NeedsVideoPasses(start->plan) && facts.failureBeforeRun.isNone()
+                && !facts.run.interrupted)
+                analyseRow(batch, *start, facts);
         }
         if (facts.failureBeforeRun.isNone() && !facts.run.interrupted) {
             // Start (unless it started ahead) and supervise.

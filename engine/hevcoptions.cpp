@@ -95,25 +95,32 @@ QString MasterDisplayText(const MasteringDisplay& m)
 
 QStringList HevcEncoderOptions(const HevcTarget& target)
 {
+    // x265's slow preset: against medium it finds better motion and modes (more references,
+    // a longer look ahead, rectangular partitions), which on the HEVC benchmark's clips is a
+    // higher SSIM and PSNR at the same size, for about one and a half times the encode.
+    // Its psychovisual settings stay x265's own: lowering them raises both scores but
+    // flattens grain and fine texture, which a film on a large screen shows.
     QStringList options = {QStringLiteral("-c:v"), QStringLiteral("libx265"),
-                           QStringLiteral("-preset"), QStringLiteral("medium")};
+                           QStringLiteral("-preset"), QStringLiteral("slow")};
     options << QStringLiteral("-profile:v")
             << (target.hdr ? QStringLiteral("main10") : QStringLiteral("main"));
     options << QStringLiteral("-pix_fmt")
             << (target.hdr ? QStringLiteral("yuv420p10le") : QStringLiteral("yuv420p"));
     // The tablets' player refuses HEVC in MP4 under any other tag.
     options << QStringLiteral("-tag:v") << QStringLiteral("hvc1");
-    // The average under the ceiling by what x265's one pass overshoots its aim on a short
-    // clip (about 2 %, measured on the HEVC benchmark's clips), peaks within the level and a
-    // buffer of two seconds' peak, which the tablets' decoder holds easily.
+    // The average a little under the ceiling, so that what x265 misses of its aim (within
+    // 2 % over two passes, more in one) stays under it; peaks within the level and a buffer
+    // of two seconds' peak, which the tablets' decoder holds easily.
     const qint64 levelRate = HevcLevelMaxBitRate(target.level);
     const qint64 average = std::min(target.bitRateCeiling, levelRate) * 97 / 100;
     const qint64 peak = std::min(levelRate, average * 2);
     options << QStringLiteral("-b:v") << QString::number(average);
     options << QStringLiteral("-maxrate") << QString::number(peak);
     options << QStringLiteral("-bufsize") << QString::number(std::min(levelRate, 2 * peak));
-    // A key frame at least every two seconds, so seeking on the tablet stays quick.
-    const int keyFrames = std::max(1, int(std::lround(2 * std::max(1.0, target.frameRate))));
+    // A key frame at least every five seconds (and at every cut, x265's own choice): a seek
+    // on the tablet decodes at most that much, a fraction of a second for its decoder, while
+    // the key frames of a still or slow scene no longer take a large part of the rate.
+    const int keyFrames = std::max(1, int(std::lround(5 * std::max(1.0, target.frameRate))));
     QStringList params = {QStringLiteral("level-idc=%1").arg(target.level / 10.0, 0, 'f', 1),
                           QStringLiteral("keyint=%1").arg(keyFrames),
                           QStringLiteral("log-level=error")};
@@ -135,6 +142,27 @@ QStringList HevcEncoderOptions(const HevcTarget& target)
                           .arg(target.maxContentLight)
                           .arg(target.maxFrameAverageLight);
     }
+    // The first pass only learns where the picture needs its bits: x265's quicker analysis
+    // does that nearly as well, in about two thirds of the encode's time.
+    if (target.pass == 1)
+        params << QStringLiteral("slow-firstpass=0");
+    if (target.pass == 1 || target.pass == 2)
+        params << QStringLiteral("pass=%1").arg(target.pass)
+               << QStringLiteral("stats=") + X265ParameterValue(target.statsPath);
     options << QStringLiteral("-x265-params") << params.join(QLatin1Char(':'));
     return options;
+}
+
+QString X265ParameterValue(const QString& value)
+{
+    // FFmpeg splits the parameters at ':' and takes a backslash as "the next character as it
+    // is"; quotes group, and blanks at either end are dropped.
+    QString written;
+    for (const QChar c : value) {
+        if (c == QLatin1Char(':') || c == QLatin1Char('\\') || c == QLatin1Char('\'')
+            || c == QLatin1Char('=') || c.isSpace())
+            written += QLatin1Char('\\');
+        written += c;
+    }
+    return written;
 }

@@ -34,12 +34,20 @@ struct HevcTarget {
     MasteringDisplay mastering;
     int maxContentLight = 0;
     int maxFrameAverageLight = 0;
+    // Two passes: pass 1 looks at the whole picture and writes what it learned into
+    // `statsPath`, pass 2 spends the bit rate by it. 0: one pass.
+    int pass = 0;
+    QString statsPath;
 };
 
 // FFmpeg's options for the encoder: codec, profile, pixel format, the "hvc1" tag, the rate
 // control within the level, and x265's own parameters (level, colour description, HDR10
 // metadata). Not the filters or the frame rate, which the plan of the file sets.
 QStringList HevcEncoderOptions(const HevcTarget& target);
+
+// `value` written so that FFmpeg hands it to x265 as one parameter's value whatever it holds
+// (its ':' separators and quotes escaped).
+QString X265ParameterValue(const QString& value);
 
 // x265's "master-display" text for `mastering` ("G(x,y)B(x,y)R(x,y)WP(x,y)L(max,min)",
 // chromaticities in 0.00002 and luminance in 0.0001 cd/m2); empty when it is not stated or

@@ -144,9 +144,11 @@ double unlookedFrameRate(const StreamPlan& plan)
     return level > 0 && level <= plan.level ? plan.maxFrameRate : MaximumFrameRate;
 }
 
-void addHevcEncoder(EncoderArguments& arguments, const StreamPlan& plan)
+void addHevcEncoder(EncoderArguments& arguments, const StreamPlan& plan, int pass)
 {
     HevcTarget target;
+    target.pass = pass;
+    target.statsPath = plan.videoPassStats;
     target.width = plan.width;
     target.height = plan.height;
     target.frameRate = plan.frameRate.known() ? plan.frameRate.value() : plan.maxFrameRate;
@@ -180,10 +182,10 @@ void addHevcEncoder(EncoderArguments& arguments, const StreamPlan& plan)
         arguments.add(QStringLiteral("-fps_mode"), QStringLiteral("vfr"));
 }
 
-void addVideoEncoder(EncoderArguments& arguments, const StreamPlan& plan)
+void addVideoEncoder(EncoderArguments& arguments, const StreamPlan& plan, int pass)
 {
     if (plan.hevc)
-        return addHevcEncoder(arguments, plan);
+        return addHevcEncoder(arguments, plan, pass);
     VideoTarget target;
     target.width = plan.width;
     target.height = plan.height;
@@ -209,7 +211,9 @@ void addVideoEncoder(EncoderArguments& arguments, const StreamPlan& plan)
     }
 }
 
-void addVideo(EncoderArguments& arguments, const StreamPlan& plan)
+// `pass` is 1 for the first of two passes over an HEVC picture, 2 for the encode after it, 0
+// for one pass.
+void addVideo(EncoderArguments& arguments, const StreamPlan& plan, int pass)
 {
     const MediaStream* video = plan.looked ? plan.source.firstVideo() : nullptr;
     if (plan.video.action == StreamAction::Copy) {
@@ -242,7 +246,7 @@ void addVideo(EncoderArguments& arguments, const StreamPlan& plan)
         arguments.add(QStringLiteral("-map"),
                       video ? mapOf(0, video->index) : QStringLiteral("0:V:0"));
     }
-    addVideoEncoder(arguments, plan);
+    addVideoEncoder(arguments, plan, pass);
     if (!burn) {
         QStringList chain;
         if (plan.deinterlace)
@@ -405,12 +409,36 @@ EncoderArguments PlanArguments(const StreamPlan& plan, const QString& sourcePath
                          QString::number(qulonglong(MediaOpen::LargestBlock))}};
     addInputs(arguments, plan, sourcePath);
     arguments.outputPath = destPath;
-    addVideo(arguments, plan);
+    addVideo(arguments, plan, plan.videoPassStats.isEmpty() ? 0 : 2);
     addAudio(arguments, plan);
     addSubtitles(arguments, plan);
     addChaptersAndTags(arguments, plan);
     arguments.add(QStringLiteral("-f"), QStringLiteral("mp4"));
     arguments.add(QStringLiteral("-threads"), QStringLiteral("0"));
+    return arguments;
+}
+
+bool NeedsVideoPasses(const StreamPlan& plan)
+{
+    return plan.hevc && plan.video.action == StreamAction::Convert;
+}
+
+EncoderArguments VideoAnalysisArguments(const StreamPlan& plan, const QString& sourcePath)
+{
+    EncoderArguments arguments;
+    arguments.global = {EncoderOption::flag(QStringLiteral("-y")),
+                        {QLatin1Char('-') + QLatin1String(MediaOpen::LargestBlockOption),
+                         QString::number(qulonglong(MediaOpen::LargestBlock))}};
+    // The picture alone, through the same filters as the encode: the files beside the source
+    // hold only subtitles, which the picture never takes from them.
+    arguments.inputs.append(singleFileInput(sourcePath));
+    addVideo(arguments, plan, 1);
+    arguments.output.append(EncoderOption::flag(QStringLiteral("-an")));
+    arguments.output.append(EncoderOption::flag(QStringLiteral("-sn")));
+    arguments.output.append(EncoderOption::flag(QStringLiteral("-dn")));
+    arguments.add(QStringLiteral("-f"), QStringLiteral("null"));
+    arguments.add(QStringLiteral("-threads"), QStringLiteral("0"));
+    arguments.outputPath = QStringLiteral("-");
     return arguments;
 }
 

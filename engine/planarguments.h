@@ -28,6 +28,15 @@ EncoderInput SourceInput(const QString& path);
 QString AudioTrackFilter(const PlannedStream& audio);
 QString AudioTrackShaping(const PlannedStream& audio);
 
+// True when the picture is encoded in two passes: an HEVC picture, whose one pass misses the
+// bit rate it aims at on short or uneven films (well over it, or far under it with a worse
+// picture than the rate allows).
+bool NeedsVideoPasses(const StreamPlan& plan);
+
+// The first pass's arguments: the picture only, through the encode's filters, analysed by the
+// encoder into the plan's videoPassStats; nothing is written but that analysis.
+EncoderArguments VideoAnalysisArguments(const StreamPlan& plan, const QString& sourcePath);
+
 // True when the output is the source's own streams, every one copied: the video and each
 // audio stream copied, no subtitle taken. Such a file is made by our remuxer, not by FFmpeg.
 bool PlanCopiesOnly(const StreamPlan& plan);

@@ -90,6 +90,9 @@ struct StreamPlan {
     bool deinterlace = false;
     bool toneMap = false;   // HDR made SDR (the H.264 presets)
     bool keepsHdr = false;  // HDR encoded as HDR: HEVC Main10 with the source's transfer
+    // Where the first of two passes over the picture left what it learned, for the encode to
+    // spend the bit rate by; empty: the picture is encoded in one pass.
+    QString videoPassStats;
     const MediaStream* burnIn() const;  // the subtitle burned in, if any (into `source`)
     // Bits a second of each converted audio track (the preset's); without a look at the
     // source every audio stream is converted at this rate.

@@ -2,15 +2,21 @@
 // always tagged hvc1, a phone's HDR clip as it is), what they encode and how (HEVC Main,
 // Main10 keeping HDR, up to 60 frames a second within level 5.0), and the read-back of their
 // files. The decision on described sources; the conversions with real clips FFmpeg makes.
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "enginetesting.h"
 #include "outputcheck.h"
+#include "paths.h"
 #include "planarguments.h"
 #include "presets.h"
+#include "runstate.h"
 #include "streamplan.h"
 
 using namespace EngineTesting;
@@ -233,6 +239,83 @@ TEST(HevcPresets, EncodedPictureKeepsItsFramesWithinTheLevel)
             arguments.contains(QStringLiteral("level-idc=%1").arg(c.level / 10.0, 0, 'f', 1)))
             << arguments.toStdString();
         EXPECT_TRUE(arguments.contains(QLatin1String("-tag:v hvc1 "))) << arguments.toStdString();
+    }
+}
+
+// An HEVC picture is encoded in two passes: the first reads the picture alone through the
+// encode's own filters into an analysis file (whatever its path holds, one x265 parameter),
+// the encode then spends the rate by it. A copied picture and the H.264 presets keep one run.
+TEST(HevcPresets, AnEncodedHevcPictureTakesTwoPasses)
+{
+    MediaStream mpeg4 = phoneVideo();
+    mpeg4.codec = QStringLiteral("mpeg4");
+    MediaStream anamorphic = mpeg4;
+    anamorphic.sarNum = 4;
+    anamorphic.sarDen = 3;
+    MediaStream withSound = mpeg4;
+    MediaInfo film = sourceWith(withSound);
+    MediaStream sound;
+    sound.index = 1;
+    sound.kind = QStringLiteral("audio");
+    sound.codec = QStringLiteral("aac");
+    sound.channels = 2;
+    sound.sampleRate = 48000;
+    film.streams << sound;
+    struct Case {
+        const char* what;
+        int preset;
+        MediaInfo source;
+        bool twoPasses;
+    };
+    const Case cases[] = {
+        {"1080p encoded", PresetHevc, film, true},
+        {"4K preset, scaled", PresetHevc4K, sourceWith(anamorphic), true},
+        {"HLG kept HDR", PresetHevc,
+         [] {
+             MediaStream v = phoneVideo();
+             v.codec = QStringLiteral("vp9");
+             makeHlg(v);
+             return sourceWith(v);
+         }(),
+         true},
+        {"copied", PresetHevc, sourceWith(phoneVideo()), false},
+        {"H.264 preset", PresetH264, film, false},
+    };
+    const QString stats = QStringLiteral("/run/a:b 'c'/analysis.log");
+    const QString written = QStringLiteral("stats=/run/a\\:b\\ \\'c\\'/analysis.log");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StreamPlan plan = PlanStreams(c.preset, c.source, {}, true);
+        ASSERT_EQ(NeedsVideoPasses(plan), c.twoPasses);
+        if (!c.twoPasses)
+            continue;
+        EXPECT_FALSE(argumentsOf(plan).contains(QLatin1String("pass="))) << "no analysis yet";
+        plan.videoPassStats = stats;
+        const EncoderArguments encode =
+            PlanArguments(plan, QStringLiteral("/in.mov"), QStringLiteral("/out.mp4"));
+        const EncoderArguments first = VideoAnalysisArguments(plan, QStringLiteral("/in.mov"));
+        const QString encodeParameters = encode.outputValue(QStringLiteral("-x265-params"));
+        const QString firstParameters = first.outputValue(QStringLiteral("-x265-params"));
+        EXPECT_TRUE(encodeParameters.contains(QLatin1String(":pass=2:") + written))
+            << encodeParameters.toStdString();
+        EXPECT_TRUE(firstParameters.contains(QLatin1String(":pass=1:") + written))
+            << firstParameters.toStdString();
+        // The same picture in both: the filters and everything the rate depends on.
+        for (const char* option :
+             {"-vf", "-map", "-b:v", "-maxrate", "-bufsize", "-preset", "-pix_fmt", "-fps_mode"})
+            EXPECT_EQ(first.outputValue(QLatin1String(option)),
+                      encode.outputValue(QLatin1String(option)))
+                << option;
+        EXPECT_EQ(QString(firstParameters)
+                      .replace(QLatin1String("slow-firstpass=0:pass=1"), QLatin1String("pass=2")),
+                  encodeParameters);
+        // The picture alone, into nothing but the analysis.
+        const QString line = first.list().join(QLatin1Char(' '));
+        EXPECT_TRUE(line.endsWith(QLatin1String(" -an -sn -dn -f null -threads 0 -")))
+            << line.toStdString();
+        EXPECT_EQ(first.inputs.size(), 1);
+        EXPECT_FALSE(line.contains(QLatin1String("-c:a"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1String("-map 0:1"))) << line.toStdString();
     }
 }
 
@@ -510,4 +593,155 @@ TEST_F(HevcBatchTest, HdrIsToneMappedForH264AndKeptForHevc)
     EXPECT_EQ(kept.pixelFormat, QStringLiteral("yuv420p10le"));
     EXPECT_EQ(kept.transfer, QStringLiteral("arib-std-b67"));
     EXPECT_EQ(TemporaryFilesIn(again.outputFolder), QStringList());
+}
+
+namespace {
+
+// The first passes' folders left in the program's temporary folder.
+QStringList passFoldersLeft()
+{
+    return QDir(TempFolderPath())
+        .entryList({QStringLiteral("video-pass-*")}, QDir::Dirs | QDir::Hidden);
+}
+
+// Processes still running whose command line names `text`, after waiting up to five seconds
+// for them to go.
+QStringList processesNaming(const QString& text)
+{
+    QStringList found;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        found.clear();
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (pid.toInt() > 0 && file.open(QIODevice::ReadOnly)
+                && QString::fromLocal8Bit(file.readAll()).contains(text))
+                found << pid;
+        }
+    } while (!found.isEmpty() && waited.elapsed() < 5000 && (QThread::msleep(50), true));
+    return found;
+}
+
+// An H.264 clip with motion everywhere, made quickly; x265 takes seconds over it.
+QString addMovingClip(RecordingView& view, const QString& folder, const QString& name, int seconds)
+{
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".mkv");
+    const QStringList args = {
+        "-hide_banner",
+        "-loglevel",
+        "error",
+        "-y",
+        "-f",
+        "lavfi",
+        "-i",
+        QStringLiteral("testsrc2=size=320x180:rate=30:duration=%1,noise=alls=12:allf=t")
+            .arg(seconds),
+        "-f",
+        "lavfi",
+        "-i",
+        QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
+        "-c:v",
+        "libx264",
+        "-preset",
+        "ultrafast",
+        "-crf",
+        "12",
+        "-c:a",
+        "aac",
+        path};
+    QString output;
+    EXPECT_EQ(TestSupport::RunProgram(TestSupport::SystemFfmpeg(), args, &output), 0)
+        << output.toStdString();
+    view.rows << path;
+    return path;
+}
+
+}  // namespace
+
+// The HEVC preset's encode after its first pass: HEVC Main tagged hvc1, its video on average
+// within the preset's rate for the picture's size, the bar only ever moving on over both
+// passes, and no analysis left behind.
+TEST_F(HevcBatchTest, TheTwoPassesLandWithinTheRateAndLeaveNothing)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    const QString clip = addMovingClip(view, files, QStringLiteral("moving"), 4);
+    view.preset = PresetHevc;
+    view.copyStreams = false;
+    ConvertBatch(view);
+    ASSERT_EQ(view.lastStatus(0), QStringLiteral("Converted"));
+    const Picture picture = pictureOf(outputOf(clip));
+    EXPECT_EQ(picture.codec, QStringLiteral("hevc"));
+    EXPECT_EQ(picture.tag, QStringLiteral("hvc1"));
+    EXPECT_EQ(picture.profile, QStringLiteral("Main"));
+    const QJsonObject probe = TestSupport::Probe(outputOf(clip));
+    qint64 videoBits = -1;
+    for (const QJsonValue& value : probe.value(QStringLiteral("streams")).toArray()) {
+        const QJsonObject s = value.toObject();
+        if (s.value(QStringLiteral("codec_type")).toString() == QLatin1String("video"))
+            videoBits = s.value(QStringLiteral("bit_rate")).toString().toLongLong();
+    }
+    const double area = 320.0 * 180 / (1920.0 * 1080);
+    EXPECT_GT(videoBits, 0);
+    EXPECT_LE(double(videoBits), double(PresetAt(PresetHevc).videoBitRate) * area);
+    // A rate this far under the ceiling would be a one-pass encode's undershoot.
+    EXPECT_GT(double(videoBits), 0.8 * double(PresetAt(PresetHevc).videoBitRate) * area);
+    // Between the row's start and its end (each puts the bar at 0).
+    QList<int> positions;
+    for (const RecordingView::ProgressCall& call : view.progress) {
+        if (!call.maximum)
+            positions << call.value;
+    }
+    ASSERT_GE(positions.size(), 3);
+    positions = positions.mid(1, positions.size() - 2);
+    for (qsizetype i = 1; i < positions.size(); ++i)
+        EXPECT_GE(positions.at(i), positions.at(i - 1)) << "the bar went back";
+    EXPECT_EQ(positions.last(), view.maximum());
+    EXPECT_EQ(passFoldersLeft(), QStringList());
+    EXPECT_EQ(TemporaryFilesIn(view.outputFolder), QStringList());
+}
+
+// Stop during either pass ends that pass's encoder with everything it started at once, and
+// leaves no analysis, no output and no temporary file.
+TEST_F(HevcBatchTest, StopDuringEitherPassLeavesNothing)
+{
+    const ProgramFolder program = ProgramFolder::real();
+    for (const int pass : {1, 2}) {
+        SCOPED_TRACE(pass);
+        RecordingView run;
+        run.outputFolder = TestSupport::NewFolder(QStringLiteral("out%1").arg(pass));
+        run.preset = PresetHevc;
+        run.copyStreams = false;
+        addMovingClip(run, files, QStringLiteral("long%1").arg(pass), 30);
+        QString folder;  // the pass's folder, while it runs
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (StopRequested)
+                return;
+            const QStringList folders = passFoldersLeft();
+            if (folders.isEmpty())
+                return;
+            folder = TempFolderPath() + folders.first();
+            const QDir pass1(folder);
+            // The first pass writes its analysis under a passing name, renamed at its end;
+            // the encode then writes the output.
+            const bool analysing =
+                !pass1.entryList({QStringLiteral("*.temp")}, QDir::Files).isEmpty()
+                && !pass1.exists(QStringLiteral("analysis.log"));
+            qint64 written = 0;
+            for (const QString& name : TemporaryFilesIn(run.outputFolder))
+                written += QFileInfo(run.outputFolder + QLatin1Char('/') + name).size();
+            if ((pass == 1 && analysing) || (pass == 2 && !analysing && written > 4096))
+                StopBatch(run);
+        });
+        poll.start(10);
+        ConvertBatch(run);
+        poll.stop();
+        EXPECT_EQ(run.lastStatus(0), QStringLiteral("Stopped"));
+        ASSERT_FALSE(folder.isEmpty()) << "the pass was never seen";
+        EXPECT_EQ(processesNaming(folder), QStringList());
+        EXPECT_EQ(passFoldersLeft(), QStringList());
+        EXPECT_EQ(QDir(run.outputFolder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList());
+    }
 }
