@@ -17,7 +17,7 @@ constexpr double FirstPassShare = 0.4;
 
 }  // namespace
 
-VideoPassFolder::VideoPassFolder() : m_folder(TempFolderPath() + QStringLiteral("video-pass-XXXXXX"))
+VideoPassFolder::VideoPassFolder() : m_folder(VideoPassFolderTemplate())
 {
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -177,6 +178,53 @@ QString TryLogFilePath(int serial)
     return TempFolderPath() + QStringLiteral("quelmora-try-%1-%2.txt").arg(getpid()).arg(serial);
 }
 
+QString VideoPassFolderTemplate()
+{
+    return TempFolderPath() + QStringLiteral("video-pass-%1-XXXXXX").arg(getpid());
+}
+
+namespace {
+
+// Empties and removes a killed copy's first-pass folder, opened without following a link: it
+// holds the encoder's analysis files only, so anything else in it (a folder, a link, more
+// than a few names) leaves it as it is.
+bool removeAnalysisFolder(int parent, const QByteArray& name)
+{
+    const int folder =
+        ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (folder < 0)
+        return false;
+    DIR* entries = ::fdopendir(folder);
+    if (!entries) {
+        ::close(folder);
+        return false;
+    }
+    constexpr int MostFiles = 8;
+    QList<QByteArray> files;
+    bool onlyFiles = true;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray file(entry->d_name);
+        if (file == "." || file == "..")
+            continue;
+        struct stat st;
+        if (files.size() >= MostFiles
+            || ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+            onlyFiles = false;
+            break;
+        }
+        files << file;
+    }
+    if (onlyFiles) {
+        for (const QByteArray& file : files)
+            ::unlinkat(folder, file.constData(), 0);
+    }
+    ::closedir(entries);  // closes `folder` too
+    return onlyFiles && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+}  // namespace
+
 int RemoveLogsOfEndedRuns()
 {
     const QString folder = TempFolderPath();
@@ -184,7 +232,8 @@ int RemoveLogsOfEndedRuns()
         return 0;
     static const QRegularExpression logName(
         QStringLiteral("^(?:conversion_output1-([1-9][0-9]{0,9})(?:-[0-9]{1,10})?\\.txt"
-                       "|quelmora-try-([1-9][0-9]{0,9})-[0-9]{1,10}\\.(?:mp4|txt))$"));
+                       "|quelmora-try-([1-9][0-9]{0,9})-[0-9]{1,10}\\.(?:mp4|txt)"
+                       "|video-pass-([1-9][0-9]{0,9})-[A-Za-z0-9]{6})$"));
     const QByteArray folderBytes = QFile::encodeName(folder);
     const int dir =
         ::open(folderBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
@@ -192,14 +241,18 @@ int RemoveLogsOfEndedRuns()
         return 0;
     int removed = 0;
     const QStringList names = QDir(folder).entryList(
-        {QStringLiteral("conversion_output1-*.txt"), QStringLiteral("quelmora-try-*")},
-        QDir::Files | QDir::System | QDir::Hidden | QDir::NoSymLinks);
+        {QStringLiteral("conversion_output1-*.txt"), QStringLiteral("quelmora-try-*"),
+         QStringLiteral("video-pass-*")},
+        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoSymLinks
+            | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         const QRegularExpressionMatch match = logName.match(name);
         if (!match.hasMatch())
             continue;
         bool ok = false;
-        const QString process = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        QString process = match.captured(1);
+        for (int group = 2; process.isEmpty() && group <= 3; ++group)
+            process = match.captured(group);
         const qint64 pid = process.toLongLong(&ok);
         if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == getpid())
             continue;
@@ -208,11 +261,16 @@ int RemoveLogsOfEndedRuns()
             continue;
         const QByteArray bytes = QFile::encodeName(name);
         struct stat st;
-        if (::fstatat(dir, bytes.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+        if (::fstatat(dir, bytes.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
             || st.st_uid != geteuid())
             continue;
-        if (::unlinkat(dir, bytes.constData(), 0) == 0)
+        if (S_ISDIR(st.st_mode) && !match.captured(3).isEmpty()) {
+            if (removeAnalysisFolder(dir, bytes))
+                ++removed;
+        } else if (S_ISREG(st.st_mode) && match.captured(3).isEmpty()
+                   && ::unlinkat(dir, bytes.constData(), 0) == 0) {
             ++removed;
+        }
     }
     ::close(dir);
     return removed;

@@ -61,10 +61,16 @@ QString RowLogFilePath(int serial);
 // try's serial, so a killed copy's samples go at the next start like its logs.
 QString TrySamplePath(int serial);
 QString TryLogFilePath(int serial);
+// The pattern of a folder that holds a picture's first-pass analysis while its row converts
+// (for QTemporaryDir): named with our process id, so a killed copy's folders go at the next
+// start like its logs.
+QString VideoPassFolderTemplate();
 
 // Removes the logs and try samples that copies of this program killed before their end left
 // in TempFolderPath: only files named as LogFilePath, RowLogFilePath, TrySamplePath and
 // TryLogFilePath name them, regular files of this user, whose process id is proven gone (no
-// process of that id exists). Another running copy's files, our own, and anything else are
-// left alone. Called at start; returns how many files went.
+// process of that id exists); and such a copy's first-pass folders (VideoPassFolderTemplate),
+// folders of this user holding only regular files, a few at most. Another running copy's
+// files, our own, and anything else are left alone. Called at start; returns how many files
+// and folders went.
 int RemoveLogsOfEndedRuns();

@@ -111,10 +111,14 @@ TEST(LogFilePath, LogsOfKilledCopiesGoAtStartAndNothingElse)
     const auto sample = [](qint64 pid, const char* rest) {
         return QStringLiteral("quelmora-try-%1%2").arg(pid).arg(QLatin1String(rest));
     };
+    const auto pass = [](qint64 pid, const char* rest) {
+        return QStringLiteral("video-pass-%1-%2").arg(pid).arg(QLatin1String(rest));
+    };
     const QString target = folder + QStringLiteral("kept-target.txt");
     struct Entry {
         QString name;
-        enum { File, Link, Folder } kind;
+        // A first-pass folder holds the encoder's analysis files; a folder in it is not ours.
+        enum { File, Link, Folder, Analysis, AnalysisAndFolder } kind;
         bool goes;
     };
     const Entry entries[] = {
@@ -136,6 +140,15 @@ TEST(LogFilePath, LogsOfKilledCopiesGoAtStartAndNothingElse)
         {sample(ended, ".mp4"), Entry::File, false},
         {sample(ended, "-4.mkv"), Entry::File, false},
         {sample(ended, "-5.mp4"), Entry::Link, false},
+        // A killed copy's first-pass folders, emptied and removed.
+        {pass(ended, "aB3dE9"), Entry::Analysis, true},
+        {pass(ended, "Zz0000"), Entry::Folder, true},
+        {pass(running, "aB3dE9"), Entry::Analysis, false},
+        {pass(getpid(), "aB3dE9"), Entry::Analysis, false},
+        {pass(ended, "qQ1111"), Entry::AnalysisAndFolder, false},
+        {pass(ended, "lL2222"), Entry::Link, false},
+        {pass(ended, "fF3333"), Entry::File, false},
+        {pass(ended, "short"), Entry::Analysis, false},
     };
     writeBytes(target, 9);
     for (const Entry& e : entries) {
@@ -146,9 +159,15 @@ TEST(LogFilePath, LogsOfKilledCopiesGoAtStartAndNothingElse)
             ASSERT_TRUE(QFile::link(target, path));
         else
             ASSERT_TRUE(QDir().mkpath(path));
+        if (e.kind == Entry::Analysis || e.kind == Entry::AnalysisAndFolder) {
+            writeBytes(path + QStringLiteral("/analysis.log"), 5);
+            writeBytes(path + QStringLiteral("/analysis.log.cutree"), 5);
+        }
+        if (e.kind == Entry::AnalysisAndFolder)
+            ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inner")));
     }
 
-    EXPECT_EQ(RemoveLogsOfEndedRuns(), 4);
+    EXPECT_EQ(RemoveLogsOfEndedRuns(), 6);
     for (const Entry& e : entries)
         EXPECT_NE(QFileInfo(folder + e.name).exists() || QFileInfo(folder + e.name).isSymLink(),
                   e.goes)
@@ -158,6 +177,8 @@ TEST(LogFilePath, LogsOfKilledCopiesGoAtStartAndNothingElse)
     close(hold[1]);
     ASSERT_EQ(waitpid(running, nullptr, 0), running);
     for (const Entry& e : entries) {
+        if (e.kind == Entry::Analysis || e.kind == Entry::AnalysisAndFolder)
+            QDir(folder + e.name).removeRecursively();
         QFile::remove(folder + e.name);
         QDir().rmdir(folder + e.name);
     }
