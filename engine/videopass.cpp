@@ -18,8 +18,7 @@ constexpr double FirstPassShare = 0.4;
 }  // namespace
 
 VideoPassFolder::VideoPassFolder() : m_folder(VideoPassFolderTemplate())
-{
-}
+{ }
 
 QString VideoPassFolder::statsPath() const
 {
@@ -55,7 +54,7 @@ void PassProgress::setProgressPosition(int position)
     if (m_pass == 0 || m_maximum <= 0)
         return m_bar.setProgressPosition(position);
     const double done = std::clamp(double(position) / m_maximum, 0.0, 1.0);
-    const double whole = m_pass == 1 ? done * FirstPassShare
-                                     : FirstPassShare + done * (1 - FirstPassShare);
+    const double whole =
+        m_pass == 1 ? done * FirstPassShare : FirstPassShare + done * (1 - FirstPassShare);
     m_bar.setProgressPosition(int(std::lround(whole * m_maximum)));
 }

@@ -39,7 +39,7 @@ EncoderRunResult AnalyseVideo(const StreamPlan& plan, const QString& sourcePath,
 // goes back when the encode starts. Pass 0 (one pass) tells the bar as it is.
 class PassProgress : public ProgressView {
 public:
-    PassProgress(ProgressView& bar, int pass) : m_bar(bar), m_pass(pass) {}
+    PassProgress(ProgressView& bar, int pass) : m_bar(bar), m_pass(pass) { }
     void setProgressMaximum(int maximum) override;
     void setProgressPosition(int position) override;
 

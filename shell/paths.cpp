@@ -240,11 +240,11 @@ int RemoveLogsOfEndedRuns()
     if (dir < 0)
         return 0;
     int removed = 0;
-    const QStringList names = QDir(folder).entryList(
-        {QStringLiteral("conversion_output1-*.txt"), QStringLiteral("quelmora-try-*"),
-         QStringLiteral("video-pass-*")},
-        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoSymLinks
-            | QDir::NoDotAndDotDot);
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("conversion_output1-*.txt"),
+                                QStringLiteral("quelmora-try-*"), QStringLiteral("video-pass-*")},
+                               QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden
+                                   | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         const QRegularExpressionMatch match = logName.match(name);
         if (!match.hasMatch())

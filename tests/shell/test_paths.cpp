@@ -163,8 +163,9 @@ TEST(LogFilePath, LogsOfKilledCopiesGoAtStartAndNothingElse)
             writeBytes(path + QStringLiteral("/analysis.log"), 5);
             writeBytes(path + QStringLiteral("/analysis.log.cutree"), 5);
         }
-        if (e.kind == Entry::AnalysisAndFolder)
+        if (e.kind == Entry::AnalysisAndFolder) {
             ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inner")));
+        }
     }
 
     EXPECT_EQ(RemoveLogsOfEndedRuns(), 6);
