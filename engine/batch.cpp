@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -17,7 +18,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QSet>
 
 #include "batchpause.h"
 #include "batchprogress.h"
@@ -120,6 +123,12 @@ struct Batch {
     double toldFraction = 0;
     BatchSummary summary;
     QList<int> included;  // the rows the batch converts, in order
+    // Rows converting at the same time: the seconds each running row has done, the rows
+    // that have ended, and how many files have started.
+    int atOnce = 1;  // rows converting at the same time at most
+    QHash<int, double> positions;
+    QSet<int> endedRows;
+    int startedFiles = 0;
 
     int fileNumber(int row) const { return int(included.indexOf(row)) + 1; }
     // Every included row from `fileIndex` on has been looked at.
@@ -140,13 +149,53 @@ struct Batch {
     }
 };
 
-// The progress bar of the row, and the whole batch's progress told to the view with it.
+// The whole batch's progress while rows convert at the same time: the share over every
+// running row, and the time left at the pace of the batch so far.
+void tellSharedProgress(Batch& batch)
+{
+    BatchProgress progress;
+    progress.fileNumber = batch.startedFiles;
+    progress.row = batch.included.value(std::max(0, batch.startedFiles - 1), 0);
+    progress.fileCount = batch.fileCount;
+    const QList<double> durations = batch.includedDurations();
+    QList<double> done;
+    for (int row : batch.included) {
+        done << (batch.endedRows.contains(row) ? std::numeric_limits<double>::infinity()
+                                               : batch.positions.value(row, 0.0));
+    }
+    progress.fractionKnown = AnyDurationKnown(durations) && batch.restLookedAt(batch.startedFiles);
+    if (progress.fractionKnown) {
+        progress.fraction = std::max(batch.toldFraction, BatchFractionDone(durations, done));
+        batch.toldFraction = progress.fraction;
+        progress.secondsLeft = BatchSecondsLeft(batch.clock.elapsed(), progress.fraction);
+    } else {
+        progress.fraction = batch.toldFraction;
+    }
+    batch.view.batchProgressChanged(progress);
+}
+
+// The progress bar of the row, and the whole batch's progress told to the view with it. A
+// row converting beside others tells its own share instead of moving the one bar.
 class RowProgress : public ProgressView {
 public:
-    RowProgress(Batch& batch, int row) : m_batch(batch), m_row(row) {}
-    void setProgressMaximum(int maximum) override { m_batch.view.setProgressMaximum(maximum); }
+    RowProgress(Batch& batch, int row, bool shared = false)
+        : m_batch(batch), m_row(row), m_shared(shared)
+    { }
+    void setProgressMaximum(int maximum) override
+    {
+        m_maximum = maximum;
+        if (!m_shared)
+            m_batch.view.setProgressMaximum(maximum);
+    }
     void setProgressPosition(int position) override
     {
+        if (m_shared) {
+            m_batch.positions[m_row] = position;
+            m_batch.view.rowProgressChanged(
+                m_row, m_maximum > 0 ? std::clamp(double(position) / m_maximum, 0.0, 1.0) : 0.0);
+            tellSharedProgress(m_batch);
+            return;
+        }
         m_batch.view.setProgressPosition(position);
         BatchProgress progress;
         progress.row = m_row;
@@ -174,6 +223,8 @@ public:
 private:
     Batch& m_batch;
     int m_row;
+    bool m_shared = false;
+    int m_maximum = 0;
 };
 
 // The source as the row found it, held open while the row converts, so that a name
@@ -357,12 +408,12 @@ std::unique_ptr<RowStart> startAhead(Batch& batch, int row)
     return start;
 }
 
-// Supervise: the row's encoder until its end, and what it left.
-RowFacts superviseRow(Batch& batch, RowStart& start)
+// What a run that has ended left: the output's size, the source's mark on a finished file,
+// and whether the source changed meanwhile.
+RowFacts factsOfRun(RowStart& start, const EncoderRunResult& run)
 {
     RowFacts facts;
-    RowProgress progress(batch, start.row);
-    facts.run = SuperviseEncoder(*start.encoder, progress);
+    facts.run = run;
     start.encoder.reset();
     facts.outputSize = FileSize64(start.output->path());
     // The source's mark goes on the end of a finished file, beside the tags players read.
@@ -373,6 +424,13 @@ RowFacts superviseRow(Batch& batch, RowStart& start)
     }
     facts.sourceChanged = start.held.changedSince(start.sourcePath, start.stamp);
     return facts;
+}
+
+// Supervise: the row's encoder until its end, and what it left.
+RowFacts superviseRow(Batch& batch, RowStart& start)
+{
+    RowProgress progress(batch, start.row);
+    return factsOfRun(start, SuperviseEncoder(*start.encoder, progress));
 }
 
 // The first pass that measures the row's sound; the bar stays still meanwhile. A pass that
@@ -445,6 +503,8 @@ void tellRowStarted(Batch& batch, int row)
 // Tells the view how `row` ended, and counts it.
 void tellRowEnded(Batch& batch, int row, const RowEnd& end)
 {
+    batch.endedRows.insert(row);
+    batch.positions.remove(row);
     batch.view.rowEnded(row, end);
     switch (end.kind) {
     case RowEndKind::Converted:
@@ -457,7 +517,8 @@ void tellRowEnded(Batch& batch, int row, const RowEnd& end)
         ++batch.summary.failed;
         break;
     }
-    batch.view.setProgressPosition(0);
+    if (batch.atOnce <= 1)
+        batch.view.setProgressPosition(0);
 }
 
 // The row's final name, picked once every earlier row has been decided (an earlier row's
@@ -465,7 +526,130 @@ void tellRowEnded(Batch& batch, int row, const RowEnd& end)
 OutputName pickFinalName(Batch& batch, const RowStart& start)
 {
     batch.summary.outputFolder = start.folder;
-    return batch.names.pick(OutputPathForRow(start.folder, start.sourcePath), start.mark);
+    OutputName name =
+        batch.names.pick(OutputPathForRow(start.folder, start.sourcePath), start.mark);
+    // Rows converting at the same time pick in list order; a running row's name is held.
+    if (batch.atOnce > 1)
+        batch.names.hold(name.path);
+    return name;
+}
+
+// A row converting beside others: what it was made ready with, its name, what it learned
+// and its supervision (declared last: it goes before the encoder it watches).
+struct RunningRow {
+    std::unique_ptr<RowStart> start;
+    OutputName finalName;
+    RowFacts facts;
+    std::unique_ptr<RowProgress> progress;
+    std::unique_ptr<EncoderWatch> watch;
+};
+
+// Read back (when worth it), decide, publish and tell: the end of a row that converted
+// beside others, or that failed before its encoder started.
+void endRunningRow(Batch& batch, RunningRow& running)
+{
+    RowStart& start = *running.start;
+    const int row = start.row;
+    if (running.watch && worthReadingBack(running.facts)) {
+        if (batch.timings.readingBack)
+            batch.timings.readingBack(row);
+        readBack(start, running.facts);
+    }
+    const RowEnd end = decideAndPublish(batch, start, running.facts, running.finalName);
+    batch.names.release(running.finalName.path);
+    if (end.kind == RowEndKind::Converted)
+        batch.view.rowContents(row, start.plan.summary(), start.holds);
+    running.watch.reset();
+    running.start.reset();
+    tellRowEnded(batch, row, end);
+}
+
+// Up to `batch.atOnce` rows at the same time, in list order: every running encoder is
+// supervised by the one wait below, a row that ends is read back (the next rows starting
+// first), decided and published at once, and the view hears of each row as it starts and
+// as it ends. Returns the rows handled.
+int runRowsAtOnce(Batch& batch, int rowCount)
+{
+    BatchView& view = batch.view;
+    std::vector<std::unique_ptr<RunningRow>> running;
+    int handled = 0;
+    int next = 0;
+    // Starts rows until the slots are full (never while paused, nor once no further row may
+    // start). A row that fails before its encoder starts ends at once.
+    const auto fill = [&] {
+        while (int(running.size()) < batch.atOnce && !noFurtherRow() && !BatchPaused()) {
+            while (next < rowCount && next < view.rowCount() && !view.rowIncluded(next))
+                ++next;
+            if (next >= rowCount || next >= view.rowCount())
+                return;
+            const int row = next++;
+            auto row_ = std::make_unique<RunningRow>();
+            ++batch.startedFiles;
+            tellRowStarted(batch, row);
+            row_->start = prepareRow(batch, row);
+            RowStart& start = *row_->start;
+            row_->finalName = pickFinalName(batch, start);
+            RowFacts& facts = row_->facts;
+            facts.failureBeforeRun = start.failureBeforeRun;
+            if (facts.failureBeforeRun.isNone()) {
+                view.rowContents(row, start.plan.summary(), QString());
+                if (NeedsLoudnessMeasure(start.plan))
+                    measureRow(batch, start, facts);
+            }
+            if (!facts.failureBeforeRun.isNone() || facts.run.interrupted) {
+                endRunningRow(batch, *row_);
+                ++handled;
+                continue;
+            }
+            startEncoder(batch, start);
+            row_->progress = std::make_unique<RowProgress>(batch, row, true);
+            row_->watch = std::make_unique<EncoderWatch>(*start.encoder, *row_->progress);
+            running.push_back(std::move(row_));
+        }
+    };
+
+    for (;;) {
+        fill();
+        if (running.empty()) {
+            // Paused between rows: nothing runs; the next rows start after the resume.
+            if (BatchPaused() && !noFurtherRow() && next < std::min(rowCount, view.rowCount())) {
+                holdBetweenRows();
+                continue;
+            }
+            break;
+        }
+        std::vector<EncoderWatch*> watches;
+        for (const auto& row : running)
+            watches.push_back(row->watch.get());
+        WaitForWatches(watches);
+        std::vector<std::unique_ptr<RunningRow>> ended;
+        for (auto it = running.begin(); it != running.end();) {
+            if ((*it)->watch->step()) {
+                RunningRow& row = **it;
+                row.facts = factsOfRun(*row.start, row.watch->result());
+                ended.push_back(std::move(*it));
+                it = running.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (ended.empty())
+            continue;
+        // The next rows start first: their encoders' start overlaps the read-back.
+        fill();
+        for (const auto& row : ended) {
+            endRunningRow(batch, *row);
+            ++handled;
+        }
+    }
+    return handled;
+}
+
+// How many rows convert at the same time: the view's choice, 1 when automatic.
+int FilesAtOnce(const BatchView& view)
+{
+    const int chosen = view.filesAtOnce();
+    return chosen >= 1 ? std::min(chosen, MaxFilesAtOnce) : 1;
 }
 
 // One batch from the checks to the end-of-batch actions.
@@ -519,7 +703,10 @@ void runBatch(BatchView& view, const RunTimings& timings)
     // temporary file removed).
     int handled = 0;
     std::unique_ptr<RowStart> ahead;
-    for (int row = 0; row < rowCount; ++row) {
+    batch.atOnce = FilesAtOnce(view);
+    if (batch.atOnce > 1)
+        handled = runRowsAtOnce(batch, rowCount);
+    for (int row = 0; row < rowCount && batch.atOnce <= 1; ++row) {
         if (handled > 0)
             holdBetweenRows();
         if (noFurtherRow())
