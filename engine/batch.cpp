@@ -27,6 +27,7 @@
 #include "delay.h"
 #include "encodercommand.h"
 #include "fileops.h"
+#include "filesatonce.h"
 #include "freespace.h"
 #include "loudness.h"
 #include "medialook.h"
@@ -125,6 +126,8 @@ struct Batch {
     QList<int> included;  // the rows the batch converts, in order
     // Rows converting at the same time: the seconds each running row has done, the rows
     // that have ended, and how many files have started.
+    int chosenAtOnce = 1;  // the view's number of files at once; 0 automatic
+    int cores = 1;
     int atOnce = 1;  // rows converting at the same time at most
     QHash<int, double> positions;
     QSet<int> endedRows;
@@ -540,6 +543,7 @@ struct RunningRow {
     std::unique_ptr<RowStart> start;
     OutputName finalName;
     RowFacts facts;
+    bool ran = false;  // its encoder ran to its end (else it failed before the start)
     std::unique_ptr<RowProgress> progress;
     std::unique_ptr<EncoderWatch> watch;
 };
@@ -550,7 +554,7 @@ void endRunningRow(Batch& batch, RunningRow& running)
 {
     RowStart& start = *running.start;
     const int row = start.row;
-    if (running.watch && worthReadingBack(running.facts)) {
+    if (running.ran && worthReadingBack(running.facts)) {
         if (batch.timings.readingBack)
             batch.timings.readingBack(row);
         readBack(start, running.facts);
@@ -559,7 +563,6 @@ void endRunningRow(Batch& batch, RunningRow& running)
     batch.names.release(running.finalName.path);
     if (end.kind == RowEndKind::Converted)
         batch.view.rowContents(row, start.plan.summary(), start.holds);
-    running.watch.reset();
     running.start.reset();
     tellRowEnded(batch, row, end);
 }
@@ -574,6 +577,9 @@ int runRowsAtOnce(Batch& batch, int rowCount)
     std::vector<std::unique_ptr<RunningRow>> running;
     int handled = 0;
     int next = 0;
+    // The next row made ready to see whether it may start beside the running ones (when
+    // automatic), not yet told to the view.
+    std::unique_ptr<RowStart> waiting;
     // Starts rows until the slots are full (never while paused, nor once no further row may
     // start). A row that fails before its encoder starts ends at once.
     const auto fill = [&] {
@@ -582,11 +588,27 @@ int runRowsAtOnce(Batch& batch, int rowCount)
                 ++next;
             if (next >= rowCount || next >= view.rowCount())
                 return;
-            const int row = next++;
+            const int row = next;
+            if (waiting && (waiting->row != row || !stillFits(*waiting, view)))
+                waiting.reset();
+            if (!running.empty() && batch.chosenAtOnce == 0) {
+                // Automatic: a second file only beside a light first, and itself light.
+                if (!waiting)
+                    waiting = prepareRow(batch, row);
+                if (noFurtherRow())
+                    return;
+                QList<const StreamPlan*> plans;
+                for (const auto& other : running)
+                    plans << &other->start->plan;
+                if (waiting->failureBeforeRun.isNone()
+                    && !MayStartBeside(plans, waiting->plan, batch.chosenAtOnce, batch.cores))
+                    return;
+            }
+            ++next;
             auto row_ = std::make_unique<RunningRow>();
             ++batch.startedFiles;
             tellRowStarted(batch, row);
-            row_->start = prepareRow(batch, row);
+            row_->start = waiting ? std::move(waiting) : prepareRow(batch, row);
             RowStart& start = *row_->start;
             row_->finalName = pickFinalName(batch, start);
             RowFacts& facts = row_->facts;
@@ -626,7 +648,11 @@ int runRowsAtOnce(Batch& batch, int rowCount)
         for (auto it = running.begin(); it != running.end();) {
             if ((*it)->watch->step()) {
                 RunningRow& row = **it;
-                row.facts = factsOfRun(*row.start, row.watch->result());
+                // The watch goes before the encoder it watches.
+                const EncoderRunResult result = row.watch->result();
+                row.watch.reset();
+                row.ran = true;
+                row.facts = factsOfRun(*row.start, result);
                 ended.push_back(std::move(*it));
                 it = running.erase(it);
             } else {
@@ -642,14 +668,8 @@ int runRowsAtOnce(Batch& batch, int rowCount)
             ++handled;
         }
     }
+    waiting.reset();
     return handled;
-}
-
-// How many rows convert at the same time: the view's choice, 1 when automatic.
-int FilesAtOnce(const BatchView& view)
-{
-    const int chosen = view.filesAtOnce();
-    return chosen >= 1 ? std::min(chosen, MaxFilesAtOnce) : 1;
 }
 
 // One batch from the checks to the end-of-batch actions.
@@ -703,7 +723,10 @@ void runBatch(BatchView& view, const RunTimings& timings)
     // temporary file removed).
     int handled = 0;
     std::unique_ptr<RowStart> ahead;
-    batch.atOnce = FilesAtOnce(view);
+    // Read once: a change during the batch applies from the next batch.
+    batch.chosenAtOnce = std::clamp(view.filesAtOnce(), 0, MaxFilesAtOnce);
+    batch.cores = UsableProcessorCores();
+    batch.atOnce = MostFilesAtOnce(batch.chosenAtOnce, batch.cores);
     if (batch.atOnce > 1)
         handled = runRowsAtOnce(batch, rowCount);
     for (int row = 0; row < rowCount && batch.atOnce <= 1; ++row) {

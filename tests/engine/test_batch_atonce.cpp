@@ -10,7 +10,10 @@
 
 #include "batchpause.h"
 #include "enginetesting.h"
+#include "filesatonce.h"
+#include "medialook.h"
 #include "processes.h"
+#include "streamplan.h"
 
 using namespace EngineTesting;
 
@@ -18,12 +21,10 @@ namespace {
 
 class AtOnceView : public RecordingView {
 public:
-    int atOnce = 2;
     std::vector<bool> pauses;
     std::map<int, double> rowShares;  // the last share each row told of its own file
     std::function<void(int row, double fraction)> onRowProgress;
 
-    int filesAtOnce() const override { return atOnce; }
     void batchPaused(bool paused) override { pauses.push_back(paused); }
     void rowProgressChanged(int row, double fraction) override
     {
@@ -40,6 +41,7 @@ public:
         EngineTest::SetUp();
         m_files = TestSupport::NewFolder(QStringLiteral("files"));
         view.outputFolder = TestSupport::NewFolder(QStringLiteral("out"));
+        view.filesAtOnceChoice = 2;
     }
     void TearDown() override
     {

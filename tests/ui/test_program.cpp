@@ -41,6 +41,8 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
     // Power off when done (the recorder stands in): a close ends the batch without the
     // end-of-batch actions.
     windows.FrmSettings->CheckBox2->setChecked(true);
+    // One file at a time: the next row must not have started when the window closes.
+    windows.FrmSettings->ComboAtOnce->setCurrentIndex(1);
     form.addFiles({sources + QStringLiteral("/long.mp4"), sources + QStringLiteral("/next.mp4")});
     form.edOutputDir->setText(output);
     form.ComboBox1->setCurrentIndex(3);
