@@ -201,6 +201,7 @@ int runConvert(const ConvertRequest& request, UndecodedArguments undecoded)
     options.sound = request.sound;
     options.copyStreams = !request.alwaysEncode;
     options.audio = {!request.noSurround, request.evenLoudness};
+    options.filesAtOnce = request.jobs;
     options.style = request.json                ? ConsoleStyle::Json
                   : isTerminal(STDOUT_FILENO)  ? ConsoleStyle::Terminal
                                                : ConsoleStyle::Plain;
@@ -262,14 +263,15 @@ struct CommandOptions {
     QCommandLineOption alwaysEncode{QStringLiteral("always-encode")};
     QCommandLineOption noSurround{QStringLiteral("no-surround")};
     QCommandLineOption evenLoudness{QStringLiteral("even-loudness")};
+    QCommandLineOption jobs{QStringLiteral("jobs"), {}, QStringLiteral("N")};
     QCommandLineOption listPresets{QStringLiteral("list-presets")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
 
     QList<QCommandLineOption> all() const
     {
-        return {preset,     output,       json,        powerOff, sound,  alwaysEncode,
-                noSurround, evenLoudness, listPresets, help,     version};
+        return {preset,     output,       json, powerOff,    sound, alwaysEncode,
+                noSurround, evenLoudness, jobs, listPresets, help,  version};
     }
 
     // What an option that answers alone asks for.
@@ -305,6 +307,12 @@ QString writtenOption(const QStringList& arguments, const QString& name)
     return QStringLiteral("--") + name;
 }
 
+QString JobsNeeded()
+{
+    return QCoreApplication::translate("CommandLine", "--jobs needs a number from 1 to %1, or auto")
+        .arg(MaxFilesAtOnce);
+}
+
 // What is wrong when the parser refuses the arguments, in the words of our other usage
 // errors. The parser refuses an unknown option, a value option at the very end (it takes
 // whatever follows it as its value) and "=value" after an option that takes none.
@@ -321,6 +329,8 @@ QString parseProblem(const QCommandLineParser& parser, const CommandOptions& opt
             .arg(PresetCount - 1);
     if (options.output.names().contains(last))
         return QCoreApplication::translate("CommandLine", "--output needs a folder");
+    if (options.jobs.names().contains(last))
+        return JobsNeeded();
     for (const QString& argument : arguments) {
         const QString name = optionNameOf(argument);
         for (const QCommandLineOption& option : options.all()) {
@@ -392,6 +402,8 @@ QString CommandLineHelp()
         "                  surround AC-3 track follows it, for home cinemas)\n"
         "  --even-loudness measure the sound first and bring every file to the same\n"
         "                  loudness (EBU R128 meter, -16 LUFS; copied sound is encoded)\n"
+        "  --jobs N        convert up to N files at once, 1 to 16, or auto (the default:\n"
+        "                  a second file only where the first leaves a processor core idle)\n"
         "  --list-presets  print the presets with their numbers\n"
         "  -h, --help      print this help\n"
         "  -v, --version   print the version\n"
@@ -463,6 +475,12 @@ ConvertRequest ParseCommandLine(const QStringList& arguments)
         if (folder.isEmpty())
             return failed(QCoreApplication::translate("CommandLine", "--output needs a folder"));
         request.output = folder;
+    }
+    for (const QString& text : parser.values(options.jobs)) {
+        bool ok = false;
+        request.jobs = text == u"auto" ? 0 : text.toInt(&ok);
+        if (text != u"auto" && (!ok || request.jobs < 1 || request.jobs > MaxFilesAtOnce))
+            return failed(JobsNeeded());
     }
     request.json = json;
     request.powerOff = parser.isSet(options.powerOff);

@@ -34,6 +34,7 @@ struct ConvertRequest {
     bool alwaysEncode = false;  // never copy streams that already play
     bool noSurround = false;    // a surround source gets its stereo track only
     bool evenLoudness = false;  // the sound is measured first and brought to one loudness
+    int jobs = 0;               // files converted at the same time, 1..16; 0 automatic
     QStringList paths;
 };
 

@@ -228,6 +228,7 @@ void ConsoleView::fileStarted(int row, int fileNumber, int fileCount)
     m_fileCount = fileCount;
     m_maximum = 0;
     m_position = 0;
+    m_running[row] = {fileNumber, 0.0};
     if (m_options.style == ConsoleStyle::Json) {
         printJson({{QStringLiteral("event"), QStringLiteral("file_started")},
                    {QStringLiteral("file"), fileNumber},
@@ -245,9 +246,15 @@ void ConsoleView::fileEnded(int row, const RowEnd& end)
         return;
     m_jobs.start(row);
     m_jobs.finish(row, end);
-    const int fileNumber = row == m_row ? m_fileNumber : row + 1;
-    const int fileCount = row == m_row ? m_fileCount : rowCount();
-    m_row = -1;
+    const auto running = m_running.find(row);
+    const int fileNumber = running != m_running.end() ? running->second.fileNumber
+                           : row == m_row             ? m_fileNumber
+                                                      : row + 1;
+    const int fileCount = row == m_row || running != m_running.end() ? m_fileCount : rowCount();
+    if (running != m_running.end())
+        m_running.erase(running);
+    // Files converting beside it go on: the live line follows the newest of them.
+    m_row = m_running.empty() ? -1 : m_running.rbegin()->first;
     const QString& status = end.status;
     const QString& outputPath = end.outputPath;
 
@@ -278,6 +285,13 @@ void ConsoleView::fileEnded(int row, const RowEnd& end)
     printLine(m_out, text);
 }
 
+void ConsoleView::rowProgressChanged(int row, double fraction)
+{
+    m_perRow = true;
+    if (const auto running = m_running.find(row); running != m_running.end())
+        running->second.fraction = fraction;
+}
+
 void ConsoleView::progressChanged()
 {
     if (m_row < 0)
@@ -289,18 +303,26 @@ void ConsoleView::progressChanged()
     if (m_lastJsonProgress.isValid() && m_lastJsonProgress.elapsed() < JsonProgressEveryMs)
         return;
     m_lastJsonProgress.start();
-    QJsonObject event{{QStringLiteral("event"), QStringLiteral("progress")},
-                      {QStringLiteral("file"), m_fileNumber},
-                      {QStringLiteral("files"), m_fileCount},
-                      {QStringLiteral("path"), rowCaption(m_row)},
-                      {QStringLiteral("file_fraction"),
-                       rounded(m_maximum > 0 ? double(m_position) / m_maximum : 0)}};
-    // No share of the batch is claimed before the lengths it rests on are known.
-    if (m_batchFractionKnown)
-        event.insert(QStringLiteral("batch_fraction"), rounded(m_batchFraction));
-    if (m_secondsLeft)
-        event.insert(QStringLiteral("seconds_left"), double(*m_secondsLeft));
-    printJson(event);
+    const auto print = [this](int row, int fileNumber, double fileFraction) {
+        QJsonObject event{{QStringLiteral("event"), QStringLiteral("progress")},
+                          {QStringLiteral("file"), fileNumber},
+                          {QStringLiteral("files"), m_fileCount},
+                          {QStringLiteral("path"), rowCaption(row)},
+                          {QStringLiteral("file_fraction"), rounded(fileFraction)}};
+        // No share of the batch is claimed before the lengths it rests on are known.
+        if (m_batchFractionKnown)
+            event.insert(QStringLiteral("batch_fraction"), rounded(m_batchFraction));
+        if (m_secondsLeft)
+            event.insert(QStringLiteral("seconds_left"), double(*m_secondsLeft));
+        printJson(event);
+    };
+    // Files converting at the same time: one event for each, in list order.
+    if (m_perRow) {
+        for (const auto& [row, file] : m_running)
+            print(row, file.fileNumber, file.fraction);
+        return;
+    }
+    print(m_row, m_fileNumber, m_maximum > 0 ? double(m_position) / m_maximum : 0);
 }
 
 void ConsoleView::finish()
@@ -330,6 +352,7 @@ void ConsoleView::endBatch(const BatchSummary& summary)
     m_paused = false;  // a pause ends with its batch
     m_summary = summary;
     m_row = -1;
+    m_running.clear();
     if (m_options.style == ConsoleStyle::Json) {
         printJson({{QStringLiteral("event"), QStringLiteral("batch_ended")},
                    {QStringLiteral("converted"), summary.converted},
@@ -366,6 +389,14 @@ void ConsoleView::drawLine()
     line.fileCount = m_fileCount;
     line.name = QFileInfo(rowCaption(m_row)).fileName();
     line.fileFraction = m_maximum > 0 ? double(m_position) / m_maximum : 0;
+    if (m_perRow && !m_running.empty()) {
+        // Files converting at the same time: their names, and the share of the first.
+        QStringList names;
+        for (const auto& [row, file] : m_running)
+            names << QFileInfo(rowCaption(row)).fileName();
+        line.name = names.join(QStringLiteral(", "));
+        line.fileFraction = m_running.begin()->second.fraction;
+    }
     line.batchFraction = m_batchFraction;
     line.batchFractionKnown = m_batchFractionKnown;
     line.secondsLeft = m_secondsLeft;

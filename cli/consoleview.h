@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -25,6 +26,7 @@ struct ConsoleOptions {
     bool sound = false;
     bool copyStreams = true;  // streams that already play are copied
     AudioChoices audio;       // surround kept, loudness evened out
+    int filesAtOnce = 0;      // 1..16, or 0 for automatic
     ConsoleStyle style = ConsoleStyle::Plain;
     int columns = 80;        // the terminal's width (Terminal style)
 };
@@ -51,9 +53,11 @@ public:
     void batchStarted(int fileCount) override;
     void rowStarted(int row, int fileNumber, int fileCount) override;
     void batchProgressChanged(const BatchProgress& progress) override;
+    void rowProgressChanged(int row, double fraction) override;
     void rowEnded(int row, const RowEnd& end) override;
     bool copyStreamsThatPlay() const override { return m_options.copyStreams; }
     AudioChoices audioChoices() const override { return m_options.audio; }
+    int filesAtOnce() const override { return m_options.filesAtOnce; }
     void rowContents(int row, const QString& plan, const QString& holds) override;
     void batchPaused(bool paused) override;
     void batchEnded(const BatchSummary& summary) override;
@@ -97,6 +101,13 @@ private:
     int m_fileCount = 0;
     int m_maximum = 0;
     int m_position = 0;
+    // The rows converting at the same time (by row): each one's file number and own share.
+    struct RunningFile {
+        int fileNumber = 0;
+        double fraction = 0;
+    };
+    std::map<int, RunningFile> m_running;
+    bool m_perRow = false;  // the rows tell their own shares (several at once)
     double m_batchFraction = 0;
     bool m_batchFractionKnown = true;
     std::optional<qint64> m_secondsLeft;

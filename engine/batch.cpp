@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -18,13 +19,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QSet>
 
 #include "batchpause.h"
 #include "batchprogress.h"
 #include "delay.h"
 #include "encodercommand.h"
 #include "fileops.h"
+#include "filesatonce.h"
 #include "freespace.h"
 #include "loudness.h"
 #include "medialook.h"
@@ -124,6 +128,14 @@ struct Batch {
     double toldFraction = 0;
     BatchSummary summary;
     QList<int> included;  // the rows the batch converts, in order
+    // Rows converting at the same time: the seconds each running row has done, the rows
+    // that have ended, and how many files have started.
+    int chosenAtOnce = 1;  // the view's number of files at once; 0 automatic
+    int cores = 1;
+    int atOnce = 1;  // rows converting at the same time at most
+    QHash<int, double> positions;
+    QSet<int> endedRows;
+    int startedFiles = 0;
 
     int fileNumber(int row) const { return int(included.indexOf(row)) + 1; }
     // Every included row from `fileIndex` on has been looked at.
@@ -144,13 +156,53 @@ struct Batch {
     }
 };
 
-// The progress bar of the row, and the whole batch's progress told to the view with it.
+// The whole batch's progress while rows convert at the same time: the share over every
+// running row, and the time left at the pace of the batch so far.
+void tellSharedProgress(Batch& batch)
+{
+    BatchProgress progress;
+    progress.fileNumber = batch.startedFiles;
+    progress.row = batch.included.value(std::max(0, batch.startedFiles - 1), 0);
+    progress.fileCount = batch.fileCount;
+    const QList<double> durations = batch.includedDurations();
+    QList<double> done;
+    for (int row : batch.included) {
+        done << (batch.endedRows.contains(row) ? std::numeric_limits<double>::infinity()
+                                               : batch.positions.value(row, 0.0));
+    }
+    progress.fractionKnown = AnyDurationKnown(durations) && batch.restLookedAt(batch.startedFiles);
+    if (progress.fractionKnown) {
+        progress.fraction = std::max(batch.toldFraction, BatchFractionDone(durations, done));
+        batch.toldFraction = progress.fraction;
+        progress.secondsLeft = BatchSecondsLeft(batch.clock.elapsed(), progress.fraction);
+    } else {
+        progress.fraction = batch.toldFraction;
+    }
+    batch.view.batchProgressChanged(progress);
+}
+
+// The progress bar of the row, and the whole batch's progress told to the view with it. A
+// row converting beside others tells its own share instead of moving the one bar.
 class RowProgress : public ProgressView {
 public:
-    RowProgress(Batch& batch, int row) : m_batch(batch), m_row(row) {}
-    void setProgressMaximum(int maximum) override { m_batch.view.setProgressMaximum(maximum); }
+    RowProgress(Batch& batch, int row, bool shared = false)
+        : m_batch(batch), m_row(row), m_shared(shared)
+    { }
+    void setProgressMaximum(int maximum) override
+    {
+        m_maximum = maximum;
+        if (!m_shared)
+            m_batch.view.setProgressMaximum(maximum);
+    }
     void setProgressPosition(int position) override
     {
+        if (m_shared) {
+            m_batch.positions[m_row] = position;
+            m_batch.view.rowProgressChanged(
+                m_row, m_maximum > 0 ? std::clamp(double(position) / m_maximum, 0.0, 1.0) : 0.0);
+            tellSharedProgress(m_batch);
+            return;
+        }
         m_batch.view.setProgressPosition(position);
         BatchProgress progress;
         progress.row = m_row;
@@ -178,6 +230,8 @@ public:
 private:
     Batch& m_batch;
     int m_row;
+    bool m_shared = false;
+    int m_maximum = 0;
 };
 
 // The source as the row found it, held open while the row converts, so that a name
@@ -364,13 +418,12 @@ std::unique_ptr<RowStart> startAhead(Batch& batch, int row)
     return start;
 }
 
-// Supervise: the row's encoder until its end, and what it left.
-RowFacts superviseRow(Batch& batch, RowStart& start)
+// What a run that has ended left: the output's size, the source's mark on a finished file,
+// and whether the source changed meanwhile.
+RowFacts factsOfRun(RowStart& start, const EncoderRunResult& run)
 {
     RowFacts facts;
-    RowProgress bar(batch, start.row);
-    PassProgress progress(bar, start.passFolder ? 2 : 0);
-    facts.run = SuperviseEncoder(*start.encoder, progress);
+    facts.run = run;
     start.encoder.reset();
     facts.outputSize = FileSize64(start.output->path());
     // The source's mark goes on the end of a finished file, beside the tags players read.
@@ -381,6 +434,14 @@ RowFacts superviseRow(Batch& batch, RowStart& start)
     }
     facts.sourceChanged = start.held.changedSince(start.sourcePath, start.stamp);
     return facts;
+}
+
+// Supervise: the row's encoder until its end, and what it left.
+RowFacts superviseRow(Batch& batch, RowStart& start)
+{
+    RowProgress bar(batch, start.row);
+    PassProgress progress(bar, start.passFolder ? 2 : 0);
+    return factsOfRun(start, SuperviseEncoder(*start.encoder, progress));
 }
 
 // The first pass that measures the row's sound; the bar stays still meanwhile. A pass that
@@ -474,6 +535,8 @@ void tellRowStarted(Batch& batch, int row)
 // Tells the view how `row` ended, and counts it.
 void tellRowEnded(Batch& batch, int row, const RowEnd& end)
 {
+    batch.endedRows.insert(row);
+    batch.positions.remove(row);
     batch.view.rowEnded(row, end);
     switch (end.kind) {
     case RowEndKind::Converted:
@@ -486,7 +549,8 @@ void tellRowEnded(Batch& batch, int row, const RowEnd& end)
         ++batch.summary.failed;
         break;
     }
-    batch.view.setProgressPosition(0);
+    if (batch.atOnce <= 1)
+        batch.view.setProgressPosition(0);
 }
 
 // The row's final name, picked once every earlier row has been decided (an earlier row's
@@ -494,7 +558,155 @@ void tellRowEnded(Batch& batch, int row, const RowEnd& end)
 OutputName pickFinalName(Batch& batch, const RowStart& start)
 {
     batch.summary.outputFolder = start.folder;
-    return batch.names.pick(OutputPathForRow(start.folder, start.sourcePath), start.mark);
+    OutputName name =
+        batch.names.pick(OutputPathForRow(start.folder, start.sourcePath), start.mark);
+    // Rows converting at the same time pick in list order; a running row's name is held.
+    if (batch.atOnce > 1)
+        batch.names.hold(name.path);
+    return name;
+}
+
+// A row converting beside others: what it was made ready with, its name, what it learned
+// and its supervision (declared last: it goes before the encoder it watches).
+struct RunningRow {
+    std::unique_ptr<RowStart> start;
+    OutputName finalName;
+    RowFacts facts;
+    bool ran = false;  // its encoder ran to its end (else it failed before the start)
+    std::unique_ptr<RowProgress> progress;
+    std::unique_ptr<PassProgress> passProgress;  // the encode after a first pass, on `progress`
+    std::unique_ptr<EncoderWatch> watch;
+};
+
+// Read back (when worth it), decide, publish and tell: the end of a row that converted
+// beside others, or that failed before its encoder started.
+void endRunningRow(Batch& batch, RunningRow& running)
+{
+    RowStart& start = *running.start;
+    const int row = start.row;
+    if (running.ran && worthReadingBack(running.facts)) {
+        if (batch.timings.readingBack)
+            batch.timings.readingBack(row);
+        readBack(start, running.facts);
+    }
+    const RowEnd end = decideAndPublish(batch, start, running.facts, running.finalName);
+    batch.names.release(running.finalName.path);
+    if (end.kind == RowEndKind::Converted)
+        batch.view.rowContents(row, start.plan.summary(), start.holds);
+    running.start.reset();
+    tellRowEnded(batch, row, end);
+}
+
+// Up to `batch.atOnce` rows at the same time, in list order: every running encoder is
+// supervised by the one wait below, a row that ends is read back (the next rows starting
+// first), decided and published at once, and the view hears of each row as it starts and
+// as it ends. Returns the rows handled.
+int runRowsAtOnce(Batch& batch, int rowCount)
+{
+    BatchView& view = batch.view;
+    std::vector<std::unique_ptr<RunningRow>> running;
+    int handled = 0;
+    int next = 0;
+    // The next row made ready to see whether it may start beside the running ones (when
+    // automatic), not yet told to the view.
+    std::unique_ptr<RowStart> waiting;
+    // Starts rows until the slots are full (never while paused, nor once no further row may
+    // start). A row that fails before its encoder starts ends at once.
+    const auto fill = [&] {
+        while (int(running.size()) < batch.atOnce && !noFurtherRow() && !BatchPaused()) {
+            while (next < rowCount && next < view.rowCount() && !view.rowIncluded(next))
+                ++next;
+            if (next >= rowCount || next >= view.rowCount())
+                return;
+            const int row = next;
+            if (waiting && (waiting->row != row || !stillFits(*waiting, view)))
+                waiting.reset();
+            if (!running.empty() && batch.chosenAtOnce == 0) {
+                // Automatic: a second file only beside a light first, and itself light.
+                if (!waiting)
+                    waiting = prepareRow(batch, row);
+                if (noFurtherRow())
+                    return;
+                QList<const StreamPlan*> plans;
+                for (const auto& other : running)
+                    plans << &other->start->plan;
+                if (waiting->failureBeforeRun.isNone()
+                    && !MayStartBeside(plans, waiting->plan, batch.chosenAtOnce, batch.cores))
+                    return;
+            }
+            ++next;
+            auto row_ = std::make_unique<RunningRow>();
+            ++batch.startedFiles;
+            tellRowStarted(batch, row);
+            row_->start = waiting ? std::move(waiting) : prepareRow(batch, row);
+            RowStart& start = *row_->start;
+            row_->finalName = pickFinalName(batch, start);
+            RowFacts& facts = row_->facts;
+            facts.failureBeforeRun = start.failureBeforeRun;
+            if (facts.failureBeforeRun.isNone()) {
+                view.rowContents(row, start.plan.summary(), QString());
+                if (NeedsLoudnessMeasure(start.plan))
+                    measureRow(batch, start, facts);
+                // An HEVC picture's first pass, as one at a time does (the rows beside it go
+                // on meanwhile, unpolled for that moment).
+                if (NeedsVideoPasses(start.plan) && facts.failureBeforeRun.isNone()
+                    && !facts.run.interrupted)
+                    analyseRow(batch, start, facts);
+            }
+            if (!facts.failureBeforeRun.isNone() || facts.run.interrupted) {
+                endRunningRow(batch, *row_);
+                ++handled;
+                continue;
+            }
+            startEncoder(batch, start);
+            row_->progress = std::make_unique<RowProgress>(batch, row, true);
+            row_->passProgress =
+                std::make_unique<PassProgress>(*row_->progress, start.passFolder ? 2 : 0);
+            row_->watch = std::make_unique<EncoderWatch>(*start.encoder, *row_->passProgress);
+            running.push_back(std::move(row_));
+        }
+    };
+
+    for (;;) {
+        fill();
+        if (running.empty()) {
+            // Paused between rows: nothing runs; the next rows start after the resume.
+            if (BatchPaused() && !noFurtherRow() && next < std::min(rowCount, view.rowCount())) {
+                holdBetweenRows();
+                continue;
+            }
+            break;
+        }
+        std::vector<EncoderWatch*> watches;
+        for (const auto& row : running)
+            watches.push_back(row->watch.get());
+        WaitForWatches(watches);
+        std::vector<std::unique_ptr<RunningRow>> ended;
+        for (auto it = running.begin(); it != running.end();) {
+            if ((*it)->watch->step()) {
+                RunningRow& row = **it;
+                // The watch goes before the encoder it watches.
+                const EncoderRunResult result = row.watch->result();
+                row.watch.reset();
+                row.ran = true;
+                row.facts = factsOfRun(*row.start, result);
+                ended.push_back(std::move(*it));
+                it = running.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (ended.empty())
+            continue;
+        // The next rows start first: their encoders' start overlaps the read-back.
+        fill();
+        for (const auto& row : ended) {
+            endRunningRow(batch, *row);
+            ++handled;
+        }
+    }
+    waiting.reset();
+    return handled;
 }
 
 // One batch from the checks to the end-of-batch actions.
@@ -548,7 +760,13 @@ void runBatch(BatchView& view, const RunTimings& timings)
     // temporary file removed).
     int handled = 0;
     std::unique_ptr<RowStart> ahead;
-    for (int row = 0; row < rowCount; ++row) {
+    // Read once: a change during the batch applies from the next batch.
+    batch.chosenAtOnce = std::clamp(view.filesAtOnce(), 0, MaxFilesAtOnce);
+    batch.cores = UsableProcessorCores();
+    batch.atOnce = MostFilesAtOnce(batch.chosenAtOnce, batch.cores);
+    if (batch.atOnce > 1)
+        handled = runRowsAtOnce(batch, rowCount);
+    for (int row = 0; row < rowCount && batch.atOnce <= 1; ++row) {
         if (handled > 0)
             holdBetweenRows();
         if (noFurtherRow())

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -41,21 +42,32 @@ QList<double> weights(const QList<double>& durations)
 
 double BatchFraction(const QList<double>& durations, int current, double currentPosition)
 {
-    if (durations.isEmpty())
-        return 0;
     // A position that is no number counts as none rather than making the share unreadable.
     if (!std::isfinite(currentPosition))
         currentPosition = 0;
+    QList<double> done;
+    done.reserve(durations.size());
+    for (int i = 0; i < durations.size(); ++i) {
+        done.append(i < current    ? std::numeric_limits<double>::infinity()
+                    : i == current ? currentPosition
+                                   : 0.0);
+    }
+    return BatchFractionDone(durations, done);
+}
+
+double BatchFractionDone(const QList<double>& durations, const QList<double>& doneSeconds)
+{
+    if (durations.isEmpty())
+        return 0;
     const QList<double> weight = weights(durations);
     double total = 0;
     double done = 0;
     for (int i = 0; i < durations.size(); ++i) {
         const double w = weight[i];
         total += w;
-        if (i < current)
-            done += w;
-        else if (i == current)
-            done += std::clamp(currentPosition, 0.0, w);
+        const double seconds = doneSeconds.value(i, 0.0);
+        if (!std::isnan(seconds))
+            done += std::clamp(seconds, 0.0, w);
     }
     return total > 0 ? std::clamp(done / total, 0.0, 1.0) : 0;
 }

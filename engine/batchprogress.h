@@ -16,6 +16,11 @@ struct BatchSummary;
 // counts as 0).
 double BatchFraction(const QList<double>& durations, int current, double currentPosition);
 
+// The same share for rows converting at the same time: `doneSeconds` holds, for each row,
+// the seconds of it done (clamped to its weight; a row that has ended counts whole with
+// infinity).
+double BatchFractionDone(const QList<double>& durations, const QList<double>& doneSeconds);
+
 // Where a batch stands, for its time left.
 struct BatchPace {
     QList<double> durations;    // each row's duration, as BatchFraction takes them

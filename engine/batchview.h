@@ -10,6 +10,9 @@
 #include "rowend.h"
 #include "sourcelooks.h"
 
+// The most files a batch converts at the same time.
+constexpr int MaxFilesAtOnce = 16;
+
 enum class BatchButton { AddFiles, Convert, ClearAll, Remove, Stop };
 
 // The progress bar: its maximum is the source's duration in whole seconds, its position the
@@ -63,6 +66,10 @@ public:
     // Whether a surround source keeps its surround track, and whether loudness is evened out.
     virtual AudioChoices audioChoices() const { return {}; }
 
+    // How many files the batch converts at the same time, read once as it starts: 1 to 16,
+    // or 0 for automatic (a second file only where the first leaves a processor core idle).
+    virtual int filesAtOnce() const { return 0; }
+
     // The looks the view keeps at its rows' files (the window's, for its tooltips), which the
     // batch reads and fills so a file is looked at once; null: the batch keeps its own.
     virtual LookCache* lookCache() { return nullptr; }
@@ -86,6 +93,9 @@ public:
         (void)row, (void)fileNumber, (void)fileCount;
     }
     virtual void batchProgressChanged(const BatchProgress& progress) { (void)progress; }
+    // The share of its own file a row converting beside others has done, 0..1 (one row at a
+    // time moves the progress bar instead).
+    virtual void rowProgressChanged(int row, double fraction) { (void)row, (void)fraction; }
     // What the row's file will hold and why ("Video copied · Audio: English (default),
     // French · ..."), told once the row's encoder is about to start with `holds` empty; and,
     // once its output is published (before rowEnded), again with what the file holds.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <optional>
@@ -36,15 +37,6 @@ constexpr int KilledEndWaitMs = 5000;
 bool stopOrClose()
 {
     return StopRequested || Closing || ApplicationTerminated;
-}
-
-// While the batch is paused, the encoder's group is stopped (see EncoderRun) and the waits
-// sleep here instead of reading its log: a paused batch spends no processor time. Ends at
-// the resume, at Stop or a close, or at the encoder's end (a kill from outside).
-void holdWhilePaused(const std::function<bool()>& wake)
-{
-    while (BatchPaused() && !wake() && !ApplicationTerminated)
-        DelayWithMessages(1000, [&wake] { return !BatchPaused() || wake(); });
 }
 
 // The encoder writes "  Duration: ", the time and ", start: " one after another, so a read
@@ -269,101 +261,6 @@ void EncoderRunEnd::operator()(EncoderRun* run) const
     delete run;
 }
 
-namespace {
-
-// The start-up phase: wait for the encoder's first output, then for the source duration,
-// and decide from the log whether the run may go on.
-void WaitForEncoderStart(EncoderRun& run)
-{
-    const auto wake = [&run] { return run.ended() || stopOrClose(); };
-    const RunTimings& timings = run.timings();
-
-    // The log file exists from the moment the encoder starts (it is its standard output),
-    // so what is waited for is the encoder's first output. An encoder that has written
-    // nothing after the limit is taken as not started. Stop and a close end this wait too:
-    // the supervision below then terminates the encoder for them.
-    // The limits count working time only: a pause does not use them up.
-    ActiveClock clock;
-    clock.start();
-    while (!run.logHasOutput() && !wake()) {
-        holdWhilePaused(wake);
-        if (wake())
-            break;
-        const qint64 elapsed = clock.elapsed();
-        if (elapsed >= timings.logWaitMs) {
-            run.recordFailure({RowFailure::CannotStart});
-            break;
-        }
-        DelayWithMessages(int(std::min<qint64>(timings.checkMs, timings.logWaitMs - elapsed)), wake);
-    }
-    if (!run.failure().isNone())
-        return;
-
-    // The duration wait ends at the first complete duration line, at a known error phrase,
-    // at the encoder's end, at Stop or a close, or once the encoder has written nothing new
-    // for durationSilenceMs (a source that never yields data); it never waits for ever.
-    ActiveClock silence;
-    silence.start();
-    qint64 lastSize = run.logSize();
-    bool silent = false;
-    for (;;) {
-        holdWhilePaused(wake);
-        const QString log = run.log();
-        if (durationLineComplete(log) || !ErrorFromLog(log).isEmpty())
-            break;
-        if (wake())
-            break;
-        const qint64 size = run.logSize();
-        if (size != lastSize) {
-            lastSize = size;
-            silence.restart();
-        } else if (silence.elapsed() >= timings.durationSilenceMs) {
-            silent = true;
-            break;
-        }
-        DelayWithMessages(int(std::min<qint64>(timings.checkMs, timings.durationSilenceMs)), wake);
-    }
-
-    const QString log = run.log();
-    DurationText = DurationTextFromLog(log);
-    const std::optional<int> phrase = ErrorPhraseInLog(log);
-    if (DurationText == EncoderContract::DurationUnknown) {
-        run.recordFailure({RowFailure::DurationUnknown});
-        run.terminate();
-    } else if (phrase) {
-        run.recordFailure({RowFailure::LogPhrase, *phrase});
-        run.terminate();
-    } else if (const std::optional<int> seconds = DurationSecondsFromLog(log)) {
-        run.progress().setProgressMaximum(*seconds);
-    } else if (silent || run.ended() || !stopOrClose()) {
-        run.recordFailure({RowFailure::DurationEmpty});
-        run.terminate();
-    }
-    // Otherwise Stop or a close came before any duration: not a failure of the file; the
-    // supervision loop terminates the encoder for it.
-}
-
-// One progress poll: wait up to a poll interval (waking at once when the encoder ends or
-// Stop or a close comes), then move the progress bar to the newest position in the log.
-// Returns the log as read, or nothing when the poll was skipped.
-std::optional<QString> UpdateProgress(EncoderRun& run)
-{
-    if (Closing || StopRequested)
-        return std::nullopt;
-    const auto wake = [&run] { return run.ended() || stopOrClose(); };
-    DelayWithMessages(run.timings().pollMs, wake);
-    if (BatchPaused()) {
-        holdWhilePaused(wake);
-        return std::nullopt;  // the position is read again one poll after the resume
-    }
-    QString log = run.log();
-    if (const std::optional<int> position = ProgressPositionFromLog(log))
-        run.progress().setProgressPosition(*position);
-    return log;
-}
-
-} // namespace
-
 StartedEncoder StartEncoder(const EncoderCommand& command, const QString& sourcePath,
                             const QString& destPath, const RunTimings& timings)
 {
@@ -372,46 +269,220 @@ StartedEncoder StartEncoder(const EncoderCommand& command, const QString& source
     return run;
 }
 
-EncoderRunResult SuperviseEncoder(EncoderRun& run, ProgressView& progress)
+EncoderWatch::EncoderWatch(EncoderRun& run, ProgressView& progress) : m_run(run)
 {
+    m_since.start();
     if (!run.started()) {
-        EncoderRunResult result;
-        result.end = EncoderEnd::CouldNotStart;
-        result.failure =
+        m_result.end = EncoderEnd::CouldNotStart;
+        m_result.failure =
             run.failure().isNone() ? FailureCause{RowFailure::CannotStart} : run.failure();
-        return result;
+        m_phase = Phase::Done;
+        return;
     }
     run.setProgress(progress);
-    const RunTimings& timings = run.timings();
+    // The waits for the first output and for the duration count from here.
+    m_clock.start();
+}
 
-    WaitForEncoderStart(run);
+bool EncoderWatch::wakes() const
+{
+    if (m_phase == Phase::Done)
+        return true;
+    const bool ended = m_run.ended();
+    switch (m_wake) {
+    case Wake::EndOnly:
+        return ended;
+    case Wake::Resume:
+        return !BatchPaused() || ended || stopOrClose();
+    case Wake::EndOrStop:
+        break;
+    }
+    return ended || stopOrClose();
+}
 
-    // The position must move within stallMs of working time, counted from the end of the
-    // start-up waits.
-    ActiveClock still;
-    still.start();
-    QString mark;
-    bool running = true;
-    do {
-        const bool ending = stopOrClose() || !run.failure().isNone();
-        if (ending)
-            run.terminate();
-        QCoreApplication::processEvents();
-        running = !run.ended();
-        if (const std::optional<QString> log = UpdateProgress(run); log && running && !ending) {
-            const QString now = progressMark(*log);
-            if (now != mark) {
-                mark = now;
-                still.restart();
-            } else if (still.elapsed() >= timings.stallMs) {
-                run.recordFailure({RowFailure::NoProgress, timings.stallMs / 1000});
+bool EncoderWatch::due() const
+{
+    return m_phase == Phase::Done || m_since.elapsed() >= m_waitMs || wakes()
+           || ApplicationTerminated;
+}
+
+int EncoderWatch::msUntilDue() const
+{
+    return due() ? 0 : int(std::max<qint64>(0, m_waitMs - m_since.elapsed()));
+}
+
+void EncoderWatch::waitFor(int ms, Wake wake)
+{
+    m_waitMs = ms;
+    m_wake = wake;
+    m_since.restart();
+}
+
+// A paused batch: the group stands still (see EncoderRun), and the watch sleeps until the
+// resume, Stop or a close, or the encoder's end (a kill from outside), reading nothing.
+bool EncoderWatch::holdWhilePaused()
+{
+    const bool wake = m_run.ended() || stopOrClose();
+    if (!BatchPaused() || wake || ApplicationTerminated)
+        return false;
+    waitFor(1000, Wake::Resume);
+    return true;
+}
+
+bool EncoderWatch::step()
+{
+    if (m_phase == Phase::Done)
+        return true;
+    if (!due())
+        return false;
+    const RunTimings& timings = m_run.timings();
+    const auto wake = [this] { return m_run.ended() || stopOrClose(); };
+    for (;;) {
+        switch (m_phase) {
+        case Phase::FirstOutput: {
+            // The log file exists from the moment the encoder starts (it is its standard
+            // output), so what is waited for is the encoder's first output. An encoder that
+            // has written nothing after the limit is taken as not started. Stop and a close
+            // end this wait too: the supervision then terminates the encoder for them. The
+            // limits count working time only: a pause does not use them up.
+            if (!m_run.logHasOutput() && !wake() && holdWhilePaused())
+                return false;
+            if (m_run.logHasOutput() || wake()) {
+                m_phase = Phase::Duration;
+                m_silence.start();
+                m_lastSize = m_run.logSize();
+                continue;
             }
+            const qint64 elapsed = m_clock.elapsed();
+            if (elapsed >= timings.logWaitMs) {
+                m_run.recordFailure({RowFailure::CannotStart});
+                startWatching();
+                continue;
+            }
+            waitFor(int(std::min<qint64>(timings.checkMs, timings.logWaitMs - elapsed)),
+                    Wake::EndOrStop);
+            return false;
         }
-        // A killed encoder: sleep until its end has been seen instead of turning round.
-        if (ending && running && !ApplicationTerminated)
-            DelayWithMessages(timings.pollMs, [&run] { return run.ended(); });
-    } while (running && !ApplicationTerminated);
+        case Phase::Duration: {
+            // The duration wait ends at the first complete duration line, at a known error
+            // phrase, at the encoder's end, at Stop or a close, or once the encoder has
+            // written nothing new for durationSilenceMs (a source that never yields data); it
+            // never waits for ever.
+            if (holdWhilePaused())
+                return false;
+            const QString log = m_run.log();
+            if (durationLineComplete(log) || !ErrorFromLog(log).isEmpty() || wake()) {
+                durationKnown(false);
+                continue;
+            }
+            const qint64 size = m_run.logSize();
+            if (size != m_lastSize) {
+                m_lastSize = size;
+                m_silence.restart();
+            } else if (m_silence.elapsed() >= timings.durationSilenceMs) {
+                durationKnown(true);
+                continue;
+            }
+            waitFor(int(std::min<qint64>(timings.checkMs, timings.durationSilenceMs)),
+                    Wake::EndOrStop);
+            return false;
+        }
+        case Phase::Top:
+            m_ending = stopOrClose() || !m_run.failure().isNone();
+            if (m_ending)
+                m_run.terminate();
+            QCoreApplication::processEvents();
+            m_running = !m_run.ended();
+            if (Closing || StopRequested) {
+                // No poll: straight to the end of the round.
+                m_polled.reset();
+                m_phase = Phase::AfterPoll;
+                continue;
+            }
+            m_phase = Phase::Poll;
+            waitFor(timings.pollMs, Wake::EndOrStop);
+            return false;
+        case Phase::Poll:
+            if (BatchPaused() || m_pollHeld) {
+                m_pollHeld = holdWhilePaused();
+                if (m_pollHeld)
+                    return false;
+                // The position is read again one poll after the resume.
+                m_polled.reset();
+            } else {
+                m_polled = m_run.log();
+                if (const std::optional<int> position = ProgressPositionFromLog(*m_polled))
+                    m_run.progress().setProgressPosition(*position);
+            }
+            m_phase = Phase::AfterPoll;
+            continue;
+        case Phase::AfterPoll:
+            if (m_polled && m_running && !m_ending) {
+                const QString now = progressMark(*m_polled);
+                if (now != m_mark) {
+                    m_mark = now;
+                    m_still.restart();
+                } else if (m_still.elapsed() >= timings.stallMs) {
+                    m_run.recordFailure({RowFailure::NoProgress, timings.stallMs / 1000});
+                }
+            }
+            m_phase = Phase::RoundEnd;
+            // A killed encoder: sleep until its end has been seen instead of turning round.
+            if (m_ending && m_running && !ApplicationTerminated) {
+                waitFor(timings.pollMs, Wake::EndOnly);
+                return false;
+            }
+            continue;
+        case Phase::RoundEnd:
+            if (m_running && !ApplicationTerminated) {
+                m_phase = Phase::Top;
+                continue;
+            }
+            finish();
+            return true;
+        case Phase::Done:
+            return true;
+        }
+    }
+}
 
+// The duration wait is over: decide from the log whether the run may go on.
+void EncoderWatch::durationKnown(bool silent)
+{
+    const QString log = m_run.log();
+    DurationText = DurationTextFromLog(log);
+    const std::optional<int> phrase = ErrorPhraseInLog(log);
+    if (DurationText == EncoderContract::DurationUnknown) {
+        m_run.recordFailure({RowFailure::DurationUnknown});
+        m_run.terminate();
+    } else if (phrase) {
+        m_run.recordFailure({RowFailure::LogPhrase, *phrase});
+        m_run.terminate();
+    } else if (const std::optional<int> seconds = DurationSecondsFromLog(log)) {
+        m_run.progress().setProgressMaximum(*seconds);
+    } else if (silent || m_run.ended() || !stopOrClose()) {
+        m_run.recordFailure({RowFailure::DurationEmpty});
+        m_run.terminate();
+    }
+    // Otherwise Stop or a close came before any duration: not a failure of the file; the
+    // supervision terminates the encoder for it.
+    startWatching();
+}
+
+// The position must move within stallMs of working time, counted from the end of the
+// start-up waits.
+void EncoderWatch::startWatching()
+{
+    m_still.start();
+    m_mark.clear();
+    m_running = true;
+    m_phase = Phase::Top;
+}
+
+void EncoderWatch::finish()
+{
+    m_phase = Phase::Done;
+    EncoderRun& run = m_run;
     if (!run.ended()) {
         // The application is quitting: no event loop will report the end any more.
         run.terminate();
@@ -433,9 +504,31 @@ EncoderRunResult SuperviseEncoder(EncoderRun& run, ProgressView& progress)
         if (const int error = logWriteError(run.logPath()))
             run.replaceFailure({RowFailure::LogUnwritable, error});
     }
-    EncoderRunResult result = run.result();
-    result.log = log;
-    return result;
+    m_result = run.result();
+    m_result.log = log;
+}
+
+void WaitForWatches(const std::vector<EncoderWatch*>& watches, const std::function<bool()>& wake)
+{
+    int ms = INT_MAX;
+    for (const EncoderWatch* watch : watches)
+        ms = std::min(ms, watch->msUntilDue());
+    if (ms == INT_MAX)
+        ms = 0;
+    DelayWithMessages(ms, [&] {
+        if (wake && wake())
+            return true;
+        return std::any_of(watches.begin(), watches.end(),
+                           [](const EncoderWatch* watch) { return watch->wakes(); });
+    });
+}
+
+EncoderRunResult SuperviseEncoder(EncoderRun& run, ProgressView& progress)
+{
+    EncoderWatch watch(run, progress);
+    while (!watch.step())
+        WaitForWatches({&watch});
+    return watch.result();
 }
 
 EncoderRunResult RunEncoder(const EncoderCommand& command, ProgressView& progress,

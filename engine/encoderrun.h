@@ -3,7 +3,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include <QElapsedTimer>
+
+#include "batchpause.h"
 #include "batchview.h"
 #include "encodercommand.h"
 #include "rowend.h"
@@ -65,6 +70,54 @@ StartedEncoder StartEncoder(const EncoderCommand& command, const QString& source
 // Everything RunEncoder does after the start, for an encoder from StartEncoder. The waits
 // for the first output and for the duration count from this call.
 EncoderRunResult SuperviseEncoder(EncoderRun& run, ProgressView& progress);
+
+// The supervision of one started encoder, taken a step at a time, so that one wait serves
+// every encoder a batch runs at once: each step does what is due (the waits for the first
+// output and for the duration, a progress poll, the end of a killed run) and says how long
+// until the next one. SuperviseEncoder is a loop over one of these.
+class EncoderWatch {
+public:
+    EncoderWatch(EncoderRun& run, ProgressView& progress);
+    EncoderWatch(const EncoderWatch&) = delete;
+    EncoderWatch& operator=(const EncoderWatch&) = delete;
+
+    // Does what is due now; true once the run has ended and result() holds what it learned.
+    bool step();
+    // Whether a wait should end now for this run (its end, Stop or a close, the resume).
+    bool wakes() const;
+    int msUntilDue() const;
+    const EncoderRunResult& result() const { return m_result; }
+
+private:
+    enum class Phase { FirstOutput, Duration, Top, Poll, AfterPoll, RoundEnd, Done };
+    enum class Wake { EndOrStop, EndOnly, Resume };
+    bool due() const;
+    void waitFor(int ms, Wake wake);
+    bool holdWhilePaused();
+    void durationKnown(bool silent);
+    void startWatching();
+    void finish();
+
+    EncoderRun& m_run;
+    Phase m_phase = Phase::FirstOutput;
+    Wake m_wake = Wake::EndOrStop;
+    QElapsedTimer m_since;  // since the wait asked for began
+    int m_waitMs = 0;
+    ActiveClock m_clock;    // the wait for the first output
+    ActiveClock m_silence;  // the wait for the duration: since the log last grew
+    ActiveClock m_still;    // since the position last moved
+    qint64 m_lastSize = 0;
+    QString m_mark;
+    std::optional<QString> m_polled;
+    bool m_running = true;
+    bool m_ending = false;
+    bool m_pollHeld = false;
+    EncoderRunResult m_result;
+};
+
+// Waits, with events dispatched, until one of `watches` is due or `wake` says so.
+void WaitForWatches(const std::vector<EncoderWatch*>& watches,
+                    const std::function<bool()>& wake = {});
 
 // Starts `command` (standard output and error into its log, standard input closed, in a
 // process group of its own), waits for the log and the duration, moves `progress` and

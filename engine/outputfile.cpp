@@ -633,7 +633,7 @@ bool OutputNames::taken(const QString& path, const QString& mark, bool replaceNo
                         OutputName* name) const
 {
     name->replacesEarlier = false;
-    if (m_paths.contains(QDir::cleanPath(path)))
+    if (m_paths.contains(QDir::cleanPath(path)) || m_held.contains(QDir::cleanPath(path)))
         return true;
     const QByteArray native = QFile::encodeName(path);
     struct stat entry;

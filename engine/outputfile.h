@@ -4,6 +4,7 @@
 // publishing never replaces a file it was not meant to replace.
 #pragma once
 
+#include <QDir>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -115,11 +116,17 @@ public:
     // `path` now holds an output of this batch.
     void notePublished(const QString& path);
 
+    // While rows convert at the same time, the name picked for each running row is held, so
+    // a later row never picks it too; released when the row has ended.
+    void hold(const QString& path) { m_held.insert(QDir::cleanPath(path)); }
+    void release(const QString& path) { m_held.remove(QDir::cleanPath(path)); }
+
 private:
     bool taken(const QString& path, const QString& mark, bool replaceNothing,
                OutputName* name) const;
 
     QSet<QString> m_paths;
+    QSet<QString> m_held;
     QSet<QString> m_canonical;
     QList<FileIdentity> m_files;  // each taken file, and what a listed link points to
 };

@@ -1,10 +1,14 @@
 // The three stored settings by what they hold, over the settings helpers.
 #include "appsettings.h"
 
-#include "settingstable.h"
+#include "errors.h"
 #include "registryvalues.h"
+#include "settingstable.h"
 
 namespace {
+
+// The dialog offers 1 to 4 files at once beside automatic.
+constexpr int MaxStoredFilesAtOnce = 4;
 
 std::optional<bool> storedBool(const QString& name)
 {
@@ -75,6 +79,31 @@ std::optional<bool> StoredEvenLoudness()
 void StoreEvenLoudness(bool even)
 {
     RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::EvenLoudness, even);
+}
+
+int StoredFilesAtOnce()
+{
+    try {
+        if (!RegValueExists(HKEY_CURRENT_USER, SettingsKeyPath, Settings::FilesAtOnce))
+            return 0;
+        const QString stored =
+            RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::FilesAtOnce);
+        // Exactly one of the values the dialog stores; anything else is automatic.
+        for (int files = 1; files <= MaxStoredFilesAtOnce; ++files) {
+            if (stored == QString::number(files))
+                return files;
+        }
+    } catch (const RegistryError&) {
+        // A value of another type: automatic, as for any value not understood.
+    }
+    return 0;
+}
+
+void StoreFilesAtOnce(int files)
+{
+    RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::FilesAtOnce,
+                   files >= 1 && files <= MaxStoredFilesAtOnce ? QString::number(files)
+                                                               : QStringLiteral("auto"));
 }
 
 std::optional<QString> StoredWindowSize()

@@ -32,6 +32,11 @@ void StoreKeepSurround(bool keep);
 std::optional<bool> StoredEvenLoudness();
 void StoreEvenLoudness(bool even);
 
+// How many files a batch converts at the same time, 1 to 4, or 0 for automatic: also when
+// nothing is stored, or what is stored is anything else (never an error).
+int StoredFilesAtOnce();
+void StoreFilesAtOnce(int files);
+
 // The main window's size at its last close ("900x700", "900x700 maximized"); nothing when
 // none is stored.
 std::optional<QString> StoredWindowSize();

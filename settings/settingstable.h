@@ -24,6 +24,9 @@ constexpr bool KeepSurroundDefault = true;
 // Absent: 0.
 inline const QString EvenLoudness = QStringLiteral("CheckBox5");
 constexpr bool EvenLoudnessDefault = false;
+// How many files a batch converts at the same time: a string "1" to "4", or "auto". Absent,
+// or anything else: "auto" (a second file only where the first leaves a core idle).
+inline const QString FilesAtOnce = QStringLiteral("FilesAtOnce");
 // The main window's size at its last close: a string "<width>x<height>", with " maximized"
 // when it was. Absent: the first size.
 inline const QString WindowSize = QStringLiteral("WindowSize");

@@ -217,6 +217,12 @@ bool MainWindow::copyStreamsThatPlay() const
     return !m_settings || m_settings->CheckBox3->isChecked();
 }
 
+int MainWindow::filesAtOnce() const
+{
+    // The box's index is the number: 0 automatic, then 1 to 4.
+    return m_settings ? m_settings->ComboAtOnce->currentIndex() : 0;
+}
+
 AudioChoices MainWindow::audioChoices() const
 {
     if (!m_settings)
@@ -243,13 +249,19 @@ void MainWindow::setProgressMaximum(int maximum)
 
 void MainWindow::setProgressPosition(int position)
 {
-    QTreeWidgetItem* item = Lv->topLevelItem(m_currentRow);
-    if (!item || !m_jobs.isRow(m_currentRow)
-        || m_jobs.at(m_currentRow).state != RowState::Converting)
-        return;
     // Like a native progress bar, a position outside the range is held at its ends.
-    const double fraction =
-        m_rowMaximum > 0 ? std::clamp(double(position) / m_rowMaximum, 0.0, 1.0) : 0.0;
+    rowProgressChanged(m_currentRow, m_rowMaximum > 0
+                                         ? std::clamp(double(position) / m_rowMaximum, 0.0, 1.0)
+                                         : 0.0);
+}
+
+// Rows converting at the same time each draw their own share in their status cell.
+void MainWindow::rowProgressChanged(int row, double fraction)
+{
+    QTreeWidgetItem* item = Lv->topLevelItem(row);
+    if (!item || !m_jobs.isRow(row) || m_jobs.at(row).state != RowState::Converting)
+        return;
+    fraction = std::clamp(fraction, 0.0, 1.0);
     if (item->data(StatusColumn, StatusDelegate::ProgressRole) != QVariant(fraction))
         item->setData(StatusColumn, StatusDelegate::ProgressRole, fraction);
 }

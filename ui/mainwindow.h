@@ -190,6 +190,8 @@ public:
     void batchStarted(int fileCount) override;
     void rowStarted(int row, int fileNumber, int fileCount) override;
     void batchProgressChanged(const BatchProgress& progress) override;
+    void rowProgressChanged(int row, double fraction) override;
+    int filesAtOnce() const override;
     // While paused the bar and the title say "Paused", Pause reads "Resume", and the machine
     // may sleep: the inhibitor is given back and taken again on the resume.
     void batchPaused(bool paused) override;

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -57,6 +59,17 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox2->setGeometry(24, 131, 479, 17);
 
+    ComboAtOnce = new QComboBox(this);
+    ComboAtOnce->setObjectName(QStringLiteral("ComboAtOnce"));
+    ComboAtOnce->addItem(tr("Automatic"));
+    for (int files = 1; files <= 4; ++files)
+        ComboAtOnce->addItem(QString::number(files));
+    ComboAtOnce->setGeometry(300, 152, 120, 22);
+    LabelAtOnce = new QLabel(tr("Convert up to N files at &once:"), this);
+    LabelAtOnce->setObjectName(QStringLiteral("LabelAtOnce"));
+    LabelAtOnce->setBuddy(ComboAtOnce);
+    LabelAtOnce->setGeometry(24, 154, 270, 17);
+
     Bevel1 = MakeBevel(this, "Bevel1", QRect(0, 182, 524, 2));
 
     // The button strip has a shade of its own, between the page and the window colour.
@@ -81,7 +94,8 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     setTabOrder(CheckBox3, CheckBox4);
     setTabOrder(CheckBox4, CheckBox5);
     setTabOrder(CheckBox5, CheckBox2);
-    setTabOrder(CheckBox2, btnOK);
+    setTabOrder(CheckBox2, ComboAtOnce);
+    setTabOrder(ComboAtOnce, btnOK);
     setTabOrder(btnOK, btnCancel);
 
     // The design states are set above, before the handlers are connected, so building the
@@ -96,6 +110,8 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     connect(CheckBox3, &QCheckBox::toggled, this, Guarded([this] { CheckBox3Click(); }));
     connect(CheckBox4, &QCheckBox::toggled, this, Guarded([this] { CheckBox4Click(); }));
     connect(CheckBox5, &QCheckBox::toggled, this, Guarded([this] { CheckBox5Click(); }));
+    connect(ComboAtOnce, &QComboBox::currentIndexChanged, this,
+            Guarded([this] { ComboAtOnceChange(); }));
     connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -108,6 +124,7 @@ void SettingsDialog::showEvent(QShowEvent* event)
     m_opened[2] = CheckBox4->isChecked();
     m_opened[3] = CheckBox5->isChecked();
     m_opened[4] = CheckBox2->isChecked();
+    m_openedAtOnce = ComboAtOnce->currentIndex();
     CheckBox1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -120,6 +137,7 @@ void SettingsDialog::reject()
         CheckBox4->setChecked(m_opened[2]);
         CheckBox5->setChecked(m_opened[3]);
         CheckBox2->setChecked(m_opened[4]);
+        ComboAtOnce->setCurrentIndex(m_openedAtOnce);
     });
     QDialog::reject();
 }
@@ -144,6 +162,9 @@ void SettingsDialog::FormCreate()
     load(CheckBox3, StoredCopyStreams(), &SettingsDialog::CheckBox3Click);
     load(CheckBox4, StoredKeepSurround(), &SettingsDialog::CheckBox4Click);
     load(CheckBox5, StoredEvenLoudness(), &SettingsDialog::CheckBox5Click);
+    // A stored value not understood reads as automatic and is left as it is until changed.
+    const QSignalBlocker blocker(ComboAtOnce);
+    ComboAtOnce->setCurrentIndex(StoredFilesAtOnce());
 }
 
 void SettingsDialog::CheckBox1Click()
@@ -169,6 +190,11 @@ void SettingsDialog::CheckBox4Click()
 void SettingsDialog::CheckBox5Click()
 {
     StoreEvenLoudness(CheckBox5->isChecked());
+}
+
+void SettingsDialog::ComboAtOnceChange()
+{
+    StoreFilesAtOnce(ComboAtOnce->currentIndex());
 }
 
 void SettingsDialog::btnOKClick()

@@ -1,12 +1,15 @@
-// The settings dialog: the end-of-batch options, the copy option and the sound's options. Its check
-// boxes are where the options live while the program runs; every change is stored at once, and
+// The settings dialog: the end-of-batch options, the copy option, the sound's options and the
+// number of files converted at once. Its check boxes (and the box of files at once) are where
+// the options live while the program runs; every change is stored at once, and
 // Cancel (Escape, the close box) puts back and stores what the boxes held when the dialog opened.
 #pragma once
 
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -28,6 +31,7 @@ public:
     void CheckBox3Click();  // stores the copy option
     void CheckBox4Click();  // stores the surround option
     void CheckBox5Click();  // stores the loudness option
+    void ComboAtOnceChange();  // stores the number of files at once
     void btnOKClick();      // hides the dialog, ending its modal showing
     // Cancel, Escape and the close box: the boxes as they were when the dialog opened, stored
     // again, and the dialog hidden.
@@ -45,6 +49,9 @@ public:
     QCheckBox* CheckBox4 = nullptr;  // keep surround as a second track; checked at design
     QCheckBox* CheckBox5 = nullptr;  // even out loudness; unchecked at design
     QCheckBox* CheckBox2 = nullptr;  // power off when done; unchecked at design
+    // Files converted at once: "Automatic" (index 0, the design state), then 1 to 4.
+    QLabel* LabelAtOnce = nullptr;
+    QComboBox* ComboAtOnce = nullptr;
     QFrame* Bevel1 = nullptr;
     QWidget* Panel1 = nullptr;
     QPushButton* btnOK = nullptr;      // the default button: Enter
@@ -57,4 +64,5 @@ protected:
 private:
     // CheckBox1, CheckBox3, CheckBox4, CheckBox5, CheckBox2 when shown
     bool m_opened[5] = {false, false, false, false, false};
+    int m_openedAtOnce = 0;
 };

@@ -68,6 +68,12 @@ TEST(ParseCommandLineTest, ActionsAndUsageErrors)
         {{"convert", "--output=", "--output", "out", "a"},
          CommandAction::UsageError,
          "--output needs a folder"},
+        {{"convert", "--jobs", "0", "a"}, CommandAction::UsageError, "--jobs needs a number"},
+        {{"convert", "--jobs=17", "a"}, CommandAction::UsageError, "--jobs needs a number"},
+        {{"convert", "--jobs", "two", "a"}, CommandAction::UsageError, "--jobs needs a number"},
+        {{"convert", "--jobs=", "a"}, CommandAction::UsageError, "--jobs needs a number"},
+        {{"convert", "--jobs", "Auto", "a"}, CommandAction::UsageError, "--jobs needs a number"},
+        {{"convert", "a", "--jobs"}, CommandAction::UsageError, "--jobs needs a number"},
         {{}, CommandAction::UsageError, "nothing to do"},
         {{"--json"}, CommandAction::UsageError, "no command"},
         {{"help"}, CommandAction::Help, {}},
@@ -116,6 +122,26 @@ TEST(ParseCommandLineTest, OptionsAnywhereAndPathsAfterDoubleDash)
     EXPECT_EQ(sound.paths, QStringList({"x"}));
     EXPECT_TRUE(CommandLineHelp().contains(QLatin1String("--no-surround")));
     EXPECT_TRUE(CommandLineHelp().contains(QLatin1String("--even-loudness")));
+
+    // Files at once: a number from 1 to 16 or auto, the last one given counting; automatic
+    // unless asked.
+    EXPECT_EQ(plain.jobs, 0);
+    struct JobsCase {
+        QStringList arguments;
+        int jobs;
+    };
+    for (const JobsCase& c :
+         {JobsCase{{"convert", "--jobs", "1", "x"}, 1}, JobsCase{{"convert", "--jobs=16", "x"}, 16},
+          JobsCase{{"convert", "x", "--jobs", "auto"}, 0},
+          JobsCase{{"convert", "--jobs", "3", "--jobs=auto", "x"}, 0},
+          JobsCase{{"convert", "-jobs", "2", "x"}, 2}}) {
+        const ConvertRequest jobs = ParseCommandLine(c.arguments);
+        ASSERT_EQ(jobs.action, CommandAction::Convert)
+            << qPrintable(c.arguments.join(u' ')) << " -> " << qPrintable(jobs.error);
+        EXPECT_EQ(jobs.jobs, c.jobs) << qPrintable(c.arguments.join(u' '));
+        EXPECT_EQ(jobs.paths, QStringList({"x"}));
+    }
+    EXPECT_TRUE(CommandLineHelp().contains(QLatin1String("--jobs N")));
 }
 
 TEST(IsCommandLineCallTest, WindowOnlyWithoutArgumentsOrWithQtOptions)

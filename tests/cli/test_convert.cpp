@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -134,8 +136,10 @@ TEST_F(ConvertTest, NestedFolderWithAFailingFileThroughAPipe)
     const QString bad = junk(QStringLiteral("b/broken.avi"));
     junk(QStringLiteral("a/readme.txt"));  // not a video: not listed
 
-    const Result result = RunQuelmora({QStringLiteral("convert"), QStringLiteral("--preset"), QStringLiteral("3"),
-                               QStringLiteral("--output"), out, files});
+    // One file at a time: the lines then come in the order the search found the files.
+    const Result result = RunQuelmora({QStringLiteral("convert"), QStringLiteral("--jobs=1"),
+                                       QStringLiteral("--preset"), QStringLiteral("3"),
+                                       QStringLiteral("--output"), out, files});
     EXPECT_EQ(result.exitCode, 1) << "a file failed\n" << result.out.constData() << result.err.constData();
     ExpectNoControlCharacters(result.out);
     ExpectNoControlCharacters(result.err);
@@ -171,8 +175,10 @@ TEST_F(ConvertTest, EveryFileConvertedIsExitZeroAndJsonEventsTellTheBatch)
     const QString one = clip(QStringLiteral("one.mkv"), 2.5);
     const QString two = clip(QStringLiteral("two.mov"));
 
-    const Result result = RunQuelmora({QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("--preset=3"),
-                               QStringLiteral("--output"), out, two, one, two});
+    // One file at a time: each progress event is then the last started file's.
+    const Result result = RunQuelmora({QStringLiteral("convert"), QStringLiteral("--json"),
+                                       QStringLiteral("--jobs=1"), QStringLiteral("--preset=3"),
+                                       QStringLiteral("--output"), out, two, one, two});
     EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
     EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
 
@@ -217,6 +223,52 @@ TEST_F(ConvertTest, EveryFileConvertedIsExitZeroAndJsonEventsTellTheBatch)
     EXPECT_EQ(last["converted"].toInt(), 2);
     EXPECT_EQ(last["failed"].toInt(), 0);
     EXPECT_EQ(last["stopped"].toInt(), 0);
+}
+
+// Two files at once: each running file tells its own progress, the names stay apart, and
+// every file starts and ends once; the batch's share never goes back.
+TEST_F(ConvertTest, JobsTwoConvertsTwoFilesAtOnceWithProgressForEach)
+{
+    const QString first = clip(QStringLiteral("a/clip.mkv"), 4.0);
+    const QString second = clip(QStringLiteral("b/clip.mkv"), 4.0);
+    const Result result =
+        RunQuelmora({QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("--jobs"),
+                     QStringLiteral("2"), QStringLiteral("--output"), out, first, second});
+    EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
+
+    QStringList started;
+    QMap<QString, QString> outputs;
+    QSet<QString> progressPaths;
+    double batchFraction = 0;
+    bool bothRunning = false;
+    for (const QByteArray& line : result.out.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject event = QJsonDocument::fromJson(line).object();
+        const QString kind = event["event"].toString();
+        if (kind == u"file_started") {
+            started << event["path"].toString();
+            bothRunning = bothRunning || (started.size() == 2 && outputs.isEmpty());
+        } else if (kind == u"progress") {
+            EXPECT_TRUE(started.contains(event["path"].toString())) << line.constData();
+            EXPECT_FALSE(outputs.contains(event["path"].toString())) << "no progress after its end";
+            progressPaths.insert(event["path"].toString());
+            if (event.contains("batch_fraction")) {
+                EXPECT_GE(event["batch_fraction"].toDouble(), batchFraction) << line.constData();
+                batchFraction = event["batch_fraction"].toDouble();
+            }
+        } else if (kind == u"file_ended") {
+            EXPECT_EQ(event["status"].toString(), QStringLiteral("Converted"));
+            outputs.insert(event["path"].toString(), event["output"].toString());
+        }
+    }
+    EXPECT_EQ(started, QStringList({first, second})) << "started in the order named";
+    EXPECT_TRUE(bothRunning) << "the second started before the first ended";
+    EXPECT_EQ(progressPaths, QSet<QString>({first, second}));
+    EXPECT_EQ(outputs.value(first), out + QStringLiteral("/Converted-clip.mp4"));
+    EXPECT_EQ(outputs.value(second), out + QStringLiteral("/Converted-clip (2).mp4"));
+    EXPECT_EQ(FilesUnder(out), QStringList({QStringLiteral("Converted-clip (2).mp4"),
+                                            QStringLiteral("Converted-clip.mp4")}));
 }
 
 struct UsageCase {
@@ -341,8 +393,11 @@ TEST_F(ConvertTest, SignalMidFileStopsLikeStopAndLeavesNothing)
         const QString target = TestSupport::NewFolder(QStringLiteral("signalled"));
         QProcess process;
         process.setProcessEnvironment(TestSupport::HeadlessEnvironment());
-        process.start(Program(), {QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("--preset"),
-                                  QStringLiteral("0"), QStringLiteral("--output"), target, longClip, next});
+        // One file at a time: the next one must not have started when the signal comes.
+        process.start(Program(),
+                      {QStringLiteral("convert"), QStringLiteral("--json"),
+                       QStringLiteral("--jobs=1"), QStringLiteral("--preset"), QStringLiteral("0"),
+                       QStringLiteral("--output"), target, longClip, next});
         ASSERT_TRUE(process.waitForStarted());
 
         // Wait for the encoder to be working on the first file: a progress event.
@@ -484,8 +539,9 @@ TEST_F(ConvertTest, Sigusr1StopsAfterTheCurrentFile)
     const QString second = clip(QStringLiteral("second.mkv"));
     const QString target = TestSupport::NewFolder(QStringLiteral("stopafter"));
     QProcess process;
-    StartJob(process, {QStringLiteral("--preset"), QStringLiteral("0"), QStringLiteral("--output"),
-                       target, first, second});
+    // One file at a time: the second one must not have started when the signal comes.
+    StartJob(process, {QStringLiteral("--jobs=1"), QStringLiteral("--preset"), QStringLiteral("0"),
+                       QStringLiteral("--output"), target, first, second});
     ASSERT_TRUE(process.waitForStarted());
     QByteArray seen = OutputUntilProgress(process);
     ASSERT_TRUE(seen.contains("\"event\":\"progress\"")) << seen.constData();

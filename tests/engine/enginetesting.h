@@ -99,6 +99,10 @@ public:
     bool shutdownWhenDone() const override { return shutdownOption; }
     bool soundWhenDone() const override { return soundOption; }
     bool copyStreamsThatPlay() const override { return copyStreams; }
+    // One file at a time unless a test asks for more: the order of the view's calls is then
+    // the list's.
+    int filesAtOnceChoice = 1;
+    int filesAtOnce() const override { return filesAtOnceChoice; }
     AudioChoices audioChoices() const override { return audio; }
     void showWarning(const QString& text) override { warnings << text; }
     void setProgressMaximum(int maximum) override

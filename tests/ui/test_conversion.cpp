@@ -55,6 +55,8 @@ protected:
             return;
         settings = std::make_unique<SettingsDialog>();
         settings->FormCreate();
+        // One file at a time: the tests below follow the rows one after another.
+        settings->ComboAtOnce->setCurrentIndex(1);
         form = std::make_unique<MainWindow>();
         form->setSettingsDialog(settings.get());
         form->edOutputDir->setText(output);

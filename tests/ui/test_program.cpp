@@ -42,6 +42,8 @@ TEST(ProgramTest, ClosingTheWindowDuringABatchEndsProgramAndEncoder)
     // end-of-batch actions.
     windows.FrmSettings->CheckBox2->setChecked(true);
     form.ComboBox1->setCurrentIndex(3);
+    // One file at a time: the next row must not have started when the window closes.
+    windows.FrmSettings->ComboAtOnce->setCurrentIndex(1);
     form.addFiles({sources + QStringLiteral("/long.mp4"), sources + QStringLiteral("/next.mp4")});
     form.edOutputDir->setText(output);
     form.show();

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -85,6 +87,8 @@ TEST_F(SettingsDialogTest, ControlsAndLook)
         {"CheckBox4", "QCheckBox", {24, 85, 479, 17}, "Keep &surround sound as a second track"},
         {"CheckBox5", "QCheckBox", {24, 108, 479, 17}, "Even out &loudness (EBU R128)"},
         {"CheckBox2", "QCheckBox", {24, 131, 479, 17}, "Power off the computer &when done"},
+        {"LabelAtOnce", "QLabel", {24, 154, 270, 17}, ""},
+        {"ComboAtOnce", "QComboBox", {300, 152, 120, 22}, ""},
         {"Bevel1", "QFrame", {0, 182, 524, 2}, ""},
         {"Panel1", "QWidget", {0, 184, 524, 56}, ""},
         {"btnOK", "QPushButton", {24, 14, 108, 28}, "OK"},
@@ -107,14 +111,76 @@ TEST_F(SettingsDialogTest, ControlsAndLook)
 
     // Tab goes from top to bottom, then round again.
     const QList<QWidget*> order{dialog.CheckBox1, dialog.CheckBox3, dialog.CheckBox4,
-                                dialog.CheckBox5, dialog.CheckBox2, dialog.btnOK,
-                                dialog.btnCancel, dialog.CheckBox1};
+                                dialog.CheckBox5, dialog.CheckBox2, dialog.ComboAtOnce,
+                                dialog.btnOK,     dialog.btnCancel, dialog.CheckBox1};
     for (qsizetype i = 1; i < order.size(); ++i) {
         QWidget* next = order[i - 1]->nextInFocusChain();
         while (!(next->focusPolicy() & Qt::TabFocus))
             next = next->nextInFocusChain();
         EXPECT_EQ(next, order[i]) << i;
     }
+}
+
+// Files at once: automatic until chosen; what is stored is loaded, anything not understood
+// (another type, a number out of the box's range, text) reads as automatic and is left as it
+// is; a choice is stored at once, and Cancel puts back the one the dialog opened with.
+TEST_F(SettingsDialogTest, FilesAtOnceIsAutomaticUnlessAKnownNumberIsStored)
+{
+    {
+        auto dialog = startDialog();
+        EXPECT_EQ(dialog->ComboAtOnce->currentIndex(), 0);
+        EXPECT_EQ(dialog->ComboAtOnce->currentText(), QStringLiteral("Automatic"));
+        EXPECT_EQ(dialog->ComboAtOnce->count(), 5);
+        EXPECT_EQ(dialog->LabelAtOnce->buddy(), dialog->ComboAtOnce);
+        EXPECT_FALSE(stored(Settings::FilesAtOnce));
+        dialog->ComboAtOnce->setCurrentIndex(3);
+        EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::FilesAtOnce),
+                  QStringLiteral("3"));
+        dialog->ComboAtOnce->setCurrentIndex(0);
+        EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::FilesAtOnce),
+                  QStringLiteral("auto"));
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        int index;
+    };
+    const auto text = [](const char* value) {
+        return [value] {
+            RegWriteString(HKEY_CURRENT_USER, SettingsKeyPath, Settings::FilesAtOnce,
+                           QString::fromLatin1(value));
+        };
+    };
+    const std::vector<Case> cases{
+        {"one", text("1"), 1},
+        {"four", text("4"), 4},
+        {"auto", text("auto"), 0},
+        {"five: beyond the box", text("5"), 0},
+        {"zero", text("0"), 0},
+        {"minus one", text("-1"), 0},
+        {"padded", text(" 2"), 0},
+        {"words", text("two"), 0},
+        {"empty", text(""), 0},
+        {"a number of another type",
+         [] { RegWriteBool(HKEY_CURRENT_USER, SettingsKeyPath, Settings::FilesAtOnce, true); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.store();
+        const QString file = UiTest::ReadText(SettingsFilePath());
+        auto dialog = startDialog();
+        EXPECT_EQ(dialog->ComboAtOnce->currentIndex(), c.index);
+        EXPECT_EQ(UiTest::ReadText(SettingsFilePath()), file) << "loading writes nothing back";
+    }
+
+    text("2")();
+    auto dialog = startDialog();
+    dialog->show();
+    dialog->ComboAtOnce->setCurrentIndex(4);
+    EXPECT_EQ(StoredFilesAtOnce(), 4);
+    dialog->reject();
+    EXPECT_EQ(dialog->ComboAtOnce->currentIndex(), 2);
+    EXPECT_EQ(StoredFilesAtOnce(), 2);
 }
 
 TEST_F(SettingsDialogTest, FirstRunKeepsDesignStatesAndStoresNothing)

@@ -116,6 +116,8 @@ protected:
         recorders = UiTest::FreshProgramState();
         folder = TestSupport::NewFolder(QStringLiteral("videos"));
         settings = std::make_unique<SettingsDialog>();
+        // One file at a time: the tests below follow the rows one after another.
+        settings->ComboAtOnce->setCurrentIndex(1);
         form = std::make_unique<MainWindow>();
         form->setSettingsDialog(settings.get());
         form->show();
