@@ -132,87 +132,6 @@ Versuchen Sie &apos;quelmora --help&apos;.
         <translation>Option &apos;%1&apos; nimmt keinen Wert an</translation>
     </message>
     <message>
-        <source>Usage: quelmora                         start the window
-       quelmora convert [OPTION]... PATH...
-       quelmora --list-presets | --help | --version
-
-Converts video files into MP4 files that play on iPads, with the same presets,
-statuses and output names as the window. Each PATH is a file, or a folder searched
-with all its subfolders for videos in natural order, hidden files skipped; a file
-named twice is converted once. Each output is Converted-&lt;name&gt;.mp4 in the output
-folder; only an earlier output of the same video is replaced: any other file of
-that name stays, and the new one is named Converted-&lt;name&gt; (2).mp4 and so on.
-Videos are found by these endings, in either letter case:
-%1
-Options:
-  --preset N      the preset, 0 to 7 (default 0); see --list-presets
-  --output DIR    the output folder (default: the folder the window remembers,
-                  else your video folder); it must exist and be writable
-  --json          one JSON object per line for each event, for scripts
-  --power-off     power the computer off when the batch is done
-  --sound         play a sound when the batch is done
-  --always-encode encode every picture and sound again, even those that already
-                  play on the tablet (which are otherwise copied: faster, no loss)
-  --no-surround   give surround sound its stereo track only (otherwise a second,
-                  surround AC-3 track follows it, for home cinemas)
-  --even-loudness measure the sound first and bring every file to the same
-                  loudness (EBU R128 meter, -16 LUFS; copied sound is encoded)
-  --list-presets  print the presets with their numbers
-  -h, --help      print this help
-  -v, --version   print the version
-
-Ctrl-Z pauses the batch, its encoder with it; fg or bg resumes it. SIGUSR1 stops
-the batch once the file being converted is done.
-
-Exit status: 0 every file converted; 1 a file failed or was stopped (also by
-SIGTERM); 130 stopped by Ctrl-C; 2 a usage error or a problem found before the
-batch started (missing output folder, unknown preset, path not found).
-</source>
-        <translation>Aufruf: quelmora                         startet das Fenster
-        quelmora convert [OPTION]... PFAD...
-        quelmora --list-presets | --help | --version
-
-Konvertiert Videodateien in MP4-Dateien, die auf iPads abspielbar sind, mit
-denselben Voreinstellungen, Status und Ausgabenamen wie das Fenster. Jeder PFAD
-ist eine Datei oder ein Ordner, der mit allen Unterordnern in natürlicher
-Reihenfolge nach Videos durchsucht wird; versteckte Dateien werden übergangen,
-eine zweimal genannte Datei wird einmal konvertiert. Jede Ausgabe heißt
-Converted-&lt;Name&gt;.mp4 und liegt im Ausgabeordner; ersetzt wird nur eine frühere
-Ausgabe desselben Videos: jede andere Datei dieses Namens bleibt, und die neue
-heißt Converted-&lt;Name&gt; (2).mp4 und so weiter.
-Videos werden an diesen Endungen erkannt, in Groß- oder Kleinschreibung:
-%1
-Optionen:
-  --preset N      die Voreinstellung, 0 bis 7 (Standard 0); siehe --list-presets
-  --output ORDNER der Ausgabeordner (Standard: der Ordner, den das Fenster sich
-                  merkt, sonst Ihr Videoordner); er muss existieren und
-                  beschreibbar sein
-  --json          ein JSON-Objekt pro Zeile für jedes Ereignis, für Skripte
-  --power-off     den Computer ausschalten, wenn der Stapel fertig ist
-  --sound         einen Ton abspielen, wenn der Stapel fertig ist
-  --always-encode jedes Bild und jeden Ton neu kodieren, auch wenn sie schon auf
-                  dem Tablet abspielbar sind (sonst werden sie kopiert: schneller,
-                  verlustfrei)
-  --no-surround   von Raumklang nur die Stereospur erstellen (sonst folgt ihr
-                  eine zweite AC-3-Spur mit Raumklang, für Heimkinos)
-  --even-loudness den Ton zuerst messen und jede Datei auf dieselbe Lautheit
-                  bringen (Messung nach EBU R128, -16 LUFS; kopierter Ton wird
-                  neu kodiert)
-  --list-presets  die Voreinstellungen mit ihren Nummern ausgeben
-  -h, --help      diese Hilfe ausgeben
-  -v, --version   die Version ausgeben
-
-Ctrl-Z hält den Stapel an, seinen Encoder mit ihm; fg oder bg setzt ihn fort.
-SIGUSR1 stoppt den Stapel, sobald die Datei fertig ist, die gerade konvertiert
-wird.
-
-Exit-Status: 0 jede Datei konvertiert; 1 eine Datei ist fehlgeschlagen oder
-wurde gestoppt (auch durch SIGTERM); 130 durch Ctrl-C gestoppt; 2 ein
-Aufruffehler oder ein Problem, das vor dem Start des Stapels gefunden wurde
-(fehlender Ausgabeordner, unbekannte Voreinstellung, Pfad nicht gefunden).
-</translation>
-    </message>
-    <message>
         <source>nothing to do</source>
         <translation>nichts zu tun</translation>
     </message>
@@ -308,6 +227,96 @@ Aufruffehler oder ein Problem, das vor dem Start des Stapels gefunden wurde
     <message>
         <source>%1 converted, %2 failed, %3 stopped</source>
         <translation>%1 konvertiert, %2 fehlgeschlagen, %3 gestoppt</translation>
+    </message>
+    <message>
+        <source>--jobs needs a number from 1 to %1, or auto</source>
+        <translation>--jobs braucht eine Zahl von 1 bis %1 oder auto</translation>
+    </message>
+    <message>
+        <source>Usage: quelmora                         start the window
+       quelmora convert [OPTION]... PATH...
+       quelmora --list-presets | --help | --version
+
+Converts video files into MP4 files that play on iPads, with the same presets,
+statuses and output names as the window. Each PATH is a file, or a folder searched
+with all its subfolders for videos in natural order, hidden files skipped; a file
+named twice is converted once. Each output is Converted-&lt;name&gt;.mp4 in the output
+folder; only an earlier output of the same video is replaced: any other file of
+that name stays, and the new one is named Converted-&lt;name&gt; (2).mp4 and so on.
+Videos are found by these endings, in either letter case:
+%1
+Options:
+  --preset N      the preset, 0 to 7 (default 0); see --list-presets
+  --output DIR    the output folder (default: the folder the window remembers,
+                  else your video folder); it must exist and be writable
+  --json          one JSON object per line for each event, for scripts
+  --power-off     power the computer off when the batch is done
+  --sound         play a sound when the batch is done
+  --always-encode encode every picture and sound again, even those that already
+                  play on the tablet (which are otherwise copied: faster, no loss)
+  --no-surround   give surround sound its stereo track only (otherwise a second,
+                  surround AC-3 track follows it, for home cinemas)
+  --even-loudness measure the sound first and bring every file to the same
+                  loudness (EBU R128 meter, -16 LUFS; copied sound is encoded)
+  --jobs N        convert up to N files at once, 1 to 16, or auto (the default:
+                  a second file only where the first leaves a processor core idle)
+  --list-presets  print the presets with their numbers
+  -h, --help      print this help
+  -v, --version   print the version
+
+Ctrl-Z pauses the batch, its encoder with it; fg or bg resumes it. SIGUSR1 stops
+the batch once the file being converted is done.
+
+Exit status: 0 every file converted; 1 a file failed or was stopped (also by
+SIGTERM); 130 stopped by Ctrl-C; 2 a usage error or a problem found before the
+batch started (missing output folder, unknown preset, path not found).
+</source>
+        <translation>Aufruf: quelmora                         startet das Fenster
+        quelmora convert [OPTION]... PFAD...
+        quelmora --list-presets | --help | --version
+
+Konvertiert Videodateien in MP4-Dateien, die auf iPads abspielbar sind, mit
+denselben Voreinstellungen, Status und Ausgabenamen wie das Fenster. Jeder PFAD
+ist eine Datei oder ein Ordner, der mit allen Unterordnern in natürlicher
+Reihenfolge nach Videos durchsucht wird; versteckte Dateien werden übergangen,
+eine zweimal genannte Datei wird einmal konvertiert. Jede Ausgabe heißt
+Converted-&lt;Name&gt;.mp4 und liegt im Ausgabeordner; ersetzt wird nur eine frühere
+Ausgabe desselben Videos: jede andere Datei dieses Namens bleibt, und die neue
+heißt Converted-&lt;Name&gt; (2).mp4 und so weiter.
+Videos werden an diesen Endungen erkannt, in Groß- oder Kleinschreibung:
+%1
+Optionen:
+  --preset N      die Voreinstellung, 0 bis 7 (Standard 0); siehe --list-presets
+  --output ORDNER der Ausgabeordner (Standard: der Ordner, den das Fenster sich
+                  merkt, sonst Ihr Videoordner); er muss existieren und
+                  beschreibbar sein
+  --json          ein JSON-Objekt pro Zeile für jedes Ereignis, für Skripte
+  --power-off     den Computer ausschalten, wenn der Stapel fertig ist
+  --sound         einen Ton abspielen, wenn der Stapel fertig ist
+  --always-encode jedes Bild und jeden Ton neu kodieren, auch wenn sie schon auf
+                  dem Tablet abspielbar sind (sonst werden sie kopiert: schneller,
+                  verlustfrei)
+  --no-surround   von Raumklang nur die Stereospur erstellen (sonst folgt ihr
+                  eine zweite AC-3-Spur mit Raumklang, für Heimkinos)
+  --even-loudness den Ton zuerst messen und jede Datei auf dieselbe Lautheit
+                  bringen (Messung nach EBU R128, -16 LUFS; kopierter Ton wird
+                  neu kodiert)
+  --jobs N        bis zu N Dateien gleichzeitig konvertieren, 1 bis 16, oder auto
+                  (Standard: eine zweite Datei nur, wo die erste einen
+                  Prozessorkern frei lässt)
+  --list-presets  die Voreinstellungen mit ihren Nummern ausgeben
+  -h, --help      diese Hilfe ausgeben
+  -v, --version   die Version ausgeben
+
+Ctrl-Z hält den Stapel an, seinen Encoder mit ihm; fg oder bg setzt ihn fort.
+SIGUSR1 stoppt den Stapel, sobald die Datei fertig ist, die gerade konvertiert
+wird.
+
+Exit-Status: 0 jede Datei konvertiert; 1 eine Datei ist fehlgeschlagen oder
+wurde gestoppt (auch durch SIGTERM); 130 durch Ctrl-C gestoppt; 2 ein
+Aufruffehler oder ein Problem, das vor dem Start des Stapels gefunden wurde
+(fehlender Ausgabeordner, unbekannte Voreinstellung, Pfad nicht gefunden).
+</translation>
     </message>
 </context>
 <context>
@@ -1769,6 +1778,14 @@ Aufruffehler oder ein Problem, das vor dem Start des Stapels gefunden wurde
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Convert up to N files at &amp;once:</source>
+        <translation>Bis zu N Dateien &amp;gleichzeitig konvertieren:</translation>
     </message>
 </context>
 <context>

@@ -132,87 +132,6 @@ Pruebe &apos;quelmora --help&apos;.
         <translation>la opción &apos;%1&apos; no admite ningún valor</translation>
     </message>
     <message>
-        <source>Usage: quelmora                         start the window
-       quelmora convert [OPTION]... PATH...
-       quelmora --list-presets | --help | --version
-
-Converts video files into MP4 files that play on iPads, with the same presets,
-statuses and output names as the window. Each PATH is a file, or a folder searched
-with all its subfolders for videos in natural order, hidden files skipped; a file
-named twice is converted once. Each output is Converted-&lt;name&gt;.mp4 in the output
-folder; only an earlier output of the same video is replaced: any other file of
-that name stays, and the new one is named Converted-&lt;name&gt; (2).mp4 and so on.
-Videos are found by these endings, in either letter case:
-%1
-Options:
-  --preset N      the preset, 0 to 7 (default 0); see --list-presets
-  --output DIR    the output folder (default: the folder the window remembers,
-                  else your video folder); it must exist and be writable
-  --json          one JSON object per line for each event, for scripts
-  --power-off     power the computer off when the batch is done
-  --sound         play a sound when the batch is done
-  --always-encode encode every picture and sound again, even those that already
-                  play on the tablet (which are otherwise copied: faster, no loss)
-  --no-surround   give surround sound its stereo track only (otherwise a second,
-                  surround AC-3 track follows it, for home cinemas)
-  --even-loudness measure the sound first and bring every file to the same
-                  loudness (EBU R128 meter, -16 LUFS; copied sound is encoded)
-  --list-presets  print the presets with their numbers
-  -h, --help      print this help
-  -v, --version   print the version
-
-Ctrl-Z pauses the batch, its encoder with it; fg or bg resumes it. SIGUSR1 stops
-the batch once the file being converted is done.
-
-Exit status: 0 every file converted; 1 a file failed or was stopped (also by
-SIGTERM); 130 stopped by Ctrl-C; 2 a usage error or a problem found before the
-batch started (missing output folder, unknown preset, path not found).
-</source>
-        <translation>Uso: quelmora                           abre la ventana
-     quelmora convert [OPCIÓN]... RUTA...
-     quelmora --list-presets | --help | --version
-
-Convierte archivos de vídeo en archivos MP4 que se reproducen en el iPad, con
-los mismos perfiles, estados y nombres de salida que la ventana. Cada RUTA es
-un archivo o una carpeta, en la que se buscan vídeos con todas sus subcarpetas
-en orden natural, sin los archivos ocultos; un archivo nombrado dos veces se
-convierte una sola vez. Cada salida es Converted-&lt;nombre&gt;.mp4 en la carpeta de
-salida; solo se sustituye una salida anterior del mismo vídeo: cualquier otro
-archivo con ese nombre se conserva, y el nuevo se llama
-Converted-&lt;nombre&gt; (2).mp4, y así sucesivamente.
-Los vídeos se reconocen por estas terminaciones, en mayúsculas o minúsculas:
-%1
-Opciones:
-  --preset N      el perfil, de 0 a 7 (predeterminado: 0); véase --list-presets
-  --output DIR    la carpeta de salida (predeterminada: la que recuerda la
-                  ventana, o si no su carpeta de vídeos); debe existir y
-                  admitir escritura
-  --json          un objeto JSON por línea para cada suceso, para scripts
-  --power-off     apagar el equipo al terminar el lote
-  --sound         reproducir un sonido al terminar el lote
-  --always-encode codificar de nuevo toda la imagen y el sonido, incluso lo
-                  que ya se reproduce en la tableta (que si no se copia: más
-                  rápido, sin pérdida)
-  --no-surround   dar al sonido envolvente solo su pista estéreo (si no, le
-                  sigue una segunda pista AC-3 envolvente, para equipos de
-                  cine en casa)
-  --even-loudness medir primero el sonido y llevar todos los archivos a la
-                  misma sonoridad (medidor EBU R128, -16 LUFS; el sonido
-                  copiado se codifica)
-  --list-presets  mostrar los perfiles con sus números
-  -h, --help      mostrar esta ayuda
-  -v, --version   mostrar la versión
-
-Ctrl-Z pone en pausa el lote, y su codificador con él; fg o bg lo reanudan.
-SIGUSR1 detiene el lote cuando termina el archivo que se está convirtiendo.
-
-Estado de salida: 0 se han convertido todos los archivos; 1 un archivo ha
-fallado o se ha detenido (también con SIGTERM); 130 detenido con Ctrl-C; 2 un
-error de uso o un problema encontrado antes de empezar el lote (falta la
-carpeta de salida, perfil desconocido, ruta no encontrada).
-</translation>
-    </message>
-    <message>
         <source>nothing to do</source>
         <translation>no hay nada que hacer</translation>
     </message>
@@ -308,6 +227,96 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     <message>
         <source>%1 converted, %2 failed, %3 stopped</source>
         <translation>%1 convertidos, %2 con error, %3 detenidos</translation>
+    </message>
+    <message>
+        <source>--jobs needs a number from 1 to %1, or auto</source>
+        <translation>--jobs necesita un número de 1 a %1, o auto</translation>
+    </message>
+    <message>
+        <source>Usage: quelmora                         start the window
+       quelmora convert [OPTION]... PATH...
+       quelmora --list-presets | --help | --version
+
+Converts video files into MP4 files that play on iPads, with the same presets,
+statuses and output names as the window. Each PATH is a file, or a folder searched
+with all its subfolders for videos in natural order, hidden files skipped; a file
+named twice is converted once. Each output is Converted-&lt;name&gt;.mp4 in the output
+folder; only an earlier output of the same video is replaced: any other file of
+that name stays, and the new one is named Converted-&lt;name&gt; (2).mp4 and so on.
+Videos are found by these endings, in either letter case:
+%1
+Options:
+  --preset N      the preset, 0 to 7 (default 0); see --list-presets
+  --output DIR    the output folder (default: the folder the window remembers,
+                  else your video folder); it must exist and be writable
+  --json          one JSON object per line for each event, for scripts
+  --power-off     power the computer off when the batch is done
+  --sound         play a sound when the batch is done
+  --always-encode encode every picture and sound again, even those that already
+                  play on the tablet (which are otherwise copied: faster, no loss)
+  --no-surround   give surround sound its stereo track only (otherwise a second,
+                  surround AC-3 track follows it, for home cinemas)
+  --even-loudness measure the sound first and bring every file to the same
+                  loudness (EBU R128 meter, -16 LUFS; copied sound is encoded)
+  --jobs N        convert up to N files at once, 1 to 16, or auto (the default:
+                  a second file only where the first leaves a processor core idle)
+  --list-presets  print the presets with their numbers
+  -h, --help      print this help
+  -v, --version   print the version
+
+Ctrl-Z pauses the batch, its encoder with it; fg or bg resumes it. SIGUSR1 stops
+the batch once the file being converted is done.
+
+Exit status: 0 every file converted; 1 a file failed or was stopped (also by
+SIGTERM); 130 stopped by Ctrl-C; 2 a usage error or a problem found before the
+batch started (missing output folder, unknown preset, path not found).
+</source>
+        <translation>Uso: quelmora                           abre la ventana
+     quelmora convert [OPCIÓN]... RUTA...
+     quelmora --list-presets | --help | --version
+
+Convierte archivos de vídeo en archivos MP4 que se reproducen en el iPad, con
+los mismos perfiles, estados y nombres de salida que la ventana. Cada RUTA es
+un archivo o una carpeta, en la que se buscan vídeos con todas sus subcarpetas
+en orden natural, sin los archivos ocultos; un archivo nombrado dos veces se
+convierte una sola vez. Cada salida es Converted-&lt;nombre&gt;.mp4 en la carpeta de
+salida; solo se sustituye una salida anterior del mismo vídeo: cualquier otro
+archivo con ese nombre se conserva, y el nuevo se llama
+Converted-&lt;nombre&gt; (2).mp4, y así sucesivamente.
+Los vídeos se reconocen por estas terminaciones, en mayúsculas o minúsculas:
+%1
+Opciones:
+  --preset N      el perfil, de 0 a 7 (predeterminado: 0); véase --list-presets
+  --output DIR    la carpeta de salida (predeterminada: la que recuerda la
+                  ventana, o si no su carpeta de vídeos); debe existir y
+                  admitir escritura
+  --json          un objeto JSON por línea para cada suceso, para scripts
+  --power-off     apagar el equipo al terminar el lote
+  --sound         reproducir un sonido al terminar el lote
+  --always-encode codificar de nuevo toda la imagen y el sonido, incluso lo
+                  que ya se reproduce en la tableta (que si no se copia: más
+                  rápido, sin pérdida)
+  --no-surround   dar al sonido envolvente solo su pista estéreo (si no, le
+                  sigue una segunda pista AC-3 envolvente, para equipos de
+                  cine en casa)
+  --even-loudness medir primero el sonido y llevar todos los archivos a la
+                  misma sonoridad (medidor EBU R128, -16 LUFS; el sonido
+                  copiado se codifica)
+  --jobs N        convertir hasta N archivos a la vez, de 1 a 16, o auto (por
+                  defecto: un segundo archivo solo donde el primero deja libre
+                  un núcleo del procesador)
+  --list-presets  mostrar los perfiles con sus números
+  -h, --help      mostrar esta ayuda
+  -v, --version   mostrar la versión
+
+Ctrl-Z pone en pausa el lote, y su codificador con él; fg o bg lo reanudan.
+SIGUSR1 detiene el lote cuando termina el archivo que se está convirtiendo.
+
+Estado de salida: 0 se han convertido todos los archivos; 1 un archivo ha
+fallado o se ha detenido (también con SIGTERM); 130 detenido con Ctrl-C; 2 un
+error de uso o un problema encontrado antes de empezar el lote (falta la
+carpeta de salida, perfil desconocido, ruta no encontrada).
+</translation>
     </message>
 </context>
 <context>
@@ -1769,6 +1778,14 @@ carpeta de salida, perfil desconocido, ruta no encontrada).
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Convert up to N files at &amp;once:</source>
+        <translation>Convertir hasta N archivos a la &amp;vez:</translation>
     </message>
 </context>
 <context>

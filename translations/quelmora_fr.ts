@@ -132,86 +132,6 @@ Essayez «&#xa0;quelmora --help&#xa0;».
         <translation>l&apos;option «&#xa0;%1&#xa0;» ne prend pas de valeur</translation>
     </message>
     <message>
-        <source>Usage: quelmora                         start the window
-       quelmora convert [OPTION]... PATH...
-       quelmora --list-presets | --help | --version
-
-Converts video files into MP4 files that play on iPads, with the same presets,
-statuses and output names as the window. Each PATH is a file, or a folder searched
-with all its subfolders for videos in natural order, hidden files skipped; a file
-named twice is converted once. Each output is Converted-&lt;name&gt;.mp4 in the output
-folder; only an earlier output of the same video is replaced: any other file of
-that name stays, and the new one is named Converted-&lt;name&gt; (2).mp4 and so on.
-Videos are found by these endings, in either letter case:
-%1
-Options:
-  --preset N      the preset, 0 to 7 (default 0); see --list-presets
-  --output DIR    the output folder (default: the folder the window remembers,
-                  else your video folder); it must exist and be writable
-  --json          one JSON object per line for each event, for scripts
-  --power-off     power the computer off when the batch is done
-  --sound         play a sound when the batch is done
-  --always-encode encode every picture and sound again, even those that already
-                  play on the tablet (which are otherwise copied: faster, no loss)
-  --no-surround   give surround sound its stereo track only (otherwise a second,
-                  surround AC-3 track follows it, for home cinemas)
-  --even-loudness measure the sound first and bring every file to the same
-                  loudness (EBU R128 meter, -16 LUFS; copied sound is encoded)
-  --list-presets  print the presets with their numbers
-  -h, --help      print this help
-  -v, --version   print the version
-
-Ctrl-Z pauses the batch, its encoder with it; fg or bg resumes it. SIGUSR1 stops
-the batch once the file being converted is done.
-
-Exit status: 0 every file converted; 1 a file failed or was stopped (also by
-SIGTERM); 130 stopped by Ctrl-C; 2 a usage error or a problem found before the
-batch started (missing output folder, unknown preset, path not found).
-</source>
-        <translation>Utilisation&#xa0;: quelmora                  ouvre la fenêtre
-              quelmora convert [OPTION]... CHEMIN...
-              quelmora --list-presets | --help | --version
-
-Convertit des fichiers vidéo en fichiers MP4 lisibles sur iPad, avec les mêmes
-préréglages, états et noms de sortie que la fenêtre. Chaque CHEMIN est un
-fichier, ou un dossier où les vidéos sont cherchées dans l&apos;ordre naturel, avec
-tous ses sous-dossiers, fichiers cachés ignorés&#xa0;; un fichier nommé deux fois
-n&apos;est converti qu&apos;une fois. Chaque sortie est Converted-&lt;nom&gt;.mp4 dans le
-dossier de sortie&#xa0;; seule une sortie précédente de la même vidéo est remplacée&#xa0;:
-tout autre fichier de ce nom reste, et le nouveau est nommé
-Converted-&lt;nom&gt; (2).mp4, et ainsi de suite. Les vidéos sont reconnues à ces
-extensions, en minuscules comme en majuscules&#xa0;:
-%1
-Options&#xa0;:
-  --preset N      le préréglage, de 0 à 7 (0 par défaut)&#xa0;; voir --list-presets
-  --output DOSSIER
-                  le dossier de sortie (par défaut&#xa0;: celui que la fenêtre a
-                  retenu, sinon votre dossier des vidéos)&#xa0;; il doit exister et
-                  être accessible en écriture
-  --json          un objet JSON par ligne par événement, pour les scripts
-  --power-off     éteindre l&apos;ordinateur à la fin du lot
-  --sound         jouer un son à la fin du lot
-  --always-encode encoder à nouveau chaque image et chaque son, même ceux que
-                  la tablette lit déjà (sinon copiés&#xa0;: plus rapide, sans perte)
-  --no-surround   ne donner au son multicanal que sa piste stéréo (sinon une
-                  seconde piste AC-3 multicanal la suit, pour le home cinéma)
-  --even-loudness mesurer d&apos;abord le son et amener chaque fichier au même
-                  volume sonore (mesure EBU R128, -16 LUFS&#xa0;; le son copié est
-                  encodé)
-  --list-presets  afficher les préréglages avec leurs numéros
-  -h, --help      afficher cette aide
-  -v, --version   afficher la version
-
-Ctrl-Z met le lot en pause, avec son encodeur&#xa0;; fg ou bg le reprend. SIGUSR1
-arrête le lot une fois le fichier en cours de conversion terminé.
-
-Code de sortie&#xa0;: 0 tous les fichiers convertis&#xa0;; 1 un fichier en échec ou
-arrêté (aussi par SIGTERM)&#xa0;; 130 arrêté par Ctrl-C&#xa0;; 2 une erreur d&apos;utilisation
-ou un problème trouvé avant le début du lot (dossier de sortie absent,
-préréglage inconnu, chemin introuvable).
-</translation>
-    </message>
-    <message>
         <source>nothing to do</source>
         <translation>rien à faire</translation>
     </message>
@@ -307,6 +227,95 @@ préréglage inconnu, chemin introuvable).
     <message>
         <source>%1 converted, %2 failed, %3 stopped</source>
         <translation>Convertis&#xa0;: %1, en échec&#xa0;: %2, arrêtés&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>--jobs needs a number from 1 to %1, or auto</source>
+        <translation>--jobs attend un nombre de 1 à %1, ou auto</translation>
+    </message>
+    <message>
+        <source>Usage: quelmora                         start the window
+       quelmora convert [OPTION]... PATH...
+       quelmora --list-presets | --help | --version
+
+Converts video files into MP4 files that play on iPads, with the same presets,
+statuses and output names as the window. Each PATH is a file, or a folder searched
+with all its subfolders for videos in natural order, hidden files skipped; a file
+named twice is converted once. Each output is Converted-&lt;name&gt;.mp4 in the output
+folder; only an earlier output of the same video is replaced: any other file of
+that name stays, and the new one is named Converted-&lt;name&gt; (2).mp4 and so on.
+Videos are found by these endings, in either letter case:
+%1
+Options:
+  --preset N      the preset, 0 to 7 (default 0); see --list-presets
+  --output DIR    the output folder (default: the folder the window remembers,
+                  else your video folder); it must exist and be writable
+  --json          one JSON object per line for each event, for scripts
+  --power-off     power the computer off when the batch is done
+  --sound         play a sound when the batch is done
+  --always-encode encode every picture and sound again, even those that already
+                  play on the tablet (which are otherwise copied: faster, no loss)
+  --no-surround   give surround sound its stereo track only (otherwise a second,
+                  surround AC-3 track follows it, for home cinemas)
+  --even-loudness measure the sound first and bring every file to the same
+                  loudness (EBU R128 meter, -16 LUFS; copied sound is encoded)
+  --jobs N        convert up to N files at once, 1 to 16, or auto (the default:
+                  a second file only where the first leaves a processor core idle)
+  --list-presets  print the presets with their numbers
+  -h, --help      print this help
+  -v, --version   print the version
+
+Ctrl-Z pauses the batch, its encoder with it; fg or bg resumes it. SIGUSR1 stops
+the batch once the file being converted is done.
+
+Exit status: 0 every file converted; 1 a file failed or was stopped (also by
+SIGTERM); 130 stopped by Ctrl-C; 2 a usage error or a problem found before the
+batch started (missing output folder, unknown preset, path not found).
+</source>
+        <translation>Utilisation&#xa0;: quelmora                  ouvre la fenêtre
+              quelmora convert [OPTION]... CHEMIN...
+              quelmora --list-presets | --help | --version
+
+Convertit des fichiers vidéo en fichiers MP4 lisibles sur iPad, avec les mêmes
+préréglages, états et noms de sortie que la fenêtre. Chaque CHEMIN est un
+fichier, ou un dossier où les vidéos sont cherchées dans l&apos;ordre naturel, avec
+tous ses sous-dossiers, fichiers cachés ignorés&#xa0;; un fichier nommé deux fois
+n&apos;est converti qu&apos;une fois. Chaque sortie est Converted-&lt;nom&gt;.mp4 dans le
+dossier de sortie&#xa0;; seule une sortie précédente de la même vidéo est remplacée&#xa0;:
+tout autre fichier de ce nom reste, et le nouveau est nommé
+Converted-&lt;nom&gt; (2).mp4, et ainsi de suite. Les vidéos sont reconnues à ces
+extensions, en minuscules comme en majuscules&#xa0;:
+%1
+Options&#xa0;:
+  --preset N      le préréglage, de 0 à 7 (0 par défaut)&#xa0;; voir --list-presets
+  --output DOSSIER
+                  le dossier de sortie (par défaut&#xa0;: celui que la fenêtre a
+                  retenu, sinon votre dossier des vidéos)&#xa0;; il doit exister et
+                  être accessible en écriture
+  --json          un objet JSON par ligne par événement, pour les scripts
+  --power-off     éteindre l&apos;ordinateur à la fin du lot
+  --sound         jouer un son à la fin du lot
+  --always-encode encoder à nouveau chaque image et chaque son, même ceux que
+                  la tablette lit déjà (sinon copiés&#xa0;: plus rapide, sans perte)
+  --no-surround   ne donner au son multicanal que sa piste stéréo (sinon une
+                  seconde piste AC-3 multicanal la suit, pour le home cinéma)
+  --even-loudness mesurer d&apos;abord le son et amener chaque fichier au même
+                  volume sonore (mesure EBU R128, -16 LUFS&#xa0;; le son copié est
+                  encodé)
+  --jobs N        convertir jusqu&apos;à N fichiers à la fois, de 1 à 16, ou auto
+                  (par défaut&#xa0;: un second fichier seulement là où le premier
+                  laisse un cœur du processeur inoccupé)
+  --list-presets  afficher les préréglages avec leurs numéros
+  -h, --help      afficher cette aide
+  -v, --version   afficher la version
+
+Ctrl-Z met le lot en pause, avec son encodeur&#xa0;; fg ou bg le reprend. SIGUSR1
+arrête le lot une fois le fichier en cours de conversion terminé.
+
+Code de sortie&#xa0;: 0 tous les fichiers convertis&#xa0;; 1 un fichier en échec ou
+arrêté (aussi par SIGTERM)&#xa0;; 130 arrêté par Ctrl-C&#xa0;; 2 une erreur d&apos;utilisation
+ou un problème trouvé avant le début du lot (dossier de sortie absent,
+préréglage inconnu, chemin introuvable).
+</translation>
     </message>
 </context>
 <context>
@@ -1768,6 +1777,14 @@ préréglage inconnu, chemin introuvable).
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>Convert up to N files at &amp;once:</source>
+        <translation>Convertir jusqu&apos;à N fichiers à la &amp;fois&#xa0;:</translation>
     </message>
 </context>
 <context>
