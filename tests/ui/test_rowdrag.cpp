@@ -22,6 +22,7 @@
 #include "../shell/desktopbustesting.h"
 #include "jobliststore.h"
 #include "mainwindow.h"
+#include "settingsdialog.h"
 #include "uitesthelpers.h"
 
 namespace {
@@ -196,7 +197,12 @@ TEST_F(RowDragBatchTest, ConvertPublishesInTheOrderTheRowsWereDropped)
         TestSupport::MakeClip(clips.last(), spec);
     }
     const QString state = TestSupport::NewFolder(QStringLiteral("state"));
+    // One file at a time: the order of publication is then the order of the rows.
+    SettingsDialog settings;
+    settings.FormCreate();
+    settings.ComboAtOnce->setCurrentIndex(1);
     PublishingForm form;
+    form.setSettingsDialog(&settings);
     ASSERT_TRUE(form.keepListIn(std::make_unique<JobListStore>(state)));
     form.edOutputDir->setText(output);
     form.ComboBox1->setCurrentIndex(3);
