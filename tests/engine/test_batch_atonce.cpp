@@ -111,13 +111,19 @@ TEST_F(AtOnceBatchTest, TwoRowsConvertTogetherUnderNamesOfTheirOwn)
     addClip(QStringLiteral("clip.mkv"), 6.0, QStringLiteral("a"));
     addClip(QStringLiteral("clip.mkv"), 6.0, QStringLiteral("b"));
     addClip(QStringLiteral("other.mkv"), 1.0);
+    // Looked for all along, not only when a row tells its progress: on a loaded machine a
+    // row's first share may come when the other has already ended.
     QSet<qint64> groupsTogether;
-    view.onRowProgress = [&](int, double fraction) {
-        if (fraction > 0 && groupsTogether.size() < 2)
-            groupsTogether = groupsOf(fronts(program));
-    };
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QSet<qint64> groups = groupsOf(fronts(program));
+        if (groups.size() > groupsTogether.size())
+            groupsTogether = groups;
+    });
+    watch.start(10);
 
     ConvertBatch(view, Often());
+    watch.stop();
 
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(view.lastStatus(row), QStringLiteral("Converted")) << row;
@@ -215,7 +221,8 @@ TEST_F(AtOnceBatchTest, PauseStopsEveryRunningGroup)
     size_t shareCalls = 0;
     view.onRowProgress = [&](int, double fraction) {
         ++shareCalls;
-        if (paused || fraction <= 0 || view.rowShares.size() < 2)
+        // Both rows under way now: a row that told a share may have ended already.
+        if (paused || fraction <= 0 || view.rowShares.size() < 2 || fronts(program).size() < 2)
             return;
         paused = true;
         PauseBatch(view);
