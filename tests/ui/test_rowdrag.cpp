@@ -193,6 +193,9 @@ protected:
 
 struct PublishingForm : MainWindow {
     QStringList published;
+    // One file at a time: the order of publication is then the order of the rows (two short
+    // rows converting together may end in either order).
+    int filesAtOnce() const override { return 1; }
     void rowEnded(int row, const RowEnd& end) override
     {
         if (end.kind == RowEndKind::Converted)
@@ -238,8 +241,6 @@ TEST_F(RowDragBatchTest, ConvertPublishesInTheOrderTheRowsWereDropped)
 // lands there too, and the batch publishes in the new order, which the saved list keeps.
 struct ActingForm : PublishingForm {
     std::function<void()> onFirstStart;
-    // One file at a time: the order of publication is then the order of the rows.
-    int filesAtOnce() const override { return 1; }
     void rowStarted(int row, int fileNumber, int fileCount) override
     {
         MainWindow::rowStarted(row, fileNumber, fileCount);
