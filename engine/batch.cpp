@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
@@ -60,6 +61,8 @@ const char* const NoDestination =
 bool g_batchRunning = false;
 bool g_convertPending = false;
 bool g_stopAfterCurrent = false;
+struct Batch;
+Batch* g_batch = nullptr;  // the batch under way, told of rows moved meanwhile
 
 bool stopOrClose()
 {
@@ -95,6 +98,8 @@ QString absoluteSource(const QString& caption)
 {
     return caption.startsWith(QLatin1Char('/')) ? caption : QFileInfo(caption).absoluteFilePath();
 }
+
+struct RowStart;
 
 struct Batch {
     Batch(BatchView& view, const RunTimings& timings, const QStringList& sources)
@@ -136,6 +141,17 @@ struct Batch {
     QHash<int, double> positions;
     QSet<int> endedRows;
     int startedFiles = 0;
+    QSet<int> startedRows;  // told to the view as started: they keep their places
+    // Every row made ready and not yet gone, whose row number follows the rows that move.
+    QSet<RowStart*> rowStarts;
+
+    // A row the batch converts and has not started yet: the rows that may still move.
+    bool waiting(int row) const
+    {
+        // `included` stays in ascending order: the rows keep it as they move.
+        return std::binary_search(included.begin(), included.end(), row)
+               && !startedRows.contains(row);
+    }
 
     int fileNumber(int row) const { return int(included.indexOf(row)) + 1; }
     // Every included row from `fileIndex` on has been looked at.
@@ -311,6 +327,12 @@ private:
 // the preset as the view had them), the look at its source, its temporary output, its log,
 // and its encoder once started.
 struct RowStart {
+    explicit RowStart(Batch& batch) : batch(batch) { batch.rowStarts.insert(this); }
+    RowStart(const RowStart&) = delete;
+    RowStart& operator=(const RowStart&) = delete;
+    ~RowStart() { batch.rowStarts.remove(this); }
+
+    Batch& batch;
     int row = -1;
     QString caption;
     QString folder;  // absolute, made so once; the check, the encoder and every deletion use it
@@ -334,6 +356,44 @@ struct RowStart {
     StartedEncoder encoder;
 };
 
+// The view put its rows in a new order (`order[i]` is the row that becomes row i). Only the
+// rows still waiting may have moved, among the places waiting rows hold: a move of any other
+// row, or an order that is no order of the rows, changes nothing and returns false. The facts
+// kept by row follow their rows, and the rows still to convert go in their new order.
+bool rowsMoved(Batch& batch, const QList<int>& order)
+{
+    const int count = int(batch.durations.size());
+    if (order.size() != count)
+        return false;
+    QList<int> placeOf(count, -1);  // the row each former row becomes
+    for (int place = 0; place < count; ++place) {
+        const int row = order.at(place);
+        if (row < 0 || row >= count || placeOf.at(row) >= 0)
+            return false;
+        if (row != place && !batch.waiting(row))
+            return false;
+        placeOf[row] = place;
+    }
+    QList<double> durations;
+    QList<bool> lookedAt;
+    for (const int row : order) {
+        durations << batch.durations.at(row);
+        lookedAt << batch.lookedAt.at(row);
+    }
+    batch.durations = durations;
+    batch.lookedAt = lookedAt;
+    // The rows started keep their places and file numbers, ahead of every waiting row.
+    for (int& row : batch.included)
+        row = placeOf.at(row);
+    std::sort(batch.included.begin(), batch.included.end());
+    batch.looks.rowsMoved(order);
+    for (RowStart* start : std::as_const(batch.rowStarts)) {
+        if (start->row >= 0 && start->row < count)
+            start->row = placeOf.at(start->row);
+    }
+    return true;
+}
+
 // Ready: reads the folder, the preset and the row afresh, looks at the source (the look
 // taken ahead stands unless the file has changed since), clears the folder of killed
 // programs' leftovers, and finds the failures that keep the encoder from starting. Tells
@@ -341,12 +401,14 @@ struct RowStart {
 std::unique_ptr<RowStart> prepareRow(Batch& batch, int row)
 {
     BatchView& view = batch.view;
-    auto start = std::make_unique<RowStart>();
+    auto start = std::make_unique<RowStart>(batch);
     start->row = row;
     start->caption = view.rowCaption(row);
     start->folder = AbsoluteFolderPath(view.outputFolderText());
     start->presetIndex = view.rowPreset(row);
     start->sourcePath = absoluteSource(start->caption);
+    // The row may move while its source is looked at: what follows is read from the row
+    // as it was made ready, under whatever number it has then.
     const LookedSource looked = batch.looks.lookAt(row, start->sourcePath, stopOrClose);
     start->stamp = looked.stamp;
     start->source = looked.info;
@@ -525,6 +587,7 @@ RowEnd decideAndPublish(Batch& batch, RowStart& start, RowFacts& facts, const Ou
 void tellRowStarted(Batch& batch, int row)
 {
     BatchView& view = batch.view;
+    batch.startedRows.insert(row);
     batch.rowClock.start();
     view.rowStarted(row, batch.fileNumber(row), batch.fileCount);
     view.setRowStatus(row, RowStatus::Converting);
@@ -627,6 +690,9 @@ int runRowsAtOnce(Batch& batch, int rowCount)
                     waiting = prepareRow(batch, row);
                 if (noFurtherRow())
                     return;
+                // Another waiting row passed it while it was made ready: that one is next.
+                if (waiting->row != row)
+                    continue;
                 QList<const StreamPlan*> plans;
                 for (const auto& other : running)
                     plans << &other->start->plan;
@@ -741,6 +807,10 @@ void runBatch(BatchView& view, const RunTimings& timings)
     // The hidden leftovers of a killed run go at the next start, in every folder it wrote to.
     RemoveRecordedLeftovers();
     Batch batch(view, timings, sources);
+    g_batch = &batch;
+    struct Running {
+        ~Running() { g_batch = nullptr; }
+    } running;
     batch.included = included;
     batch.fileCount = int(included.size());
     batch.summary.outputFolder = folder;
@@ -772,7 +842,8 @@ void runBatch(BatchView& view, const RunTimings& timings)
         if (noFurtherRow())
             break;
         // Rows may have gone (nothing lets them during a batch today); there is nothing
-        // left to convert then.
+        // left to convert then. Waiting rows may have moved, but only among the places
+        // after this one: the next included row is the first waiting row.
         if (row >= view.rowCount())
             break;
         if (!view.rowIncluded(row))
@@ -782,7 +853,8 @@ void runBatch(BatchView& view, const RunTimings& timings)
         // fits; else made ready now (folder and preset read afresh: a change during the
         // batch applies from this row).
         std::unique_ptr<RowStart> start = std::move(ahead);
-        if (start && !stillFits(*start, view))
+        // A row made ready ahead that another waiting row has passed since waits its turn.
+        if (start && (start->row != row || !stillFits(*start, view)))
             start.reset();
         tellRowStarted(batch, row);
         if (!start)
@@ -927,6 +999,17 @@ void StopAfterCurrentFile(BatchView& view)
     (void)view;
     if (g_batchRunning)
         g_stopAfterCurrent = true;
+}
+
+void BatchRowsMoved(const QList<int>& order)
+{
+    if (g_batch)
+        rowsMoved(*g_batch, order);
+}
+
+bool BatchRowWaiting(int row)
+{
+    return g_batch && !noFurtherRow() && g_batch->waiting(row);
 }
 
 bool StopAfterCurrentRequested()

@@ -47,6 +47,16 @@ void StopAfterCurrentFile(BatchView& view);
 // True once StopAfterCurrentFile was asked for in the running batch.
 bool StopAfterCurrentRequested();
 
+// The view put its rows in a new order while a batch runs: `order[i]` is the row that becomes
+// row i, as JobList::reorder takes it. Only waiting rows (see BatchRowWaiting) may move, and
+// only among the places waiting rows hold; the batch then converts them in their new order,
+// the first waiting row next. Any other order (one that moves a started row or a row left
+// out, or that is no order of the rows) changes nothing, as does a call between batches.
+void BatchRowsMoved(const QList<int>& order);
+// True while a batch runs that will still convert `row` and has not started it: a row the
+// view may move (never once Stop, a close or stop after this file has come).
+bool BatchRowWaiting(int row);
+
 // The system command "close" of the main window.
 constexpr unsigned SC_CLOSE = 0xF060;
 void NoteSystemCommand(unsigned command);

@@ -72,16 +72,18 @@ void SourceLooks::startNext()
         m_runningRow = row;
         m_runningStamp = stamp;
         m_running = std::make_unique<MediaLook>(m_paths.at(row), MediaLook::Priority::Background);
-        m_running->onEnded(&m_context, [this, row] { backgroundLookEnded(row); });
+        const quint64 serial = ++m_runningSerial;
+        m_running->onEnded(&m_context, [this, serial] { backgroundLookEnded(serial); });
         return;
     }
 }
 
-void SourceLooks::backgroundLookEnded(int row)
+void SourceLooks::backgroundLookEnded(quint64 serial)
 {
     // A look that was waited for in lookAt, or killed, has been dealt with already.
-    if (!m_running || m_runningRow != row || !m_running->ended())
+    if (!m_running || m_runningSerial != serial || !m_running->ended())
         return;
+    const int row = m_runningRow;
     const LookedSource source{m_runningStamp, m_running->wait(0)};
     m_store->keep(m_paths.at(row), source);
     done(row, source);
@@ -120,14 +122,51 @@ LookedSource SourceLooks::lookAt(int row, const QString& path, const std::functi
         m_runningRow = -1;
     }
 
-    // Not looked at yet, or changed since: a look of its own, at once.
+    // Not looked at yet, or changed since: a look of its own, at once. The rows may move
+    // while it is waited for: the row is followed.
+    int waited = row;
+    m_waitedRows << &waited;
     MediaLook look(path);
     const MediaInfo info = look.wait(LookTimeoutMs, giveUp);
+    m_waitedRows.removeOne(&waited);
     if (giveUp && giveUp())
         return {now, {}};
     const LookedSource source{now, info};
     m_store->keep(path, source);
-    done(row, source);
+    if (waited >= 0 && waited < m_paths.size() && m_paths.at(waited) == path)
+        done(waited, source);
     startNext();
     return source;
+}
+
+void SourceLooks::rowsMoved(const QList<int>& order)
+{
+    const int count = int(m_paths.size());
+    if (order.size() != count)
+        return;
+    QList<int> placeOf(count, -1);  // the row each former row becomes
+    for (int place = 0; place < count; ++place) {
+        const int row = order.at(place);
+        if (row < 0 || row >= count || placeOf.at(row) >= 0)
+            return;
+        placeOf[row] = place;
+    }
+    QStringList paths;
+    QList<bool> done;
+    for (const int row : order) {
+        paths << m_paths.at(row);
+        done << m_done.at(row);
+    }
+    m_paths = paths;
+    m_done = done;
+    for (int& row : m_ahead)
+        row = placeOf.at(row);
+    // The rows still to look at go in the order they will convert in.
+    std::sort(m_ahead.begin() + std::min<qsizetype>(m_next, m_ahead.size()), m_ahead.end());
+    if (m_runningRow >= 0)
+        m_runningRow = placeOf.at(m_runningRow);
+    for (int* row : m_waitedRows) {
+        if (*row >= 0 && *row < count)
+            *row = placeOf.at(*row);
+    }
 }

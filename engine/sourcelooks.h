@@ -46,6 +46,12 @@ public:
     // answer is then "not probed"). A source that is gone comes back with stamp.file false.
     LookedSource lookAt(int row, const QString& path, const std::function<bool()>& giveUp);
 
+    // The rows were put in a new order (`order[i]` is the row that becomes row i, naming every
+    // row once; anything else is ignored): every fact kept by row follows its row, and the rows
+    // still to be looked at ahead are looked at in their new order. A look under way (in the
+    // background, or waited for in lookAt) stays with its row.
+    void rowsMoved(const QList<int>& order);
+
     // Called with each finished look's row and what it found (the batch's durations).
     std::function<void(int row, const MediaInfo& info)> looked;
     // Called with each row the looks ahead pass over (a pipe, a device, a missing file):
@@ -54,7 +60,7 @@ public:
 
 private:
     void startNext();
-    void backgroundLookEnded(int row);
+    void backgroundLookEnded(quint64 serial);
     // Marks `row` looked at (with the look its file has in the store) and says so.
     void done(int row, const LookedSource& source);
     // A usable look at `row`'s file as it is now from the store, taken; false when none.
@@ -68,6 +74,8 @@ private:
     QList<int> m_ahead;     // the rows to look at ahead, in order
     int m_next = 0;         // the next of them the background looks at
     int m_runningRow = -1;  // the row of the background look under way
+    quint64 m_runningSerial = 0;  // which background look is under way
+    QList<int*> m_waitedRows;     // the rows lookAt waits for, followed when rows move
     SourceStamp m_runningStamp;
     std::unique_ptr<MediaLook> m_running;
     QObject m_context;      // receives the background looks' ends

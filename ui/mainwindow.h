@@ -107,15 +107,19 @@ public:
     bool tryRunning() const { return m_trying; }
     void updateRowActions();
     // Moves the selected rows one place up, one down, or to the top, keeping their own order
-    // (Ctrl+Up, Ctrl+Down, Ctrl+Home). Only between batches: a running batch converts the
-    // rows in the order it started with.
+    // (Ctrl+Up, Ctrl+Down, Ctrl+Home). During a batch only rows it has still to convert move,
+    // among the places those rows hold (the top: the first of them); see movablePlaces.
     enum class RowMove { Up, Down, ToTop };
     void moveSelected(RowMove move);
     // Moves the selected rows, in their own order, before row `place` (the row count: to the
     // end), as a drag inside the list drops them.
     void moveSelectedTo(int place);
-    // Whether rows may move now: between batches.
+    // Whether the selected rows may move now: between batches, or during a batch when every
+    // one of them is a row it has still to convert.
     bool rowsMayMove() const;
+    // The places rows may move among, ascending: every row between batches; during a batch
+    // those of the rows it has still to convert.
+    QList<int> movablePlaces() const;
     QStringList selectedOutputs();
     // The context menu for the current selection, as the list shows it.
     std::unique_ptr<QMenu> makeRowMenu();

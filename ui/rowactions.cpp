@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include "batch.h"
 #include "errorbox.h"
 #include "jobliststore.h"
 #include "listitems.h"
@@ -212,7 +214,7 @@ void MainWindow::updateRowActions()
     actAdd->setEnabled(btnAddFiles->isEnabled());
     actSelectAll->setEnabled(Lv->topLevelItemCount() > 0);
     const bool movable =
-        !selected.isEmpty() && rowsMayMove() && int(selected.size()) < Lv->topLevelItemCount();
+        !selected.isEmpty() && rowsMayMove() && int(selected.size()) < int(movablePlaces().size());
     actMoveUp->setEnabled(movable);
     actMoveDown->setEnabled(movable);
     actMoveToTop->setEnabled(movable);
@@ -220,11 +222,50 @@ void MainWindow::updateRowActions()
                        && m_jobs.at(selected.first()).state != RowState::Converting);
 }
 
+QList<int> MainWindow::movablePlaces() const
+{
+    // Add is enabled exactly while no batch runs. During a batch only the rows it will still
+    // convert move, among their own places: the others keep their places and numbers.
+    const bool betweenBatches = btnAddFiles->isEnabled();
+    QList<int> places;
+    for (int row = 0; row < m_jobs.size(); ++row) {
+        if (betweenBatches || BatchRowWaiting(row))
+            places << row;
+    }
+    return places;
+}
+
 bool MainWindow::rowsMayMove() const
 {
-    // Add is enabled exactly while no batch runs.
-    return btnAddFiles->isEnabled();
+    if (btnAddFiles->isEnabled())
+        return true;
+    const QList<int> selected = selectedRows();
+    return !selected.isEmpty() && std::all_of(selected.begin(), selected.end(), BatchRowWaiting);
 }
+
+namespace {
+
+// The whole list's order from an order of the rows at `places` (ascending): the row at
+// places[sub[i]] goes to places[i]; every other row stays where it is.
+QList<int> wholeOrder(int count, const QList<int>& places, const QList<int>& sub)
+{
+    QList<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    for (int i = 0; i < int(places.size()); ++i)
+        order[places[i]] = places[sub[i]];
+    return order;
+}
+
+// Which of `places` hold a selected row.
+std::vector<char> chosenPlaces(const QList<int>& places, const QList<int>& selected)
+{
+    std::vector<char> chosen(static_cast<std::size_t>(places.size()), 0);
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        chosen[i] = std::binary_search(selected.begin(), selected.end(), places[qsizetype(i)]);
+    return chosen;
+}
+
+}  // namespace
 
 void MainWindow::moveSelectedTo(int place)
 {
@@ -232,21 +273,26 @@ void MainWindow::moveSelectedTo(int place)
     const int count = m_jobs.size();
     if (!rowsMayMove() || selected.isEmpty() || count != Lv->topLevelItemCount())
         return;
-    place = std::clamp(place, 0, count);
-    std::vector<char> chosen(static_cast<std::size_t>(count), 0);
-    for (const int row : selected)
-        chosen[static_cast<std::size_t>(row)] = 1;
-    QList<int> order;
-    for (int row = 0; row < place; ++row) {
-        if (!chosen[static_cast<std::size_t>(row)])
-            order << row;
+    const QList<int> places = movablePlaces();
+    // A place above the first of them, or among rows that keep theirs, comes down to the
+    // next place a row may go to.
+    const int at = int(std::lower_bound(places.begin(), places.end(), std::clamp(place, 0, count))
+                       - places.begin());
+    const std::vector<char> chosen = chosenPlaces(places, selected);
+    QList<int> sub;
+    for (int i = 0; i < at; ++i) {
+        if (!chosen[static_cast<std::size_t>(i)])
+            sub << i;
     }
-    order << selected;
-    for (int row = place; row < count; ++row) {
-        if (!chosen[static_cast<std::size_t>(row)])
-            order << row;
+    for (int i = 0; i < int(places.size()); ++i) {
+        if (chosen[static_cast<std::size_t>(i)])
+            sub << i;
     }
-    reorderRows(order);
+    for (int i = at; i < int(places.size()); ++i) {
+        if (!chosen[static_cast<std::size_t>(i)])
+            sub << i;
+    }
+    reorderRows(wholeOrder(count, places, sub));
 }
 
 void MainWindow::moveSelected(RowMove move)
@@ -257,31 +303,30 @@ void MainWindow::moveSelected(RowMove move)
     const int count = m_jobs.size();
     if (selected.isEmpty() || count != Lv->topLevelItemCount())
         return;
-    std::vector<char> chosen(static_cast<std::size_t>(count), 0);
-    for (const int row : selected)
-        chosen[static_cast<std::size_t>(row)] = 1;
-    QList<int> order;
-    for (int row = 0; row < count; ++row)
-        order << row;
     if (move == RowMove::ToTop) {
         moveSelectedTo(0);
         return;
     }
+    const QList<int> places = movablePlaces();
+    const std::vector<char> chosen = chosenPlaces(places, selected);
+    const int n = int(places.size());
+    QList<int> sub(n);
+    std::iota(sub.begin(), sub.end(), 0);
     if (move == RowMove::Up) {
         // A selected row passes the unselected one above it; a block at the top stays.
-        for (int i = 1; i < count; ++i) {
-            if (chosen[static_cast<std::size_t>(order[i])]
-                && !chosen[static_cast<std::size_t>(order[i - 1])])
-                order.swapItemsAt(i, i - 1);
+        for (int i = 1; i < n; ++i) {
+            if (chosen[static_cast<std::size_t>(sub[i])]
+                && !chosen[static_cast<std::size_t>(sub[i - 1])])
+                sub.swapItemsAt(i, i - 1);
         }
     } else {
-        for (int i = count - 2; i >= 0; --i) {
-            if (chosen[static_cast<std::size_t>(order[i])]
-                && !chosen[static_cast<std::size_t>(order[i + 1])])
-                order.swapItemsAt(i, i + 1);
+        for (int i = n - 2; i >= 0; --i) {
+            if (chosen[static_cast<std::size_t>(sub[i])]
+                && !chosen[static_cast<std::size_t>(sub[i + 1])])
+                sub.swapItemsAt(i, i + 1);
         }
     }
-    reorderRows(order);
+    reorderRows(wholeOrder(count, places, sub));
 }
 
 void MainWindow::reorderRows(const QList<int>& order)
@@ -289,10 +334,15 @@ void MainWindow::reorderRows(const QList<int>& order)
     const int count = m_jobs.size();
     if (count != Lv->topLevelItemCount())
         return;
-    // A converting row keeps its place: the batch converts it under its number.
+    // A converting row keeps its place: the batch converts it under its number. During a
+    // batch so does every row but those it has still to convert.
+    const bool duringBatch = !btnAddFiles->isEnabled();
     for (int row = 0; row < int(order.size()) && row < count; ++row) {
-        if (order[row] != row && m_jobs.isRow(order[row])
-            && m_jobs.at(order[row]).state == RowState::Converting)
+        if (order[row] == row)
+            continue;
+        if (duringBatch && !BatchRowWaiting(order[row]))
+            return;
+        if (m_jobs.isRow(order[row]) && m_jobs.at(order[row]).state == RowState::Converting)
             return;
     }
     const QList<int> selected = selectedRows();
@@ -302,6 +352,9 @@ void MainWindow::reorderRows(const QList<int>& order)
         same = order[row] == row;
     if (same || !m_jobs.reorder(order))
         return;
+    // The running batch converts its waiting rows in the new order (between batches, and
+    // for a batch that has been stopped, it changes nothing).
+    BatchRowsMoved(order);
     // The tree's items follow the rows, with their icons, and stay selected.
     QList<QTreeWidgetItem*> items;
     for (int row = 0; row < count; ++row)

@@ -1,7 +1,10 @@
 // Rows dragged inside the job list: real drag and drop events with the list's own data move
-// the selected rows where they are dropped, as the Move actions do (only between batches),
-// files dropped from outside are still added, and Convert publishes in the order dropped.
+// the selected rows where they are dropped, as the Move actions do (during a batch only the
+// rows still waiting, among their own places), files dropped from outside are still added,
+// and Convert publishes in the order dropped.
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -22,7 +25,6 @@
 #include "../shell/desktopbustesting.h"
 #include "jobliststore.h"
 #include "mainwindow.h"
-#include "settingsdialog.h"
 #include "uitesthelpers.h"
 
 namespace {
@@ -163,10 +165,37 @@ TEST_F(RowDragTest, ADragThatMayNotMoveRowsIsRefusedAndFilesFromOutsideAreStillA
 }
 
 // The rows' order once dropped is the batch's order and the saved list's.
-class RowDragBatchTest : public UiTest::ConvertingTest { };
+class RowDragBatchTest : public UiTest::ConvertingTest {
+protected:
+    // Clips among the sources, of a second each but the first.
+    QStringList makeClips(const QList<const char*>& names, double firstSeconds = 1) const
+    {
+        QStringList clips;
+        for (const char* name : names) {
+            clips << sources + QLatin1Char('/') + QLatin1String(name);
+            TestSupport::ClipSpec spec;
+            spec.seconds = clips.size() == 1 ? firstSeconds : 1;
+            TestSupport::MakeClip(clips.last(), spec);
+        }
+        return clips;
+    }
+    // The window keeping its list in `state`, writing into the output folder with the
+    // quickest preset, shown with `clips` listed.
+    void prepare(MainWindow& form, const QString& state, const QStringList& clips) const
+    {
+        ASSERT_TRUE(form.keepListIn(std::make_unique<JobListStore>(state)));
+        form.edOutputDir->setText(output);
+        form.ComboBox1->setCurrentIndex(3);
+        form.show();
+        form.addFiles(clips);
+    }
+};
 
 struct PublishingForm : MainWindow {
     QStringList published;
+    // One file at a time: the order of publication is then the order of the rows (two short
+    // rows converting together may end in either order).
+    int filesAtOnce() const override { return 1; }
     void rowEnded(int row, const RowEnd& end) override
     {
         if (end.kind == RowEndKind::Converted)
@@ -189,25 +218,10 @@ QStringList savedPaths(const QString& state)
 
 TEST_F(RowDragBatchTest, ConvertPublishesInTheOrderTheRowsWereDropped)
 {
-    QStringList clips;
-    for (const char* name : {"one.avi", "two.avi", "three.avi"}) {
-        clips << sources + QLatin1Char('/') + QLatin1String(name);
-        TestSupport::ClipSpec spec;
-        spec.seconds = 1;
-        TestSupport::MakeClip(clips.last(), spec);
-    }
+    const QStringList clips = makeClips({"one.avi", "two.avi", "three.avi"});
     const QString state = TestSupport::NewFolder(QStringLiteral("state"));
-    // One file at a time: the order of publication is then the order of the rows.
-    SettingsDialog settings;
-    settings.FormCreate();
-    settings.ComboAtOnce->setCurrentIndex(1);
     PublishingForm form;
-    form.setSettingsDialog(&settings);
-    ASSERT_TRUE(form.keepListIn(std::make_unique<JobListStore>(state)));
-    form.edOutputDir->setText(output);
-    form.ComboBox1->setCurrentIndex(3);
-    form.show();
-    form.addFiles(clips);
+    prepare(form, state, clips);
     UiTest::SelectRows(form, {2});
     const std::unique_ptr<QMimeData> data = rowsOf(form.Lv);
     ASSERT_TRUE(dropOn(form, *data, spotOf(form, 0, Spot::UpperHalf)));
@@ -219,6 +233,84 @@ TEST_F(RowDragBatchTest, ConvertPublishesInTheOrderTheRowsWereDropped)
     EXPECT_EQ(UiTest::Statuses(form), QStringList(3, RowStatus::Converted));
     for (const QString& clip : clips)
         EXPECT_TRUE(QFileInfo::exists(TestSupport::OutputOf(output, clip))) << qPrintable(clip);
+    form.closeBySignal();
+}
+
+// During a batch only the rows it has still to convert move, among their own places: the
+// converting row cannot move, Ctrl+Home takes the last row to just after it, a drop above it
+// lands there too, and the batch publishes in the new order, which the saved list keeps.
+struct ActingForm : PublishingForm {
+    std::function<void()> onFirstStart;
+    void rowStarted(int row, int fileNumber, int fileCount) override
+    {
+        MainWindow::rowStarted(row, fileNumber, fileCount);
+        if (onFirstStart)
+            std::exchange(onFirstStart, nullptr)();
+    }
+};
+
+TEST_F(RowDragBatchTest, WaitingRowsMoveDuringABatchAmongTheirOwnPlaces)
+{
+    const QStringList clips = makeClips({"one.avi", "two.avi", "three.avi", "four.avi"}, 3);
+    const QString state = TestSupport::NewFolder(QStringLiteral("state"));
+    ActingForm form;
+    prepare(form, state, clips);
+    form.activateWindow();
+    const auto pathsIn = [&](const QList<int>& order) {
+        QStringList paths;
+        for (const int i : order)
+            paths << clips.at(i);
+        return paths;
+    };
+    bool acted = false;
+    form.onFirstStart = [&] {
+        acted = true;
+        form.Lv->setFocus();
+        const struct {
+            const char* what;
+            QList<int> selected;
+        } refused[] = {{"the converting row", {0}},
+                       {"a waiting row with the converting one", {0, 3}}};
+        for (const auto& step : refused) {
+            SCOPED_TRACE(step.what);
+            UiTest::SelectRows(form, step.selected);
+            EXPECT_FALSE(form.actMoveUp->isEnabled());
+            EXPECT_FALSE(form.actMoveDown->isEnabled());
+            EXPECT_FALSE(form.actMoveToTop->isEnabled());
+            UiTest::PressKey(form.Lv, Qt::Key_Down, Qt::ControlModifier);
+            const std::unique_ptr<QMimeData> data = rowsOf(form.Lv);
+            EXPECT_FALSE(dropOn(form, *data, spotOf(form, 3, Spot::BelowTheRows)));
+            EXPECT_EQ(UiTest::Captions(form), clips);
+        }
+
+        UiTest::SelectRows(form, {3});
+        ASSERT_TRUE(form.actMoveToTop->isEnabled());
+        UiTest::PressKey(form.Lv, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(UiTest::Captions(form), pathsIn({0, 3, 1, 2})) << "just after the converting row";
+        EXPECT_EQ(selectedRows(form), QList<int>{1});
+        // Up from the first waiting place passes no one.
+        UiTest::PressKey(form.Lv, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(UiTest::Captions(form), pathsIn({0, 3, 1, 2}));
+
+        // Dropped above the converting row: at the first waiting place.
+        UiTest::SelectRows(form, {3});
+        const std::unique_ptr<QMimeData> data = rowsOf(form.Lv);
+        EXPECT_TRUE(dropOn(form, *data, spotOf(form, 0, Spot::UpperHalf)));
+        EXPECT_EQ(UiTest::Captions(form), pathsIn({0, 2, 3, 1}));
+        for (int row = 0; row < form.rowCount(); ++row)
+            EXPECT_EQ(form.jobList().at(row).path, UiTest::Captions(form).at(row));
+    };
+
+    form.btnConvert->click();
+
+    ASSERT_TRUE(acted);
+    const QStringList moved = pathsIn({0, 2, 3, 1});
+    EXPECT_EQ(form.published, moved);
+    EXPECT_EQ(UiTest::Captions(form), moved);
+    EXPECT_EQ(UiTest::Statuses(form), QStringList(4, RowStatus::Converted));
+    for (const QString& clip : clips)
+        EXPECT_TRUE(QFileInfo::exists(TestSupport::OutputOf(output, clip))) << qPrintable(clip);
+    EXPECT_TRUE(WaitFor([&] { return savedPaths(state) == moved; }, 5000));
     form.closeBySignal();
 }
 
