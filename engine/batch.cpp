@@ -629,6 +629,37 @@ OutputName pickFinalName(Batch& batch, const RowStart& start)
     return name;
 }
 
+// Before the encoder: the row's plan told, then the passes that come first, the loudness
+// measure and an HEVC picture's analysis, whose findings go into the plan the encoder's
+// arguments are made from. A row whose encoder started ahead needs neither. A failure
+// found while making ready skips them all.
+void beforeEncoder(Batch& batch, RowStart& start, RowFacts& facts)
+{
+    facts.failureBeforeRun = start.failureBeforeRun;
+    if (!facts.failureBeforeRun.isNone())
+        return;
+    batch.view.rowContents(start.row, start.plan.summary(), QString());
+    if (!start.encoder && NeedsLoudnessMeasure(start.plan))
+        measureRow(batch, start, facts);
+    if (!start.encoder && NeedsVideoPasses(start.plan) && facts.failureBeforeRun.isNone()
+        && !facts.run.interrupted)
+        analyseRow(batch, start, facts);
+}
+
+// Decide, publish and tell: the row's end, what its published file holds, its name no
+// longer held; the row's temporary file, log and encoder go with `start`.
+void endRow(Batch& batch, std::unique_ptr<RowStart> start, RowFacts& facts,
+            const OutputName& finalName)
+{
+    const int row = start->row;
+    const RowEnd end = decideAndPublish(batch, *start, facts, finalName);
+    batch.names.release(finalName.path);
+    if (end.kind == RowEndKind::Converted)
+        batch.view.rowContents(row, start->plan.summary(), start->holds);
+    start.reset();
+    tellRowEnded(batch, row, end);
+}
+
 // A row converting beside others: what it was made ready with, its name, what it learned
 // and its supervision (declared last: it goes before the encoder it watches).
 struct RunningRow {
@@ -652,12 +683,7 @@ void endRunningRow(Batch& batch, RunningRow& running)
             batch.timings.readingBack(row);
         readBack(start, running.facts);
     }
-    const RowEnd end = decideAndPublish(batch, start, running.facts, running.finalName);
-    batch.names.release(running.finalName.path);
-    if (end.kind == RowEndKind::Converted)
-        batch.view.rowContents(row, start.plan.summary(), start.holds);
-    running.start.reset();
-    tellRowEnded(batch, row, end);
+    endRow(batch, std::move(running.start), running.facts, running.finalName);
 }
 
 // Up to `batch.atOnce` rows at the same time, in list order: every running encoder is
@@ -708,17 +734,9 @@ int runRowsAtOnce(Batch& batch, int rowCount)
             RowStart& start = *row_->start;
             row_->finalName = pickFinalName(batch, start);
             RowFacts& facts = row_->facts;
-            facts.failureBeforeRun = start.failureBeforeRun;
-            if (facts.failureBeforeRun.isNone()) {
-                view.rowContents(row, start.plan.summary(), QString());
-                if (NeedsLoudnessMeasure(start.plan))
-                    measureRow(batch, start, facts);
-                // An HEVC picture's first pass, as one at a time does (the rows beside it go
-                // on meanwhile, unpolled for that moment).
-                if (NeedsVideoPasses(start.plan) && facts.failureBeforeRun.isNone()
-                    && !facts.run.interrupted)
-                    analyseRow(batch, start, facts);
-            }
+            // The first passes as one at a time runs them (the rows beside it go on
+            // meanwhile, unpolled for that moment).
+            beforeEncoder(batch, start, facts);
             if (!facts.failureBeforeRun.isNone() || facts.run.interrupted) {
                 endRunningRow(batch, *row_);
                 ++handled;
@@ -862,17 +880,7 @@ void runBatch(BatchView& view, const RunTimings& timings)
         const OutputName finalName = pickFinalName(batch, *start);
 
         RowFacts facts;
-        facts.failureBeforeRun = start->failureBeforeRun;
-        if (facts.failureBeforeRun.isNone()) {
-            view.rowContents(row, start->plan.summary(), QString());
-            // The loudness measure first, when the sound is evened out: its measures go into
-            // the plan the encoder's arguments are made from.
-            if (!start->encoder && NeedsLoudnessMeasure(start->plan))
-                measureRow(batch, *start, facts);
-            if (!start->encoder && NeedsVideoPasses(start->plan) && facts.failureBeforeRun.isNone()
-                && !facts.run.interrupted)
-                analyseRow(batch, *start, facts);
-        }
+        beforeEncoder(batch, *start, facts);
         if (facts.failureBeforeRun.isNone() && !facts.run.interrupted) {
             // Start (unless it started ahead) and supervise.
             if (!start->encoder)
@@ -887,12 +895,7 @@ void runBatch(BatchView& view, const RunTimings& timings)
                 readBack(*start, facts);
             }
         }
-        // Decide and publish.
-        const RowEnd end = decideAndPublish(batch, *start, facts, finalName);
-        if (end.kind == RowEndKind::Converted)
-            view.rowContents(row, start->plan.summary(), start->holds);
-        start.reset();
-        tellRowEnded(batch, row, end);
+        endRow(batch, std::move(start), facts, finalName);
         ++handled;
     }
     // A pause after the last file holds the end of the batch too: nothing powers off or
