@@ -39,3 +39,26 @@ inline QString FrameSizeText(const Preset& preset)
 {
     return QStringLiteral("%1x%2").arg(preset.width).arg(preset.height);
 }
+
+// A progressive, square-pixel 8-bit 4:2:0 video stream in BT.709, as a look reports it: the
+// base of the streams the plan tests vary.
+inline MediaStream ProgressiveVideo(const char* codec, const char* profile, int level, int width,
+                                    int height, int frameRate, qint64 bitRate)
+{
+    MediaStream s;
+    s.index = 0;
+    s.kind = QStringLiteral("video");
+    s.codec = QLatin1String(codec);
+    s.profile = QLatin1String(profile);
+    s.level = level;
+    s.width = width;
+    s.height = height;
+    s.pixelFormat = QStringLiteral("yuv420p");
+    s.bitDepth = 8;
+    s.fieldOrder = QStringLiteral("progressive");
+    s.colorTransfer = QStringLiteral("bt709");
+    s.averageFrameRate = {frameRate, 1};
+    s.baseFrameRate = {frameRate, 1};
+    s.bitRate = bitRate;
+    return s;
+}

@@ -15,6 +15,7 @@
 #include "outputcheck.h"
 #include "paths.h"
 #include "planarguments.h"
+#include "plantesting.h"
 #include "presets.h"
 #include "runstate.h"
 #include "streamplan.h"
@@ -30,22 +31,8 @@ constexpr int PresetHevc4K = 7;  // 3840x2160 HEVC
 // A phone's clip: HEVC Main, 1080p at 30 frames a second, 8 Mbit/s.
 MediaStream phoneVideo()
 {
-    MediaStream s;
-    s.index = 0;
-    s.kind = QStringLiteral("video");
-    s.codec = QStringLiteral("hevc");
+    MediaStream s = ProgressiveVideo("hevc", "Main", 123, 1920, 1080, 30, 8'000'000);
     s.codecTag = QStringLiteral("hvc1");
-    s.profile = QStringLiteral("Main");
-    s.level = 123;
-    s.width = 1920;
-    s.height = 1080;
-    s.pixelFormat = QStringLiteral("yuv420p");
-    s.bitDepth = 8;
-    s.fieldOrder = QStringLiteral("progressive");
-    s.colorTransfer = QStringLiteral("bt709");
-    s.averageFrameRate = {30, 1};
-    s.baseFrameRate = {30, 1};
-    s.bitRate = 8'000'000;
     return s;
 }
 

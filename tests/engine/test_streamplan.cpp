@@ -5,6 +5,7 @@
 
 #include "outputcheck.h"
 #include "planarguments.h"
+#include "plantesting.h"
 #include "presets.h"
 #include "streamplan.h"
 #include "testsupport.h"
@@ -19,22 +20,7 @@ constexpr int PresetTv1080 = 4;  // 1920x1080 for the iPad 2 feeding a TV: Main 
 // An H.264 picture that plays on every preset's tablet and is copied as it is.
 MediaStream playableVideo()
 {
-    MediaStream s;
-    s.index = 0;
-    s.kind = QStringLiteral("video");
-    s.codec = QStringLiteral("h264");
-    s.profile = QStringLiteral("Main");
-    s.level = 31;
-    s.width = 1280;
-    s.height = 720;
-    s.pixelFormat = QStringLiteral("yuv420p");
-    s.bitDepth = 8;
-    s.fieldOrder = QStringLiteral("progressive");
-    s.colorTransfer = QStringLiteral("bt709");
-    s.averageFrameRate = {30, 1};
-    s.baseFrameRate = {30, 1};
-    s.bitRate = 2'000'000;
-    return s;
+    return ProgressiveVideo("h264", "Main", 31, 1280, 720, 30, 2'000'000);
 }
 
 MediaStream playableAudio(int index = 1)
